@@ -1,0 +1,70 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// The exception hierarchy of the viewer. Every error a user can meet is one of
+// these; the message is shown as it stands in the application's error box.
+
+class Exception : public std::runtime_error {
+public:
+    explicit Exception(const std::string& message) : std::runtime_error(message) {}
+};
+
+// Errors of the report units ("QRPrinter not ready", "Illegal call to NewPage").
+class EQRError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Stream errors: a short ReadBuffer/WriteBuffer, and the file errors below.
+class EStreamError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class EReadError : public EStreamError {
+public:
+    EReadError();
+};
+
+class EWriteError : public EStreamError {
+public:
+    EWriteError();
+};
+
+class EFOpenError : public EStreamError {
+public:
+    explicit EFOpenError(const std::string& fileName);
+};
+
+class EFCreateError : public EStreamError {
+public:
+    explicit EFCreateError(const std::string& fileName);
+};
+
+// Raised by the metafile loader for bytes that are not an enhanced metafile.
+class EInvalidGraphic : public Exception {
+public:
+    EInvalidGraphic();
+};
+
+// Raised by the printer device for requests the printing system refuses.
+class EPrinter : public Exception {
+public:
+    using Exception::Exception;
+};
+
+namespace Messages {
+inline constexpr const char* StreamRead = "Stream read error";
+inline constexpr const char* StreamWrite = "Stream write error";
+inline constexpr const char* FileOpen = "Cannot open file %s";
+inline constexpr const char* FileCreate = "Cannot create file %s";
+inline constexpr const char* FileWrite = "Cannot write file %s";
+inline constexpr const char* InvalidMetafile = "Metafile is not valid";
+inline constexpr const char* QRPrinterNotReady = "QRPrinter not ready";
+inline constexpr const char* IllegalNewPage = "Illegal call to NewPage";
+
+// Replaces the first "%s" of a message with the argument.
+std::string Format(const char* message, const std::string& argument);
+} // namespace Messages
