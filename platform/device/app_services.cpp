@@ -1,0 +1,47 @@
+#include "app_services.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cmath>
+
+namespace {
+int g_screenPixelsPerInchOverride = 0;
+const int DefaultScreenPixelsPerInch = 96;
+QString g_applicationTitle;
+} // namespace
+
+void ProcessPendingMessages() {
+    if (QCoreApplication::instance() != nullptr) {
+        QCoreApplication::processEvents();
+    }
+}
+
+int ScreenPixelsPerInch() {
+    if (g_screenPixelsPerInchOverride > 0) {
+        return g_screenPixelsPerInchOverride;
+    }
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        return DefaultScreenPixelsPerInch;
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return DefaultScreenPixelsPerInch;
+    }
+    return static_cast<int>(std::lround(screen->logicalDotsPerInchY()));
+}
+
+void SetScreenPixelsPerInch(int pixelsPerInch) {
+    g_screenPixelsPerInchOverride = pixelsPerInch;
+}
+
+QString ApplicationTitle() {
+    return g_applicationTitle.isEmpty() ? QCoreApplication::applicationName() : g_applicationTitle;
+}
+
+// Kept here rather than as the application's display name, which the window
+// system would append to every window caption.
+void SetApplicationTitle(const QString& title) {
+    g_applicationTitle = title;
+}

@@ -1,0 +1,40 @@
+#include "application_printer.h"
+
+#include "cups_printer.h"
+
+namespace {
+std::unique_ptr<TPrinter>& SharedPrinter() {
+    static std::unique_ptr<TPrinter> printer;
+    return printer;
+}
+
+DevicePrinterFactory& Factory() {
+    static DevicePrinterFactory factory;
+    return factory;
+}
+} // namespace
+
+TPrinter& Printer() {
+    auto& printer = SharedPrinter();
+    if (!printer) {
+        printer = std::make_unique<TCupsPrinter>();
+    }
+    return *printer;
+}
+
+std::unique_ptr<TPrinter> SetApplicationPrinter(std::unique_ptr<TPrinter> printer) {
+    std::swap(SharedPrinter(), printer);
+    return printer;
+}
+
+std::unique_ptr<TPrinter> CreateDevicePrinter() {
+    if (Factory()) {
+        return Factory()();
+    }
+    return std::make_unique<TCupsPrinter>();
+}
+
+DevicePrinterFactory SetDevicePrinterFactory(DevicePrinterFactory factory) {
+    std::swap(Factory(), factory);
+    return factory;
+}

@@ -1,0 +1,247 @@
+#include "cups_printer.h"
+
+#include "exceptions.h"
+
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <array>
+#include <cmath>
+#include <utility>
+
+namespace {
+// Windows paper-source codes and the print system's sources.
+const std::array<std::pair<int16_t, QPrinter::PaperSource>, 13> SourceCodes = {{
+    {1, QPrinter::OnlyOne},
+    {2, QPrinter::Lower},
+    {3, QPrinter::Middle},
+    {4, QPrinter::Manual},
+    {5, QPrinter::Envelope},
+    {6, QPrinter::EnvelopeManual},
+    {7, QPrinter::Auto},
+    {8, QPrinter::Tractor},
+    {9, QPrinter::SmallFormat},
+    {10, QPrinter::LargeFormat},
+    {11, QPrinter::LargeCapacity},
+    {14, QPrinter::Cassette},
+    {15, QPrinter::FormSource},
+}};
+
+QPrinter::PaperSource SourceFor(int16_t code) {
+    for (const auto& [windowsCode, source] : SourceCodes) {
+        if (windowsCode == code) {
+            return source;
+        }
+    }
+    return QPrinter::Auto;
+}
+
+QPrinter::DuplexMode DuplexFor(int16_t code) {
+    switch (code) {
+    case DMDUP_VERTICAL:
+        return QPrinter::DuplexLongSide;
+    case DMDUP_HORIZONTAL:
+        return QPrinter::DuplexShortSide;
+    default:
+        return QPrinter::DuplexNone;
+    }
+}
+
+int16_t DuplexCode(QPrinter::DuplexMode mode) {
+    switch (mode) {
+    case QPrinter::DuplexLongSide:
+        return DMDUP_VERTICAL;
+    case QPrinter::DuplexShortSide:
+        return DMDUP_HORIZONTAL;
+    default:
+        return DMDUP_SIMPLEX;
+    }
+}
+
+int16_t Tenths(qreal millimetres) {
+    return static_cast<int16_t>(std::lround(millimetres * 10));
+}
+
+// The paper a device mode asks for; invalid when it names none.
+QPageSize PageSizeFor(const DEVMODE& mode) {
+    if ((mode.dmFields & DM_PAPERSIZE) != 0 && mode.dmPaperSize != DMPAPER_USER) {
+        const QPageSize::PageSizeId id = QPageSize::id(mode.dmPaperSize);
+        if (id != QPageSize::Custom) {
+            return QPageSize(id);
+        }
+    }
+    const QSizeF custom(mode.dmPaperWidth / 10.0, mode.dmPaperLength / 10.0);
+    if (mode.dmPaperSize == DMPAPER_USER && !custom.isEmpty()) {
+        return QPageSize(custom, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    }
+    return QPageSize();
+}
+
+void ApplyMode(QPrinter& printer, const DEVMODE& mode) {
+    const QPageSize pageSize = PageSizeFor(mode);
+    if (pageSize.isValid()) {
+        printer.setPageSize(pageSize);
+    }
+    if ((mode.dmFields & DM_ORIENTATION) != 0) {
+        printer.setPageOrientation(mode.dmOrientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape
+                                                                            : QPageLayout::Portrait);
+    }
+    if ((mode.dmFields & DM_COPIES) != 0) {
+        printer.setCopyCount(std::max<int>(1, mode.dmCopies));
+    }
+    if ((mode.dmFields & DM_DEFAULTSOURCE) != 0) {
+        printer.setPaperSource(SourceFor(static_cast<int16_t>(mode.dmDefaultSource & 0xFF)));
+    }
+    if ((mode.dmFields & DM_DUPLEX) != 0) {
+        printer.setDuplex(DuplexFor(mode.dmDuplex));
+    }
+}
+} // namespace
+
+TCupsPrinter::TCupsPrinter() : m_names(QPrinterInfo::availablePrinterNames()) {
+    SetPrinterIndex(-1);
+}
+
+TCupsPrinter::~TCupsPrinter() {
+    if (Printing()) {
+        m_printer->abort();
+    }
+}
+
+QStringList TCupsPrinter::Printers() const {
+    return m_names;
+}
+
+int TCupsPrinter::DefaultPrinterIndex() const {
+    return static_cast<int>(m_names.indexOf(QPrinterInfo::defaultPrinterName()));
+}
+
+void TCupsPrinter::DescribePrinter(int index, QString& driver, QString& port) const {
+    const QPrinterInfo info = QPrinterInfo::printerInfo(m_names.at(index));
+    driver = info.makeAndModel();
+    port = info.location();
+}
+
+DEVMODE TCupsPrinter::DriverDefaultMode(int index) const {
+    const QPrinterInfo info = QPrinterInfo::printerInfo(m_names.at(index));
+    DEVMODE mode;
+    mode.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_DEFAULTSOURCE;
+    if (info.supportsCustomPageSizes()) {
+        mode.dmFields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
+    }
+    if (info.supportedDuplexModes().size() > 1) {
+        mode.dmFields |= DM_DUPLEX;
+    }
+    QPageSize paper = info.defaultPageSize();
+    if (!paper.isValid()) {
+        paper = QPageSize(QPageSize::A4);
+    }
+    mode.dmPaperSize = static_cast<int16_t>(paper.windowsId());
+    mode.dmPaperWidth = Tenths(paper.size(QPageSize::Millimeter).width());
+    mode.dmPaperLength = Tenths(paper.size(QPageSize::Millimeter).height());
+    mode.dmDefaultSource = DMBIN_AUTO;
+    mode.dmDuplex = DuplexCode(info.defaultDuplexMode());
+    return mode;
+}
+
+void TCupsPrinter::DeviceModeChanged() {
+    if (PrinterIndex() < 0) {
+        m_printer.reset();
+        return;
+    }
+    const QPrinterInfo info = QPrinterInfo::printerInfo(m_names.at(PrinterIndex()));
+    m_printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    ApplyMode(*m_printer, DeviceMode());
+}
+
+int TCupsPrinter::GetDeviceCaps(int index) const {
+    if (!m_printer) {
+        return 0;
+    }
+    const QRectF paper = m_printer->paperRect(QPrinter::DevicePixel);
+    const QRectF page = m_printer->pageRect(QPrinter::DevicePixel);
+    switch (index) {
+    case LOGPIXELSX:
+    case LOGPIXELSY:
+        return m_printer->resolution();
+    case PHYSICALWIDTH:
+        return qRound(paper.width());
+    case PHYSICALHEIGHT:
+        return qRound(paper.height());
+    case PHYSICALOFFSETX:
+        return qRound(page.left() - paper.left());
+    case PHYSICALOFFSETY:
+        return qRound(page.top() - paper.top());
+    default:
+        return 0;
+    }
+}
+
+int TCupsPrinter::PageWidth() const {
+    return m_printer ? qRound(m_printer->pageRect(QPrinter::DevicePixel).width()) : 0;
+}
+
+int TCupsPrinter::PageHeight() const {
+    return m_printer ? qRound(m_printer->pageRect(QPrinter::DevicePixel).height()) : 0;
+}
+
+bool TCupsPrinter::GetPrinterDriver(const QString& device, QString& driverPath) const {
+    if (!m_names.contains(device)) {
+        return false;
+    }
+    driverPath = QPrinterInfo::printerInfo(device).makeAndModel();
+    return !driverPath.isEmpty();
+}
+
+int TCupsPrinter::DeviceCapabilities(const QString& device, const QString&, int capability, uint16_t* output,
+                                     const DEVMODE*) const {
+    if (capability != DC_PAPERS || !m_names.contains(device)) {
+        return -1;
+    }
+    std::vector<uint16_t> codes;
+    for (const QPageSize& size : QPrinterInfo::printerInfo(device).supportedPageSizes()) {
+        const auto code = static_cast<uint16_t>(size.windowsId());
+        if (code != 0 && std::find(codes.begin(), codes.end(), code) == codes.end()) {
+            codes.push_back(code);
+        }
+    }
+    if (output != nullptr) {
+        std::copy(codes.begin(), codes.end(), output);
+    }
+    return static_cast<int>(codes.size());
+}
+
+void TCupsPrinter::DoBeginDoc() {
+    m_printer->setDocName(Title());
+    m_painter = std::make_unique<QPainter>();
+    if (!m_painter->begin(m_printer.get())) {
+        m_painter.reset();
+        throw EPrinter("Printer is not ready");
+    }
+}
+
+void TCupsPrinter::DoNewPage() {
+    if (!m_printer->newPage()) {
+        throw EPrinter("Printer cannot start a new page");
+    }
+}
+
+void TCupsPrinter::DoEndDoc() {
+    const bool ended = m_painter->end();
+    m_painter.reset();
+    if (!ended) {
+        throw EPrinter("Printing failed");
+    }
+}
+
+void TCupsPrinter::DoAbort() {
+    m_printer->abort();
+    m_painter->end();
+    m_painter.reset();
+}
+
+QPainter* TCupsPrinter::DoCanvas() {
+    return m_painter.get();
+}

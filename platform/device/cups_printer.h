@@ -1,0 +1,45 @@
+#pragma once
+
+#include "printer_device.h"
+
+#include <memory>
+
+class QPrinter;
+
+// The printer-device object over the system's printing (Qt PrintSupport on
+// CUPS). The printer list and default come from the print system; the device
+// mode maps onto QPrinter settings: paper codes through QPageSize's Windows
+// ids (DMPAPER_USER as a custom size in tenths of a millimetre), sources
+// through QPrinter::PaperSource, copies, duplex and orientation. Resolution,
+// physical paper size and offsets are the printer's, in its device pixels.
+class TCupsPrinter : public TPrinter {
+public:
+    TCupsPrinter();
+    ~TCupsPrinter() override;
+
+    QStringList Printers() const override;
+    int PageWidth() const override;
+    int PageHeight() const override;
+    int GetDeviceCaps(int index) const override;
+    bool GetPrinterDriver(const QString& device, QString& driverPath) const override;
+    int DeviceCapabilities(const QString& device, const QString& port, int capability, uint16_t* output,
+                           const DEVMODE* mode) const override;
+
+protected:
+    int DefaultPrinterIndex() const override;
+    void DescribePrinter(int index, QString& driver, QString& port) const override;
+    DEVMODE DriverDefaultMode(int index) const override;
+    void DeviceModeChanged() override;
+
+    void DoBeginDoc() override;
+    void DoNewPage() override;
+    void DoEndDoc() override;
+    void DoAbort() override;
+    void DoStartPage() override {}
+    QPainter* DoCanvas() override;
+
+private:
+    QStringList m_names;
+    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QPainter> m_painter;
+};

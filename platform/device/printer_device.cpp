@@ -1,0 +1,96 @@
+#include "printer_device.h"
+
+#include "exceptions.h"
+
+namespace {
+const char* const IndexError = "Printer index out of range";
+const char* const InvalidPrinter = "Printer selected is not valid";
+const char* const NoDefaultPrinter = "There is no default printer currently selected";
+const char* const PrintingInProgress = "Printing in progress";
+const char* const NotPrinting = "Printer is not currently printing";
+} // namespace
+
+void TPrinter::SetPrinterIndex(int index) {
+    CheckPrinting(false);
+    const int count = static_cast<int>(Printers().size());
+    if (index == -1) {
+        index = DefaultPrinterIndex();
+        if (index < 0 || index >= count) {
+            index = count > 0 ? 0 : -1;
+        }
+    } else if (index < 0 || index >= count) {
+        throw EPrinter(IndexError);
+    }
+    Select(index, nullptr);
+}
+
+void TPrinter::GetPrinter(QString& device, QString& driver, QString& port, DEVMODE*& mode) {
+    if (m_index < 0) {
+        throw EPrinter(NoDefaultPrinter);
+    }
+    device = Printers().at(m_index);
+    DescribePrinter(m_index, driver, port);
+    mode = &m_mode;
+}
+
+void TPrinter::SetPrinter(const QString& device, const QString&, const QString&, const DEVMODE* mode) {
+    CheckPrinting(false);
+    const int index = static_cast<int>(Printers().indexOf(device));
+    if (index < 0) {
+        throw EPrinter(InvalidPrinter);
+    }
+    Select(index, mode);
+}
+
+void TPrinter::Select(int index, const DEVMODE* mode) {
+    m_index = index;
+    if (mode != nullptr) {
+        m_mode = *mode;
+    } else {
+        m_mode = index >= 0 ? DriverDefaultMode(index) : DEVMODE{};
+    }
+    DeviceModeChanged();
+}
+
+void TPrinter::BeginDoc() {
+    CheckPrinting(false);
+    if (m_index < 0) {
+        throw EPrinter(NoDefaultPrinter);
+    }
+    m_aborted = false;
+    DoBeginDoc();
+    m_printing = true;
+}
+
+void TPrinter::NewPage() {
+    CheckPrinting(true);
+    DoNewPage();
+}
+
+void TPrinter::EndDoc() {
+    CheckPrinting(true);
+    m_printing = false;
+    DoEndDoc();
+}
+
+void TPrinter::Abort() {
+    CheckPrinting(true);
+    m_printing = false;
+    m_aborted = true;
+    DoAbort();
+}
+
+void TPrinter::StartPage() {
+    CheckPrinting(true);
+    DoStartPage();
+}
+
+QPainter* TPrinter::Canvas() {
+    return m_printing ? DoCanvas() : nullptr;
+}
+
+void TPrinter::CheckPrinting(bool expected) const {
+    if (m_printing != expected) {
+        throw EPrinter(expected ? NotPrinting : PrintingInProgress);
+    }
+}

@@ -1,0 +1,174 @@
+#include "recording_printer.h"
+
+#include "exceptions.h"
+
+#include <QPageSize>
+
+#include <cmath>
+
+namespace {
+// The paper as laid out by the device mode, in millimetres.
+QSizeF PaperMillimetres(const DEVMODE& mode) {
+    QSizeF size(mode.dmPaperWidth / 10.0, mode.dmPaperLength / 10.0);
+    const QPageSize::PageSizeId id = QPageSize::id(mode.dmPaperSize);
+    if (mode.dmPaperSize != DMPAPER_USER && id != QPageSize::Custom) {
+        size = QPageSize(id).size(QPageSize::Millimeter);
+    }
+    if (size.isEmpty()) {
+        size = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
+    }
+    return mode.dmOrientation == DMORIENT_LANDSCAPE ? size.transposed() : size;
+}
+
+int ToPixels(double millimetres, int pixelsPerInch) {
+    return static_cast<int>(std::lround(millimetres / 25.4 * pixelsPerInch));
+}
+} // namespace
+
+TRecordingPrinter::TRecordingPrinter(std::vector<RecordedPrinterInfo> printers, int defaultIndex)
+    : m_printers(std::move(printers)), m_defaultIndex(defaultIndex) {
+    SetPrinterIndex(-1);
+    m_calls.clear();
+}
+
+TRecordingPrinter::~TRecordingPrinter() {
+    if (m_painter) {
+        m_painter->end();
+    }
+}
+
+QStringList TRecordingPrinter::Printers() const {
+    QStringList names;
+    for (const auto& printer : m_printers) {
+        names << printer.Name;
+    }
+    return names;
+}
+
+const RecordedPrinterInfo& TRecordingPrinter::Current() const {
+    static const RecordedPrinterInfo none;
+    return PrinterIndex() >= 0 ? m_printers.at(PrinterIndex()) : none;
+}
+
+const RecordedPrinterInfo* TRecordingPrinter::Find(const QString& device) const {
+    for (const auto& printer : m_printers) {
+        if (printer.Name == device) {
+            return &printer;
+        }
+    }
+    return nullptr;
+}
+
+int TRecordingPrinter::GetDeviceCaps(int index) const {
+    const RecordedPrinterInfo& info = Current();
+    const QSizeF paper = PaperMillimetres(DeviceMode());
+    switch (index) {
+    case LOGPIXELSX:
+        return info.ResolutionX;
+    case LOGPIXELSY:
+        return info.ResolutionY;
+    case PHYSICALWIDTH:
+        return ToPixels(paper.width(), info.ResolutionX);
+    case PHYSICALHEIGHT:
+        return ToPixels(paper.height(), info.ResolutionY);
+    case PHYSICALOFFSETX:
+        return info.OffsetX;
+    case PHYSICALOFFSETY:
+        return info.OffsetY;
+    default:
+        return 0;
+    }
+}
+
+int TRecordingPrinter::PageWidth() const {
+    return GetDeviceCaps(PHYSICALWIDTH) - 2 * GetDeviceCaps(PHYSICALOFFSETX);
+}
+
+int TRecordingPrinter::PageHeight() const {
+    return GetDeviceCaps(PHYSICALHEIGHT) - 2 * GetDeviceCaps(PHYSICALOFFSETY);
+}
+
+bool TRecordingPrinter::GetPrinterDriver(const QString& device, QString& driverPath) const {
+    const RecordedPrinterInfo* info = Find(device);
+    if (info == nullptr || info->DriverPath.isEmpty()) {
+        return false;
+    }
+    driverPath = info->DriverPath;
+    return true;
+}
+
+int TRecordingPrinter::DeviceCapabilities(const QString& device, const QString&, int capability,
+                                          uint16_t* output, const DEVMODE*) const {
+    const RecordedPrinterInfo* info = Find(device);
+    if (info == nullptr || capability != DC_PAPERS || info->PapersFail) {
+        return -1;
+    }
+    if (output != nullptr) {
+        std::copy(info->Papers.begin(), info->Papers.end(), output);
+    }
+    return static_cast<int>(info->Papers.size());
+}
+
+void TRecordingPrinter::DescribePrinter(int index, QString& driver, QString& port) const {
+    driver = m_printers.at(index).Driver;
+    port = m_printers.at(index).Port;
+}
+
+DEVMODE TRecordingPrinter::DriverDefaultMode(int index) const {
+    return m_printers.at(index).DefaultMode;
+}
+
+void TRecordingPrinter::DeviceModeChanged() {
+    m_calls << QStringLiteral("SetPrinter");
+}
+
+void TRecordingPrinter::DoBeginDoc() {
+    m_calls << QStringLiteral("BeginDoc");
+    RecordedJob job;
+    job.Title = Title();
+    job.Device = Current().Name;
+    job.Mode = DeviceMode();
+    m_jobs.push_back(std::move(job));
+    OpenPage();
+}
+
+void TRecordingPrinter::DoNewPage() {
+    m_calls << QStringLiteral("NewPage");
+    ClosePage();
+    OpenPage();
+}
+
+void TRecordingPrinter::DoEndDoc() {
+    m_calls << QStringLiteral("EndDoc");
+    ClosePage();
+    m_jobs.back().Ended = true;
+}
+
+void TRecordingPrinter::DoAbort() {
+    m_calls << QStringLiteral("Abort");
+    ClosePage();
+    m_jobs.back().Aborted = true;
+}
+
+void TRecordingPrinter::DoStartPage() {
+    m_calls << QStringLiteral("StartPage");
+}
+
+QPainter* TRecordingPrinter::DoCanvas() {
+    return m_painter.get();
+}
+
+void TRecordingPrinter::OpenPage() {
+    QImage page(std::max(1, PageWidth()), std::max(1, PageHeight()), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    auto& pages = m_jobs.back().Pages;
+    pages.push_back(std::move(page));
+    m_painter = std::make_unique<QPainter>(&pages.back());
+}
+
+void TRecordingPrinter::ClosePage() {
+    if (m_painter) {
+        m_painter->end();
+        m_painter.reset();
+    }
+}
