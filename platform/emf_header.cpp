@@ -49,12 +49,20 @@ Result<EmfHeader> ParseEmfHeader(std::span<const uint8_t> data) {
     header.devicePixels = TRY(ReadSize(reader));
     header.deviceMillimeters = TRY(ReadSize(reader));
 
-    // The fixed part ends where the first variable block (the description)
-    // begins; the micrometre size of the second extension lies at 100.
+    // The fixed part ends where the first variable block (the description or
+    // the pixel format of the first extension) begins; the micrometre size of
+    // the second extension lies at 100.
     uint32_t fixedEnd = header.recordSize;
-    if (header.descriptionChars > 0 && header.descriptionOffset >= EmfBaseHeaderSize &&
-        header.descriptionOffset < fixedEnd)
-        fixedEnd = header.descriptionOffset;
+    auto endBefore = [&fixedEnd](uint32_t count, uint32_t offset) {
+        if (count > 0 && offset >= EmfBaseHeaderSize && offset < fixedEnd)
+            fixedEnd = offset;
+    };
+    endBefore(header.descriptionChars, header.descriptionOffset);
+    if (fixedEnd >= 100) {
+        uint32_t pixelFormatSize = TRY(reader.readU32le());
+        uint32_t pixelFormatOffset = TRY(reader.readU32le());
+        endBefore(pixelFormatSize, pixelFormatOffset);
+    }
     if (fixedEnd >= 108) {
         TRY(reader.seek(100));
         header.deviceMicrometers = TRY(ReadSize(reader));

@@ -62,6 +62,10 @@ inline constexpr const char* FileOpen = "Cannot open file %s";
 inline constexpr const char* FileCreate = "Cannot create file %s";
 inline constexpr const char* FileWrite = "Cannot write file %s";
 inline constexpr const char* InvalidMetafile = "Metafile is not valid";
+// A page of a saved report whose record cannot be reached or does not hold
+// together (links, page number, length); %s is the page number.
+inline constexpr const char* PageDamaged = "Page %s is missing or damaged";
+inline constexpr const char* NoPageStream = "No page stream is attached";
 inline constexpr const char* QRPrinterNotReady = "QRPrinter not ready";
 inline constexpr const char* IllegalNewPage = "Illegal call to NewPage";
 

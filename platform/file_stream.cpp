@@ -106,3 +106,7 @@ int32_t TFileStream::Seek(int32_t offset, int origin) {
         return INT32_MAX;
     return static_cast<int32_t>(result);
 }
+
+bool TFileStream::SetSize(int32_t size) {
+    return !m_readOnly && size >= 0 && ::ftruncate(m_fd, size) == 0;
+}

@@ -24,6 +24,10 @@ public:
     int32_t Write(const void* buffer, int32_t count) override;
     int32_t Seek(int32_t offset, int origin) override;
 
+    // Cuts or zero-extends the file to size bytes; false for a read-only
+    // stream or when the system refuses.
+    bool SetSize(int32_t size);
+
     const std::string& FileName() const { return m_fileName; }
     bool ReadOnly() const { return m_readOnly; }
 

@@ -86,3 +86,8 @@ void TMemoryStream::Clear() {
     m_data.shrink_to_fit();
     m_position = 0;
 }
+
+void TMemoryStream::SetSize(int32_t size) {
+    m_data.resize(size_t(std::max(size, 0)));
+    m_position = std::min(m_position, static_cast<int32_t>(m_data.size()));
+}

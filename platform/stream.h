@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // The stream family the storage code works on: 32-bit signed offsets and
@@ -37,6 +38,10 @@ public:
 // A growable stream in memory.
 class TMemoryStream : public TStream {
 public:
+    TMemoryStream() = default;
+    // A stream over the given bytes, positioned at 0.
+    explicit TMemoryStream(std::vector<uint8_t> bytes) : m_data(std::move(bytes)) {}
+
     int32_t Read(void* buffer, int32_t count) override;
     int32_t Write(const void* buffer, int32_t count) override;
     int32_t Seek(int32_t offset, int origin) override;
@@ -45,6 +50,8 @@ public:
     const std::vector<uint8_t>& Bytes() const { return m_data; }
     std::vector<uint8_t> TakeBytes();
     void Clear();
+    // Cuts or zero-extends the data to size bytes; the position stays within it.
+    void SetSize(int32_t size);
 
 private:
     std::vector<uint8_t> m_data;

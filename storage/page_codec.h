@@ -1,0 +1,69 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+class TStream;
+
+// The page compression codec: an adaptive splay-tree prefix code (D. W.
+// Jones, semi-splaying) over a tree of 513 nodes. Nodes 0-255 are inner
+// nodes (0 is the root), leaf 256 + b stands for the byte b, and leaf 512 is
+// a symbol that is never sent. A codec object codes one run of bytes in one
+// direction, starting from the initial tree; the coded data has no header,
+// no end marker and no length, so the caller records how many bytes it
+// encoded and later asks the decoder for exactly that many.
+//
+// The codec works at the stream's current position and never seeks while
+// coding. It moves bytes through a small buffer of its own so that a locked
+// stream is entered once per block rather than once per byte; Finish() (or
+// the destructor) settles the stream so that it looks exactly as if every
+// byte had been read or written one at a time:
+// - an encoder writes what it holds, then its last partly filled byte;
+// - a decoder steps back over the bytes it read ahead, so after decoding as
+//   many bytes as were encoded the stream stands right after the coded data.
+// Nothing is allocated while coding.
+class TQRCompress {
+public:
+    TQRCompress(TStream& dataStream, bool compressing);
+    // Calls Finish() when it has not run; errors are dropped there, so callers
+    // that must know whether the data reached the stream call Finish() first.
+    virtual ~TQRCompress();
+    TQRCompress(const TQRCompress&) = delete;
+    TQRCompress& operator=(const TQRCompress&) = delete;
+
+    // Encoder only: sends the code of value, then adapts the tree. Raises
+    // "Stream write error" when the stream takes fewer bytes than given.
+    void EncodeByte(uint8_t value);
+    // Decoder only: reads one code and returns its byte, adapting the tree.
+    // Raises "Stream read error" when the stream ends first.
+    uint8_t DecodeByte();
+    // Completes the coded data as described above; later calls do nothing.
+    void Finish();
+
+private:
+    void ResetTree();
+    void SplayUp(uint16_t value);
+    void SendBit(bool bit);
+    uint8_t NextInputByte();
+    void PutOutputByte();
+    void FlushOutput();
+
+    static constexpr int BufferSize = 4096;
+
+    // The codec's state, in the classic field order.
+    uint8_t BitIndex = 0;
+    bool Compressing = false;
+    uint16_t InputByte = 0;
+    std::array<uint16_t, 256> LeftChild{};
+    std::array<uint16_t, 256> RightChild{};
+    uint16_t OutputByte = 0;
+    TStream* DataStream = nullptr; // not owned
+    std::array<uint8_t, 513> ParentLink{};
+
+    // Encoder: m_used bytes wait to be written. Decoder: the bytes from
+    // m_next to m_used were read ahead and not yet decoded.
+    std::array<uint8_t, BufferSize> m_buffer{};
+    int32_t m_used = 0;
+    int32_t m_next = 0;
+    bool m_finished = false;
+};

@@ -1,0 +1,218 @@
+#include "page_list.h"
+#include "page_records.h"
+
+#include "exceptions.h"
+#include "metafile.h"
+#include "ole_date.h"
+#include "page_codec.h"
+#include "page_stream.h"
+#include "replacing_file_stream.h"
+#include "stream_window.h"
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+// Where the first page's EMF signature " EMF" ends (its last three letters
+// and the low byte of the EMF version) for each header layout: 8 bytes of
+// record fields, then 41 bytes into the EMF.
+constexpr int32_t OldLayoutSignatureAt = OldReportHeaderLength + 49;
+constexpr int32_t SignatureAt = ReportHeaderLength + 49;
+constexpr uint8_t SignatureTail[4] = {'E', 'M', 'F', 0};
+
+} // namespace
+
+TQRPageList::TQRPageList() = default;
+TQRPageList::~TQRPageList() = default;
+
+TQRStream& TQRPageList::Stream() const {
+    if (!m_pageStream)
+        throw EStreamError(Messages::NoPageStream);
+    return *m_pageStream;
+}
+
+void TQRPageList::SetPageStream(std::unique_ptr<TQRStream> stream) {
+    m_pageStream = std::move(stream);
+    m_header = ReportFileHeader{};
+    if (!m_pageStream || m_pageStream->Size() == 0)
+        return;
+    // A stream that already holds a document: find its first record.
+    try {
+        m_header.Length = DetectHeaderLength();
+    } catch (const EReadError&) {
+        // Too short to tell: the header written here is the 128-byte one.
+    }
+    SeekFirstRecord();
+}
+
+std::unique_ptr<TQRStream> TQRPageList::TakePageStream() { return std::move(m_pageStream); }
+
+void TQRPageList::AppendPage(const TMetafile& metafile) {
+    std::lock_guard guard(PageLock);
+    TQRStream& stream = Stream();
+    if (metafile.Empty())
+        throw EInvalidGraphic();
+    int32_t sizeBefore = stream.Size();
+    ++m_storedPages;
+    try {
+        if (m_storedPages == 1)
+            StoreHeader();
+        OpenRecord();
+        WritePageData(metafile);
+        CloseRecord();
+    } catch (...) {
+        // Drop the incomplete record so that the list stays as it was.
+        --m_storedPages;
+        try {
+            stream.SetSize(sizeBefore);
+        } catch (const Exception&) {
+            // The original error is the one to report.
+        }
+        stream.Seek(0, soFromEnd);
+        throw;
+    }
+}
+
+void TQRPageList::WritePageData(const TMetafile& metafile) {
+    TQRStream& stream = Stream();
+    if (!m_compressPages) {
+        metafile.SaveToStream(stream);
+        return;
+    }
+    auto bytes = metafile.Bytes();
+    stream.WriteInt32(static_cast<int32_t>(bytes.size()));
+    TQRCompress encoder(stream, true);
+    for (uint8_t byte : bytes)
+        encoder.EncodeByte(byte);
+    encoder.Finish();
+}
+
+std::unique_ptr<TMetafile> TQRPageList::FetchPage(int32_t pageNumber) {
+    if (pageNumber < 1 || pageNumber > m_storedPages || !m_pageStream)
+        return nullptr;
+    std::lock_guard guard(PageLock);
+    try {
+        SeekPageRecord(pageNumber);
+        return ReadPageRecord(pageNumber);
+    } catch (...) {
+        m_pageStream->Seek(m_header.Length, soFromBeginning);
+        throw;
+    }
+}
+
+// Reads the record at the position, which must be page pageNumber and hold
+// together, and leaves the position at the start of the next record.
+std::unique_ptr<TMetafile> TQRPageList::ReadPageRecord(int32_t pageNumber) {
+    TQRStream& stream = Stream();
+    int32_t size = stream.Size();
+    int32_t start = stream.Position();
+    RecordNumberAt(start, size, pageNumber);
+    int32_t end = stream.ReadInt32();
+    if (end < start + RecordFieldsSize || end > size)
+        throw EPageDamaged(pageNumber);
+    int32_t dataEnd = end - 4;
+    std::unique_ptr<TMetafile> page;
+    if (m_compressPages) {
+        page = DecodePageData(pageNumber, dataEnd);
+    } else {
+        page = std::make_unique<TMetafile>();
+        TStreamWindow data(stream, dataEnd);
+        page->LoadFromStream(data);
+    }
+    if (stream.Position() != dataEnd || stream.ReadInt32() != start)
+        throw EPageDamaged(pageNumber);
+    return page;
+}
+
+std::unique_ptr<TMetafile> TQRPageList::DecodePageData(int32_t pageNumber, int32_t dataEnd) {
+    TQRStream& stream = Stream();
+    int32_t length = stream.ReadInt32();
+    // Each byte takes at least one bit of code, which bounds what intact data
+    // can ask for before anything is allocated.
+    int64_t codedBytes = int64_t(dataEnd) - stream.Position();
+    if (codedBytes < 0 || int64_t(length) > codedBytes * 8)
+        throw EPageDamaged(pageNumber);
+    std::vector<uint8_t> bytes(size_t(std::max(length, 0)));
+    {
+        TStreamWindow data(stream, dataEnd);
+        TQRCompress decoder(data, false);
+        for (uint8_t& byte : bytes)
+            byte = decoder.DecodeByte();
+        decoder.Finish();
+    }
+    TMemoryStream decoded(std::move(bytes));
+    auto page = std::make_unique<TMetafile>();
+    page->LoadFromStream(decoded);
+    return page;
+}
+
+void TQRPageList::CommitHeader() { StoreHeader(); }
+
+void TQRPageList::StoreHeader() {
+    TQRStream& stream = Stream();
+    ReportFileHeader header;
+    header.PageTotal = m_storedPages;
+    header.CreatedAt = LocalOleDate();
+    header.CompressedFlag = m_compressPages ? 1 : 0;
+    auto bytes = BuildReportHeader(header);
+    stream.Seek(0, soFromBeginning);
+    stream.WriteBuffer(bytes.data(), ReportHeaderLength);
+    m_header = header;
+}
+
+// Tells the header layout by where the first page's EMF signature lies. A
+// file whose pages are compressed shows no signature and is taken to have
+// the 128-byte header. Raises "Stream read error" for a file too short for
+// the test; the position is restored in any case.
+int32_t TQRPageList::DetectHeaderLength() {
+    TQRStream& stream = Stream();
+    int32_t position = stream.Position();
+    auto signatureAt = [&stream](int32_t offset) {
+        uint8_t bytes[4];
+        stream.Seek(offset, soFromBeginning);
+        stream.ReadBuffer(bytes, 4);
+        return std::memcmp(bytes, SignatureTail, 4) == 0;
+    };
+    int32_t length = ReportHeaderLength;
+    try {
+        // The second test must find its bytes too; whatever they hold, the
+        // length is then 128.
+        if (signatureAt(OldLayoutSignatureAt))
+            length = OldReportHeaderLength;
+        else
+            (void)signatureAt(SignatureAt);
+    } catch (...) {
+        stream.Seek(position, soFromBeginning);
+        throw;
+    }
+    stream.Seek(position, soFromBeginning);
+    return length;
+}
+
+void TQRPageList::ParseHeader() {
+    TQRStream& stream = Stream();
+    stream.Seek(0, soFromBeginning);
+    int32_t length = DetectHeaderLength();
+    std::array<uint8_t, ReportHeaderLength> bytes{};
+    stream.ReadBuffer(bytes.data(), length);
+    m_header = ParseReportHeader(bytes, length);
+    m_storedPages = m_header.PageTotal;
+}
+
+void TQRPageList::ReadReportFile(const std::string& fileName) {
+    m_pageStream.reset();
+    m_pageStream = TQRStream::OpenOnFile(fileName);
+    ParseHeader();
+}
+
+void TQRPageList::WriteReportFile(const std::string& fileName) {
+    TQRStream& stream = Stream();
+    TReplacingFileStream file(fileName);
+    try {
+        stream.CopyAllTo(file);
+    } catch (const EWriteError&) {
+        throw EStreamError(Messages::Format(Messages::FileWrite, fileName));
+    }
+    file.Commit();
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "page_damaged.h"
+#include "report_header.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+class TMetafile;
+class TQRStream;
+
+// The pages of one document, kept in one page stream in the layout of a
+// saved-report file: a header, then one record per page, each
+//   page number (i32) | forward link (i32): offset just past the record |
+//   page data | back link (i32): offset of the record's own start.
+// Page data is the page's EMF, or, when pages are compressed, its length L
+// (i32) followed by the splay-tree code of its L bytes. Pages are found by
+// walking the record links from the stream's position (between operations
+// always the start of a record or the end of the stream), with direct jumps
+// to the first and last pages; no index is built and no page is kept.
+//
+// Damaged files: every link followed is checked to lie inside the stream
+// and to advance in the walk direction, and each record reached must carry
+// the next page number in turn; a page that cannot be reached or whose
+// record does not hold together raises EPageDamaged ("Page %s is missing or
+// damaged"). After any failed fetch the position is set back to the first
+// record, so the next fetch finds its way.
+//
+// Ownership of the page stream: the list owns the stream attached to it and
+// destroys it with itself or when ReadReportFile replaces it. The owner
+// attaches a fresh stream with SetPageStream before appending pages, and
+// takes a stream over (for instance the one ReadReportFile opened) with
+// TakePageStream, which detaches it.
+class TQRPageList {
+public:
+    TQRPageList();
+    virtual ~TQRPageList();
+    TQRPageList(const TQRPageList&) = delete;
+    TQRPageList& operator=(const TQRPageList&) = delete;
+
+    TQRStream* PageStream() const { return m_pageStream.get(); }
+    // Attaches a stream (destroying one attached before). A stream attached
+    // this way holds a document produced here, so its header is the 128-byte
+    // one.
+    void SetPageStream(std::unique_ptr<TQRStream> stream);
+    std::unique_ptr<TQRStream> TakePageStream();
+
+    // How pages are written by AppendPage and decoded by FetchPage; chosen by
+    // the owner, never taken from a file.
+    bool CompressPages() const { return m_compressPages; }
+    void SetCompressPages(bool compress) { m_compressPages = compress; }
+    int32_t StoredPages() const { return m_storedPages; }
+    // The header found by ReadReportFile, or the one StoreHeader last wrote.
+    const ReportFileHeader& FileHeader() const { return m_header; }
+
+    // Sets StoredPages to 0 and nothing else.
+    void ResetPages() { m_storedPages = 0; }
+    void LockPages() { PageLock.lock(); }
+    void UnlockPages() { PageLock.unlock(); }
+
+    // Stores the metafile as page StoredPages + 1; the metafile stays the
+    // caller's. An empty metafile is refused ("Metafile is not valid"). When
+    // storing fails the list is as it was before the call.
+    void AppendPage(const TMetafile& metafile);
+    // A new metafile holding the page, or nullptr when the number is outside
+    // 1..StoredPages or no stream is attached. Raises the loader's errors
+    // ("Metafile is not valid", "Stream read error") and EPageDamaged.
+    std::unique_ptr<TMetafile> FetchPage(int32_t pageNumber);
+    // Rewrites the header with the final page count.
+    void CommitHeader();
+    // Makes the named file the page stream (any attached stream is destroyed
+    // first) and reads its page count. Raises "Cannot open file %s", and
+    // "Stream read error" for a file too short to hold a page.
+    void ReadReportFile(const std::string& fileName);
+    // Writes the whole page stream to the named file through a temporary file
+    // in its folder that replaces it only when every byte is written. Raises
+    // "Cannot create file %s" (among other causes when the file is the one the
+    // document is read from) and "Cannot write file %s"; an existing file is
+    // then left as it was.
+    void WriteReportFile(const std::string& fileName);
+
+private:
+    int32_t DetectHeaderLength();
+    void ParseHeader();
+    void StoreHeader();
+    void SeekFirstRecord();
+    void SeekLastRecord();
+    void SeekPageRecord(int32_t pageNumber);
+    void OpenRecord();
+    void CloseRecord();
+
+    TQRStream& Stream() const;
+    void WritePageData(const TMetafile& metafile);
+    std::unique_ptr<TMetafile> ReadPageRecord(int32_t pageNumber);
+    std::unique_ptr<TMetafile> DecodePageData(int32_t pageNumber, int32_t dataEnd);
+    int32_t RecordNumberAt(int32_t start, int32_t streamSize, int32_t pageNumber);
+    void WalkTo(int32_t pageNumber);
+
+    std::recursive_mutex PageLock;
+    bool m_compressPages = false;
+    int32_t m_storedPages = 0;
+    std::unique_ptr<TQRStream> m_pageStream;
+    ReportFileHeader m_header;
+    int32_t m_recordStart = 0; // of the record being appended
+    int32_t m_linkPosition = 0; // of its forward link
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <cstdint>
+
+// The fixed fields of a page record: page number, forward link, back link.
+// No record is shorter, so a link that moves by less is damaged.
+inline constexpr int32_t RecordFieldsSize = 12;
