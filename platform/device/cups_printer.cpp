@@ -1,9 +1,9 @@
 #include "cups_printer.h"
 
+#include "cups_job.h"
 #include "exceptions.h"
 
 #include <QPageSize>
-#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -104,11 +104,7 @@ TCupsPrinter::TCupsPrinter() : m_names(QPrinterInfo::availablePrinterNames()) {
     SetPrinterIndex(-1);
 }
 
-TCupsPrinter::~TCupsPrinter() {
-    if (Printing()) {
-        m_printer->abort();
-    }
-}
+TCupsPrinter::~TCupsPrinter() = default;
 
 QStringList TCupsPrinter::Printers() const {
     return m_names;
@@ -214,34 +210,30 @@ int TCupsPrinter::DeviceCapabilities(const QString& device, const QString&, int 
 }
 
 void TCupsPrinter::DoBeginDoc() {
-    m_printer->setDocName(Title());
-    m_painter = std::make_unique<QPainter>();
-    if (!m_painter->begin(m_printer.get())) {
-        m_painter.reset();
-        throw EPrinter("Printer is not ready");
-    }
+    TCupsJob::Options options;
+    options.Printer = m_names.at(PrinterIndex());
+    options.Title = Title();
+    options.Layout = m_printer->pageLayout();
+    options.Resolution = m_printer->resolution();
+    options.Copies = m_printer->copyCount();
+    options.Duplex = m_printer->duplex();
+    m_job = std::make_unique<TCupsJob>(std::move(options));
 }
 
 void TCupsPrinter::DoNewPage() {
-    if (!m_printer->newPage()) {
-        throw EPrinter("Printer cannot start a new page");
-    }
+    m_job->NewPage();
 }
 
 void TCupsPrinter::DoEndDoc() {
-    const bool ended = m_painter->end();
-    m_painter.reset();
-    if (!ended) {
-        throw EPrinter("Printing failed");
-    }
+    const std::unique_ptr<TCupsJob> job = std::move(m_job);
+    job->Submit();
 }
 
 void TCupsPrinter::DoAbort() {
-    m_printer->abort();
-    m_painter->end();
-    m_painter.reset();
+    m_job->Discard();
+    m_job.reset();
 }
 
 QPainter* TCupsPrinter::DoCanvas() {
-    return m_painter.get();
+    return m_job->Painter();
 }

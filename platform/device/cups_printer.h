@@ -5,6 +5,7 @@
 #include <memory>
 
 class QPrinter;
+class TCupsJob;
 
 // The printer-device object over the system's printing (Qt PrintSupport on
 // CUPS). The printer list and default come from the print system; the device
@@ -12,6 +13,9 @@ class QPrinter;
 // ids (DMPAPER_USER as a custom size in tenths of a millimetre), sources
 // through QPrinter::PaperSource, copies, duplex and orientation. Resolution,
 // physical paper size and offsets are the printer's, in its device pixels.
+// A job is spooled to a PDF and queued when it ends (see TCupsJob), so that an
+// aborted job never reaches the printer. The paper source stays in the device
+// mode only: CUPS queues name their trays freely, so it is not passed on.
 class TCupsPrinter : public TPrinter {
 public:
     TCupsPrinter();
@@ -41,5 +45,5 @@ protected:
 private:
     QStringList m_names;
     std::unique_ptr<QPrinter> m_printer;
-    std::unique_ptr<QPainter> m_painter;
+    std::unique_ptr<TCupsJob> m_job;
 };

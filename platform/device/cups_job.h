@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QString>
+#include <QTemporaryFile>
+
+#include <memory>
+
+// One print job: the pages are drawn into a temporary PDF laid out like the
+// printer's page (paper, orientation, unprintable margins, resolution), which
+// is handed to the CUPS queue when the job ends. An aborted job is thrown away
+// before it reaches the spooler.
+class TCupsJob {
+public:
+    struct Options {
+        QString Printer;
+        QString Title;
+        QPageLayout Layout;
+        int Resolution = 300;
+        int Copies = 1;
+        QPrinter::DuplexMode Duplex = QPrinter::DuplexNone;
+    };
+
+    // Raises EPrinter when the temporary file cannot be made.
+    explicit TCupsJob(Options options);
+    ~TCupsJob();
+
+    QPainter* Painter() { return &m_painter; }
+    void NewPage();
+    // Finishes the PDF and queues it; raises EPrinter when CUPS refuses it.
+    void Submit();
+    void Discard();
+
+private:
+    Options m_options;
+    QTemporaryFile m_file;
+    std::unique_ptr<QPdfWriter> m_writer;
+    QPainter m_painter;
+};
