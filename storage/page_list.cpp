@@ -107,7 +107,8 @@ std::unique_ptr<TMetafile> TQRPageList::ReadPageRecord(int32_t pageNumber) {
     TQRStream& stream = Stream();
     int32_t size = stream.Size();
     int32_t start = stream.Position();
-    RecordNumberAt(start, size, pageNumber);
+    if (RecordNumberAt(start, size, pageNumber) != pageNumber)
+        throw EPageDamaged(pageNumber);
     int32_t end = stream.ReadInt32();
     if (end < start + RecordFieldsSize || end > size)
         throw EPageDamaged(pageNumber);

@@ -1,0 +1,80 @@
+#include "emf_builder.h"
+
+#include "byte_reader.h"
+
+namespace qrvtest {
+namespace {
+
+constexpr uint32_t CommentRecordType = 70;
+constexpr uint32_t HeaderSize = 108;
+
+void Put32(std::vector<uint8_t>& out, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(uint8_t(value >> (8 * i)));
+}
+
+void PutRecord(std::vector<uint8_t>& out, uint32_t type, const std::vector<uint8_t>& payload) {
+    uint32_t size = uint32_t(8 + (payload.size() + 3) / 4 * 4);
+    Put32(out, type);
+    Put32(out, size);
+    out.insert(out.end(), payload.begin(), payload.end());
+    out.resize(out.size() + (size - 8 - payload.size()), 0);
+}
+
+} // namespace
+
+std::vector<uint8_t> BuildEmf(const EmfSpec& spec) {
+    std::vector<uint8_t> out;
+    Put32(out, EmfHeaderRecordType);
+    Put32(out, HeaderSize);
+    for (int32_t v : {spec.frame.left, spec.frame.top, spec.frame.right, spec.frame.bottom})
+        Put32(out, uint32_t(v)); // bounds: the frame will do
+    for (int32_t v : {spec.frame.left, spec.frame.top, spec.frame.right, spec.frame.bottom})
+        Put32(out, uint32_t(v));
+    Put32(out, EmfSignature);
+    Put32(out, 0x10000);                           // version
+    Put32(out, 0);                                 // total bytes, filled in below
+    Put32(out, 0);                                 // record count, filled in below
+    Put32(out, spec.handles);                      // handles, reserved
+    for (int i = 0; i < 3; ++i)                    // description, palette
+        Put32(out, 0);
+    Put32(out, uint32_t(spec.devicePixels.cx));
+    Put32(out, uint32_t(spec.devicePixels.cy));
+    Put32(out, uint32_t(spec.deviceMillimeters.cx));
+    Put32(out, uint32_t(spec.deviceMillimeters.cy));
+    for (int i = 0; i < 3; ++i)                    // pixel format, OpenGL
+        Put32(out, 0);
+    Put32(out, uint32_t(spec.deviceMillimeters.cx * 1000));
+    Put32(out, uint32_t(spec.deviceMillimeters.cy * 1000));
+
+    uint32_t records = 2;
+    if (!spec.payload.empty()) {
+        std::vector<uint8_t> comment;
+        Put32(comment, uint32_t(spec.payload.size()));
+        comment.insert(comment.end(), spec.payload.begin(), spec.payload.end());
+        PutRecord(out, CommentRecordType, comment);
+        ++records;
+    }
+    for (const auto& record : spec.records)
+        PutRecord(out, record.type, record.payload);
+    records += uint32_t(spec.records.size());
+    std::vector<uint8_t> eof;
+    for (uint32_t v : {0u, 16u, 20u}) // no palette; offset; the size repeated
+        Put32(eof, v);
+    PutRecord(out, EmfEofRecordType, eof);
+    WriteU32At(out, 48, uint32_t(out.size()));
+    WriteU32At(out, 52, records);
+    return out;
+}
+
+std::vector<uint8_t> PatternBytes(size_t count, uint32_t seed) {
+    std::vector<uint8_t> out(count);
+    uint32_t state = seed * 2654435761u + 1;
+    for (auto& byte : out) {
+        state = state * 1103515245u + 12345u;
+        byte = uint8_t(state >> 16);
+    }
+    return out;
+}
+
+} // namespace qrvtest

@@ -1,0 +1,34 @@
+#pragma once
+
+// Minimal valid enhanced metafiles for tests: a 108-byte header record with
+// a chosen frame, reference device and handle count, an optional payload, any
+// further records, and the EOF record. The header's size, record count and
+// handle count fields are filled in to match.
+
+#include "emf_header.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace qrvtest {
+
+struct EmfRecord {
+    uint32_t type = 0;
+    std::vector<uint8_t> payload; // after the type and size; padded to 4 bytes
+};
+
+struct EmfSpec {
+    RectL frame{0, 0, 21000, 29700};  // hundredths of a millimetre (A4)
+    SizeL devicePixels{2480, 3508};   // the reference device: A4 at 300 dpi
+    SizeL deviceMillimeters{210, 297};
+    uint16_t handles = 1;
+    std::vector<uint8_t> payload;     // carried in one comment record when not empty
+    std::vector<EmfRecord> records;   // after the payload, before EOF
+};
+
+std::vector<uint8_t> BuildEmf(const EmfSpec& spec = {});
+
+// A payload of n bytes that differ from page to page (seeded).
+std::vector<uint8_t> PatternBytes(size_t count, uint32_t seed);
+
+} // namespace qrvtest

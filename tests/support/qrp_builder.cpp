@@ -1,0 +1,92 @@
+#include "qrp_builder.h"
+
+#include "byte_reader.h"
+#include "page_codec.h"
+#include "stream.h"
+#include "temp_file.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace qrvtest {
+namespace {
+
+std::vector<uint8_t> PageData(const QrpSpec& spec, const std::vector<uint8_t>& emf) {
+    return spec.compress ? CompressedPageData(emf) : emf;
+}
+
+} // namespace
+
+std::vector<uint8_t> CompressedPageData(const std::vector<uint8_t>& emf) {
+    TMemoryStream out;
+    out.WriteInt32(int32_t(emf.size()));
+    {
+        TQRCompress encoder(out, true);
+        for (uint8_t byte : emf)
+            encoder.EncodeByte(byte);
+    }
+    return out.TakeBytes();
+}
+
+std::vector<int32_t> RecordOffsets(const QrpSpec& spec) {
+    std::vector<int32_t> offsets;
+    int32_t at = spec.headerLength;
+    for (const auto& page : spec.pages) {
+        offsets.push_back(at);
+        at += int32_t(12 + PageData(spec, page).size());
+    }
+    return offsets;
+}
+
+std::vector<uint8_t> BuildQrp(const QrpSpec& spec) {
+    bool old = spec.headerLength == 124;
+    std::vector<uint8_t> out(size_t(spec.headerLength), 0);
+    out[0] = 3;
+    out[2] = 309 & 0xFF;
+    out[3] = 309 >> 8;
+    WriteU32At(out, 8, uint32_t(spec.pageTotal.value_or(int32_t(spec.pages.size()))));
+    std::memcpy(out.data() + (old ? 12 : 16), &spec.createdAt, 8);
+    out[old ? 21 : 25] = spec.compressedFlag;
+    int32_t number = 0;
+    for (const auto& page : spec.pages) {
+        auto start = uint32_t(out.size());
+        auto data = PageData(spec, page);
+        out.resize(out.size() + 8);
+        WriteU32At(out, start, uint32_t(++number));
+        WriteU32At(out, start + 4, uint32_t(start + 12 + data.size()));
+        out.insert(out.end(), data.begin(), data.end());
+        out.resize(out.size() + 4);
+        WriteU32At(out, out.size() - 4, start);
+    }
+    return out;
+}
+
+void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + name);
+}
+
+std::vector<uint8_t> ReadFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+TempFolder::TempFolder() {
+    std::string pattern = TempDirectory() + "/qrvtestXXXXXX";
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a temporary folder");
+    m_path = pattern;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+} // namespace qrvtest
