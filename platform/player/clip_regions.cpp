@@ -1,0 +1,87 @@
+#include "clip_regions.h"
+
+#include "emf_playback.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPolygon>
+
+#include <cmath>
+
+namespace {
+
+// A region covering all the painter's device: what "not clipped" means when
+// a clip is combined with something.
+QRegion WholeDevice(EmfPlayback& pb) {
+    QPaintDevice* device = pb.Painter().device();
+    return QRegion(0, 0, device ? device->width() : 0, device ? device->height() : 0);
+}
+
+QRegion UniteAll(std::vector<QRegion>& parts) {
+    if (parts.empty())
+        return {};
+    for (size_t step = 1; step < parts.size(); step *= 2)
+        for (size_t i = 0; i + step < parts.size(); i += 2 * step)
+            parts[i] = parts[i].united(parts[i + step]);
+    return parts[0];
+}
+
+// Rounds a device rectangle to whole pixels; a rectangle too far out to be
+// on any device is clamped so that the integer maths stays in range.
+QRect PixelRect(const QRectF& r) {
+    static constexpr double Limit = 1 << 24;
+    auto clamp = [](double v) { return int(std::lround(std::clamp(v, -Limit, Limit))); };
+    return QRect(QPoint(clamp(r.left()), clamp(r.top())), QPoint(clamp(r.right()) - 1, clamp(r.bottom()) - 1));
+}
+
+} // namespace
+
+QRegion MappedRectRegion(const QRectF& rect, const QTransform& toOutput) {
+    if (!toOutput.isRotating())
+        return QRegion(PixelRect(toOutput.mapRect(rect.normalized())));
+    return QRegion(toOutput.map(QPolygonF(rect)).toPolygon());
+}
+
+QRegion MappedRectsRegion(const std::vector<RectL>& rects, const QTransform& toOutput) {
+    std::vector<QRegion> parts;
+    parts.reserve(rects.size());
+    for (const RectL& r : rects)
+        parts.push_back(MappedRectRegion(QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom)), toOutput));
+    return UniteAll(parts);
+}
+
+QRegion MappedPathRegion(const QPainterPath& path, const QTransform& toOutput) {
+    std::vector<QRegion> parts;
+    Qt::FillRule rule = path.fillRule();
+    for (const QPolygonF& polygon : path.toFillPolygons(toOutput)) {
+        QPolygon pixels;
+        for (QPointF point : polygon)
+            pixels << PixelRect(QRectF(point, point)).topLeft();
+        parts.push_back(QRegion(pixels, rule));
+    }
+    return UniteAll(parts);
+}
+
+bool CombineClip(EmfPlayback& pb, std::optional<QRegion>& clip, const QRegion& region, uint32_t mode) {
+    enum { And = 1, Or, Xor, Diff, Copy };
+    if (mode == Copy) {
+        clip = region;
+        return true;
+    }
+    if (mode < And || mode > Diff)
+        return false;
+    if (mode == Or && !clip)
+        return true; // everything united with anything is still everything
+    QRegion base = clip ? *clip : WholeDevice(pb);
+    if (!pb.SpendClipBudget(base.rectCount() + region.rectCount()))
+        return true;
+    if (mode == And)
+        clip = base.intersected(region);
+    else if (mode == Or)
+        clip = base.united(region);
+    else if (mode == Xor)
+        clip = base.xored(region);
+    else
+        clip = base.subtracted(region);
+    return true;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "emf_record_structs.h"
+
+#include <QPainterPath>
+#include <QRegion>
+#include <QTransform>
+
+#include <optional>
+#include <vector>
+
+class EmfPlayback;
+
+// Building and combining clip regions in output device pixels.
+
+// A rectangle given in some units, mapped to the output.
+QRegion MappedRectRegion(const QRectF& rect, const QTransform& toOutput);
+// A list of rectangles (region data), mapped to the output; the union is
+// built pairwise so that many rectangles stay O(n log n).
+QRegion MappedRectsRegion(const std::vector<RectL>& rects, const QTransform& toOutput);
+// The area a path encloses, mapped to the output.
+QRegion MappedPathRegion(const QPainterPath& path, const QTransform& toOutput);
+
+// Combines `region` into the current clip by an RGN_* mode; nullopt means
+// "not clipped". Returns false for an unknown mode.
+bool CombineClip(EmfPlayback& pb, std::optional<QRegion>& clip, const QRegion& region, uint32_t mode);

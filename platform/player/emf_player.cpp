@@ -1,0 +1,82 @@
+#include "emf_player.h"
+
+#include "emf_playback.h"
+#include "emf_record_walker.h"
+#include "metafile.h"
+#include "record_dispatch.h"
+
+#include <QPainter>
+
+namespace {
+
+// Walks the records; `visit` plays or parses one and says whether it was
+// understood. Broken framing ends the walk and is reported.
+template <typename Visit> void WalkRecords(std::span<const uint8_t> bytes, PlaybackReport& report, Visit visit) {
+    EmfRecordWalker walker(bytes);
+    bool sawEof = false;
+    while (true) {
+        auto next = walker.Next();
+        if (!next) {
+            const ParseError& error = next.error();
+            report.Add({error.kind, error.what, error.offset, error.recordType});
+            report.stoppedEarly = true;
+            return;
+        }
+        if (!*next)
+            break;
+        const EmfRecord& record = **next;
+        sawEof = record.type == EmfEofRecordType;
+        if (visit(record))
+            ++report.recordsPlayed;
+        else
+            ++report.recordsSkipped;
+    }
+    if (!sawEof) {
+        report.Add({ErrorKind::Truncated, "page ends without an EOF record", bytes.size(), 0});
+        report.stoppedEarly = true;
+    }
+}
+
+PlaybackReport NotAnEmf(const ParseError& error) {
+    PlaybackReport report;
+    report.stoppedEarly = true;
+    report.Add({error.kind, error.what, error.offset, error.recordType});
+    return report;
+}
+
+} // namespace
+
+PlaybackReport PlayEmfBytes(QPainter& painter, const QRectF& target, std::span<const uint8_t> bytes) {
+    auto header = ParseEmfHeader(bytes);
+    if (!header)
+        return NotAnEmf(header.error());
+    PlaybackReport report;
+    if (!painter.isActive() || target.isEmpty())
+        return report;
+    EmfPlayback playback(painter, target, *header, report);
+    WalkRecords(bytes, report, [&](const EmfRecord& record) { return playback.Play(record); });
+    return report;
+}
+
+PlaybackReport PlayMetafile(QPainter& painter, const QRectF& target, const TMetafile& page) {
+    return PlayEmfBytes(painter, target, page.Bytes());
+}
+
+PlaybackReport ParseEmfRecords(std::span<const uint8_t> bytes) {
+    auto header = ParseEmfHeader(bytes);
+    if (!header)
+        return NotAnEmf(header.error());
+    PlaybackReport report;
+    WalkRecords(bytes, report, [&](const EmfRecord& record) {
+        const RecordHandler* handler = FindRecordHandler(record.type);
+        bool known = handler && handler->parse && record.data.size() >= handler->minSize;
+        if (known) {
+            Status status = handler->parse(record);
+            if (status)
+                return true;
+            report.Add({status.error().kind, status.error().what, record.offset, record.type});
+        }
+        return false;
+    });
+    return report;
+}

@@ -1,0 +1,162 @@
+// Bitmap records: BITBLT, STRETCHBLT, STRETCHDIBITS, SETDIBITSTODEVICE,
+// ALPHABLEND, TRANSPARENTBLT and MASKBLT. Sources are decoded through the DIB
+// decoder; raster operations use QPainter's raster modes where the device has
+// them and fall back to a copy elsewhere (PDF, printers).
+#include "byte_reader.h"
+#include "dib/dib.h"
+#include "emf_playback.h"
+#include "gdi_painting.h"
+#include "play_handlers.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+// Ternary ROP indexes (byte 2 of dwRop).
+enum : uint8_t {
+    Blackness = 0x00, NotSrcErase = 0x11, NotSrcCopy = 0x33, SrcErase = 0x44, DstInvert = 0x55,
+    PatInvert = 0x5A, SrcInvert = 0x66, SrcAnd = 0x88, Dest = 0xAA, MergePaint = 0xBB,
+    MergeCopy = 0xC0, SrcCopy = 0xCC, SrcPaint = 0xEE, PatCopy = 0xF0, Whiteness = 0xFF,
+};
+
+uint8_t RopIndex(uint32_t rop) { return uint8_t(rop >> 16); }
+
+// Operations without a source are fills of the destination with the brush
+// (or black, white, inversion), done through the binary raster operations.
+Status PlayPatternBlit(EmfPlayback& pb, const BlitRecord& blit) {
+    uint8_t op = RopIndex(blit.rop);
+    uint32_t rop2 = op == Blackness ? 1 : op == Whiteness ? 16 : op == DstInvert ? 6 : op == PatInvert ? 7 : 13;
+    if (op == Dest)
+        return Ok();
+    QPainterPath area;
+    area.addRect(QRectF(blit.xDest, blit.yDest, blit.cxDest, blit.cyDest).normalized());
+    uint32_t saved = pb.dc.rop2;
+    pb.dc.rop2 = rop2;
+    LogicalBrush brush = op == PatCopy || op == PatInvert ? pb.dc.brush : LogicalBrush{};
+    if (brush.style == gdi::BsNull && op != PatCopy)
+        brush = LogicalBrush{};
+    FillShape(pb, area, brush);
+    pb.dc.rop2 = saved;
+    return Ok();
+}
+
+// Pixels of a DIB as its header states them, to check the page's pixel
+// budget before decoding.
+int64_t DibPixels(std::span<const uint8_t> bmi) {
+    if (bmi.size() < 12)
+        return 0;
+    if (ReadU32At(bmi, 0) == 12)
+        return int64_t(bmi[4] | bmi[5] << 8) * (bmi[6] | bmi[7] << 8);
+    if (bmi.size() < 16)
+        return 0;
+    return std::abs(int64_t(ReadI32At(bmi, 4))) * std::abs(int64_t(ReadI32At(bmi, 8)));
+}
+
+bool BottomUp(std::span<const uint8_t> bmi) { return bmi.size() < 16 || ReadU32At(bmi, 0) == 12 || ReadI32At(bmi, 8) > 0; }
+
+Result<QImage> Decode(EmfPlayback& pb, const DibRef& dib) {
+    if (!pb.SpendPixels(DibPixels(dib.bmi)))
+        return MakeError(ErrorKind::Unsupported, "bitmap pixel budget of the page exhausted");
+    return DecodeDib(dib.bmi, dib.bits, static_cast<DibColorUsage>(dib.usage));
+}
+
+// The part of the image the record names, mirrored when source and
+// destination extents differ in sign. STRETCHDIBITS and SETDIBITSTODEVICE
+// count the source y from the bottom of a bottom-up DIB.
+QImage SourcePart(const QImage& image, const BlitRecord& blit, bool fromBottom) {
+    int x = blit.cxSrc < 0 ? blit.xSrc + blit.cxSrc : blit.xSrc;
+    int w = std::abs(blit.cxSrc), h = std::abs(blit.cySrc);
+    int y = blit.cySrc < 0 ? blit.ySrc + blit.cySrc : blit.ySrc;
+    if (fromBottom)
+        y = image.height() - y - h;
+    QImage part = image.copy(QRect(x, y, w, h).intersected(image.rect()));
+    bool flipX = (blit.cxSrc < 0) != (blit.cxDest < 0), flipY = (blit.cySrc < 0) != (blit.cyDest < 0);
+    if (flipX || flipY)
+        part = part.mirrored(flipX, flipY);
+    return part;
+}
+
+QPainter::CompositionMode SourceMode(EmfPlayback& pb, uint8_t op) {
+    if (!pb.RasterDevice())
+        return op == SrcAnd ? QPainter::CompositionMode_Multiply
+                            : op == SrcPaint ? QPainter::CompositionMode_Screen : QPainter::CompositionMode_SourceOver;
+    switch (op) {
+    case SrcAnd: return QPainter::RasterOp_SourceAndDestination;
+    case SrcPaint: return QPainter::RasterOp_SourceOrDestination;
+    case SrcInvert: return QPainter::RasterOp_SourceXorDestination;
+    case SrcErase: return QPainter::RasterOp_SourceAndNotDestination;
+    case NotSrcErase: return QPainter::RasterOp_NotSourceAndNotDestination;
+    case MergePaint: return QPainter::RasterOp_NotSourceOrDestination;
+    case NotSrcCopy: return QPainter::RasterOp_NotSource;
+    default: return QPainter::CompositionMode_SourceOver;
+    }
+}
+
+// Prepares the image for the blit kind: alpha from the blend function, the
+// colour key or the mask; opaque pixels for raster operations.
+Result<QImage> Prepare(EmfPlayback& pb, QImage part, const BlitRecord& blit, BlitKind kind) {
+    if (kind == BlitKind::Alpha) {
+        bool perPixel = (blit.rop >> 24) & 1; // AC_SRC_ALPHA
+        return perPixel ? part.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                        : part.convertToFormat(QImage::Format_RGB32);
+    }
+    if (kind == BlitKind::Transparent) {
+        QImage keyed = part.convertToFormat(QImage::Format_ARGB32);
+        QRgb key = ColorFromRef(blit.rop).rgb() & 0xFFFFFF;
+        for (int y = 0; y < keyed.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(keyed.scanLine(y));
+            for (int x = 0; x < keyed.width(); ++x)
+                if ((line[x] & 0xFFFFFF) == key)
+                    line[x] = 0;
+        }
+        return keyed;
+    }
+    QImage opaque = part.convertToFormat(QImage::Format_RGB32);
+    if (RopIndex(blit.rop) == MergeCopy) { // source AND brush colour
+        QPainter tint(&opaque);
+        tint.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+        tint.fillRect(opaque.rect(), pb.dc.brush.color);
+    } else if (RopIndex(blit.rop) == NotSrcCopy && !pb.RasterDevice()) {
+        opaque.invertPixels();
+    }
+    if (kind == BlitKind::Mask && blit.mask.present() && ((blit.rop >> 24) & 0xFF) == Dest) {
+        QImage mask = TRY(Decode(pb, blit.mask));
+        QImage masked = opaque.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < masked.height(); ++y)
+            for (int x = 0; x < masked.width(); ++x)
+                if (!mask.valid(x + blit.xMask, y + blit.yMask) || qGray(mask.pixel(x + blit.xMask, y + blit.yMask)) < 128)
+                    masked.setPixel(x, y, 0);
+        return masked;
+    }
+    return opaque;
+}
+
+} // namespace
+
+template <BlitKind Kind> Status PlayBlit(EmfPlayback& pb, const BlitRecord& blit) {
+    if (!blit.source.present())
+        return PlayPatternBlit(pb, blit);
+    if (blit.cxDest == 0 || blit.cyDest == 0 || blit.cxSrc == 0 || blit.cySrc == 0)
+        return Ok();
+    QImage image = TRY(Decode(pb, blit.source));
+    QImage part = SourcePart(image, blit, blit.fromBottom && BottomUp(blit.source.bmi));
+    if (part.isNull())
+        return Ok();
+    part = TRY(Prepare(pb, std::move(part), blit, Kind));
+    QPainter& painter = pb.Painter();
+    painter.setWorldTransform(pb.LogicalToOutput());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, pb.dc.stretchMode == gdi::Halftone);
+    uint8_t op = Kind == BlitKind::Raster || Kind == BlitKind::Mask ? RopIndex(blit.rop) : uint8_t(SrcCopy);
+    painter.setCompositionMode(SourceMode(pb, op));
+    if (Kind == BlitKind::Alpha)
+        painter.setOpacity(((blit.rop >> 16) & 0xFF) / 255.0);
+    painter.drawImage(QRectF(blit.xDest, blit.yDest, blit.cxDest, blit.cyDest).normalized(), part);
+    painter.setOpacity(1);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    return Ok();
+}
+template Status PlayBlit<BlitKind::Raster>(EmfPlayback&, const BlitRecord&);
+template Status PlayBlit<BlitKind::Alpha>(EmfPlayback&, const BlitRecord&);
+template Status PlayBlit<BlitKind::Transparent>(EmfPlayback&, const BlitRecord&);
+template Status PlayBlit<BlitKind::Mask>(EmfPlayback&, const BlitRecord&);

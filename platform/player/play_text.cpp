@@ -1,0 +1,207 @@
+// Text: EXTTEXTOUTA/W, POLYTEXTOUTA/W and SMALLTEXTOUT. Every glyph is put
+// where the record's advance (Dx) array says, so that the page keeps its
+// layout whatever the metrics of the substitute font; only strings without
+// advances are laid out by the font.
+#include "emf_playback.h"
+#include "font_cache.h"
+#include "play_handlers.h"
+
+#include <QGlyphRun>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+enum : uint32_t { EtoOpaque = 0x2, EtoClipped = 0x4, EtoGlyphIndex = 0x10, EtoPdy = 0x2000 };
+enum : uint32_t { TaUpdateCp = 0x1, TaRight = 0x2, TaCenter = 0x6, TaBottom = 0x8, TaBaseline = 0x18 };
+
+// Text space: x along the baseline and y towards the glyphs' feet, in logical
+// units, with the reference point at the origin.
+struct TextFrame {
+    QTransform toOutput;
+    double scale = 0;         // output pixels per text unit, across the baseline
+    double logicalYSign = 1;  // +1 when text-space y is logical +y
+};
+
+TextFrame MakeFrame(EmfPlayback& pb, QPointF reference, uint32_t graphicsMode, int32_t escapement) {
+    const QTransform& toOutput = pb.LogicalToOutput();
+    QPointF origin = toOutput.map(reference);
+    QPointF along = toOutput.map(reference + QPointF(1, 0)) - origin;
+    QPointF down = toOutput.map(reference + QPointF(0, 1)) - origin;
+    TextFrame frame;
+    if (graphicsMode != 2) { // GM_COMPATIBLE: upright, only the scales apply
+        frame.logicalYSign = down.y() >= 0 ? 1 : -1;
+        along = QPointF(std::hypot(along.x(), along.y()), 0);
+        down = QPointF(0, std::hypot(down.x(), down.y()));
+    } else if (along.x() * down.y() - along.y() * down.x() < 0) {
+        down = -down; // keep glyphs readable on pages whose y axis points up
+        frame.logicalYSign = -1;
+    }
+    frame.scale = std::hypot(down.x(), down.y());
+    QTransform axes(along.x(), along.y(), down.x(), down.y(), origin.x(), origin.y());
+    frame.toOutput = QTransform().rotate(-escapement / 10.0) * axes;
+    return frame;
+}
+
+struct Glyphs {
+    std::vector<DecodedChar> chars;
+    QList<quint32> ids;             // glyph per character; 0 when the face lacks it
+    std::vector<QPointF> positions; // text units, from the first glyph's origin
+    double width = 0;
+};
+
+QList<quint32> GlyphIds(const std::vector<DecodedChar>& chars, const QRawFont& raw, bool glyphIds) {
+    QList<quint32> ids(qsizetype(chars.size()), 0);
+    if (glyphIds) {
+        for (size_t i = 0; i < chars.size(); ++i)
+            ids[i] = chars[i].code;
+        return ids;
+    }
+    QString text;
+    for (const DecodedChar& c : chars)
+        text += c.code > 0xFFFF ? QString::fromUcs4(&c.code, 1) : QString(QChar(char16_t(c.code)));
+    int count = int(ids.size());
+    if (!raw.glyphIndexesForChars(text.constData(), int(text.size()), ids.data(), &count) ||
+        count != ids.size())
+        for (size_t i = 0; i < chars.size(); ++i)
+            ids[i] = raw.glyphIndexesForString(QString::fromUcs4(&chars[i].code, 1)).value(0);
+    return ids;
+}
+
+// Positions from the Dx array (summed over the code units of a character),
+// or from the font's advances when there is none.
+Glyphs Layout(const TextItem& item, const TextFrame& frame, const QRawFont& raw, double stretch, uint8_t charSet) {
+    Glyphs glyphs;
+    bool glyphIds = item.options & EtoGlyphIndex;
+    glyphs.chars = item.ansi && !glyphIds ? DecodeAnsi(item.chars, charSet) : DecodeWide(item.chars);
+    if (glyphIds)
+        for (auto& c : glyphs.chars)
+            c = {c.code, 1};
+    glyphs.ids = GlyphIds(glyphs.chars, raw, glyphIds);
+    QList<QPointF> fontAdvances;
+    if (item.dx.empty())
+        fontAdvances = raw.advancesForGlyphIndexes(glyphs.ids);
+    bool pairs = item.options & EtoPdy;
+    size_t units = item.dx.size() / (pairs ? 2 : 1);
+    size_t unit = 0;
+    QPointF pen;
+    for (size_t i = 0; i < glyphs.chars.size(); ++i) {
+        glyphs.positions.push_back(pen);
+        QPointF advance;
+        if (item.dx.empty())
+            advance.rx() = fontAdvances.value(qsizetype(i)).x() * stretch / frame.scale;
+        for (int k = 0; k < glyphs.chars[i].units && unit < units; ++k, ++unit) {
+            advance.rx() += item.dx[pairs ? 2 * unit : unit];
+            if (pairs)
+                advance.ry() -= item.dx[2 * unit + 1] * frame.logicalYSign;
+        }
+        pen += advance;
+    }
+    glyphs.width = pen.x();
+    return glyphs;
+}
+
+// Where the first glyph's origin goes, from the alignment.
+QPointF AlignedStart(uint32_t align, double width, const QRawFont& raw, double scale) {
+    QPointF start;
+    if ((align & TaCenter) == TaCenter)
+        start.rx() = -width / 2;
+    else if (align & TaRight)
+        start.rx() = -width;
+    if ((align & TaBaseline) == TaBaseline)
+        return start;
+    if (align & TaBottom)
+        start.ry() = -raw.descent() / scale;
+    else
+        start.ry() = raw.ascent() / scale;
+    return start;
+}
+
+void DrawGlyphs(QPainter& painter, const Glyphs& glyphs, QPointF start, const QRawFont& raw, bool glyphIds,
+                const LogFontW& font) {
+    QList<quint32> ids;
+    QList<QPointF> positions;
+    ids.reserve(glyphs.ids.size());
+    positions.reserve(glyphs.ids.size());
+    for (size_t i = 0; i < glyphs.chars.size(); ++i) {
+        char32_t code = glyphs.chars[i].code;
+        QPointF at = start + glyphs.positions[i];
+        if (glyphs.ids[i] == 0 && !glyphIds && code > 0x20) { // not in the face: let Qt find a fallback font
+            painter.setFont(FontCache::QFontFor(font, raw.pixelSize()));
+            painter.drawText(at, QString::fromUcs4(&code, 1));
+            continue;
+        }
+        ids.push_back(glyphs.ids[i]);
+        positions.push_back(at);
+    }
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(ids);
+    run.setPositions(positions);
+    painter.drawGlyphRun(QPointF(), run);
+}
+
+void DrawDecorations(QPainter& painter, const LogFontW& font, const QRawFont& raw, QPointF start, double width) {
+    double thickness = std::max(1.0, raw.lineThickness());
+    if (font.underline)
+        painter.fillRect(QRectF(start.x(), start.y() + raw.underlinePosition(), width, thickness), painter.pen().color());
+    if (font.strikeOut)
+        painter.fillRect(QRectF(start.x(), start.y() - raw.xHeight() / 2, width, thickness), painter.pen().color());
+}
+
+void FillLogicalRect(EmfPlayback& pb, const RectL& r, const QColor& color) {
+    pb.Painter().setWorldTransform(pb.LogicalToOutput());
+    pb.Painter().fillRect(QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom)).normalized(), color);
+}
+
+void PlayItem(EmfPlayback& pb, const TextRecord& record, const TextItem& item) {
+    const LogFontW& font = pb.dc.font.font;
+    uint32_t align = pb.dc.textAlign;
+    QPointF reference = (align & TaUpdateCp) ? pb.dc.currentPosition : QPointF(item.reference.x, item.reference.y);
+    TextFrame frame = MakeFrame(pb, reference, record.graphicsMode, font.escapement);
+    if (!(frame.scale > 1e-6) || !std::isfinite(frame.scale) || frame.scale > 1e6)
+        return;
+    FontCache& cache = FontCache::Instance();
+    double em = cache.EmSize(font, font.height);
+    const QRawFont& raw = cache.RawFont(font, em * frame.scale);
+    double stretch = 1;
+    if (font.width > 0 && raw.averageCharWidth() > 0)
+        stretch = std::clamp(font.width * frame.scale / raw.averageCharWidth(), 0.05, 20.0);
+    Glyphs glyphs = Layout(item, frame, raw, stretch, font.charSet);
+    QPointF start = AlignedStart(align, glyphs.width, raw, frame.scale);
+
+    QPainter& painter = pb.Painter();
+    painter.save();
+    if (item.hasRect && (item.options & EtoOpaque))
+        FillLogicalRect(pb, item.rect, pb.dc.bkColor);
+    if (item.hasRect && (item.options & EtoClipped)) {
+        const RectL& r = item.rect;
+        painter.setClipRect(QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom)).normalized(), Qt::IntersectClip);
+    }
+    // Glyphs are drawn at their own pixel size, so text space is scaled to pixels.
+    painter.setWorldTransform(QTransform::fromScale(1 / frame.scale, 1 / frame.scale) * frame.toOutput);
+    QPointF pixelStart = start * frame.scale;
+    if (pb.dc.bkMode == gdi::Opaque)
+        painter.fillRect(QRectF(pixelStart.x(), pixelStart.y() - raw.ascent(), glyphs.width * frame.scale,
+                                raw.ascent() + raw.descent()),
+                         pb.dc.bkColor);
+    painter.setPen(pb.dc.textColor);
+    DrawDecorations(painter, font, raw, pixelStart, glyphs.width * frame.scale);
+    painter.setWorldTransform(QTransform::fromScale(stretch, 1) * painter.worldTransform());
+    for (auto& p : glyphs.positions)
+        p = QPointF(p.x() * frame.scale / stretch, p.y() * frame.scale);
+    DrawGlyphs(painter, glyphs, QPointF(pixelStart.x() / stretch, pixelStart.y()), raw, item.options & EtoGlyphIndex,
+               font);
+    painter.restore();
+    if (align & TaUpdateCp)
+        pb.dc.currentPosition.rx() += (align & TaCenter) == TaCenter ? 0 : (align & TaRight) ? -glyphs.width : glyphs.width;
+}
+
+} // namespace
+
+Status PlayText(EmfPlayback& pb, const TextRecord& record) {
+    for (const TextItem& item : record.items)
+        PlayItem(pb, record, item);
+    return Ok();
+}
