@@ -1,0 +1,47 @@
+#include "application.h"
+
+#include "app_services.h"
+
+#include <QFont>
+#include <QMessageBox>
+
+#include <exception>
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    SetApplicationTitle(Title());
+    setApplicationName(QStringLiteral("corvanta-viewer"));
+    // The windows are laid out for "MS Sans Serif"; Liberation Sans has the
+    // closest metrics of the fonts we can count on.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+}
+
+QString TApplication::Title() {
+    return QStringLiteral("Corvanta - Visualizador de Relatórios");
+}
+
+void TApplication::Terminate() {
+    QCoreApplication::exit(0);
+}
+
+QString ErrorBoxText(const QString& message) {
+    if (!message.isEmpty() && message.back() > u'.')
+        return message + u'.';
+    return message;
+}
+
+void TApplication::ShowException(const QString& message) {
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle(), ErrorBoxText(message), QMessageBox::Ok,
+                    activeWindow());
+    box.setObjectName(QStringLiteral("ErrorBox"));
+    box.exec();
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        ShowException(QString::fromUtf8(error.what()));
+    }
+    return false;
+}

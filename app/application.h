@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+
+// The viewer's application object. Its event dispatch is the program's one
+// error handler: an exception that escapes any event handler is shown in the
+// error box and the program goes on.
+class TApplication : public QApplication {
+    Q_OBJECT
+
+public:
+    TApplication(int& argc, char** argv);
+
+    static QString Title();
+
+    // Ends the message loop, including a modal run in progress; the program
+    // then stops.
+    static void Terminate();
+
+    // The error box: the message (full stop rule applied), the application
+    // title as caption, the stop icon and one OK button; modal.
+    static void ShowException(const QString& message);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// The text of the error box: the message with a full stop added when it is not
+// empty and its last character sorts after ".".
+QString ErrorBoxText(const QString& message);

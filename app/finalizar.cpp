@@ -1,0 +1,34 @@
+#include "finalizar.h"
+
+#include "application.h"
+#include "form_controls.h"
+#include "picture_box.h"
+#include "pictures.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+TFinalizar::TFinalizar(QWidget* owner) : TForm(owner, CloseButtonOnly) {
+    setObjectName(QStringLiteral("Finalizar"));
+    setWindowTitle(QStringLiteral("Confirmação"));
+    setWindowIcon(ExitWindowIcon());
+    SetClientSize({219, 94});
+    SetDesktopCentred();
+
+    Image1 = new TImage(this, "Image1", {16, 8, 41, 41}, ExitIconImage());
+    Label1 =
+        MakeLabel(this, "Label1", QStringLiteral("Deseja sair do sistema?"), {64, 16}, LabelStyle().Size(13));
+    Sim = MakeButton(this, "Sim", QStringLiteral("Sim"), {40, 56, 73, 25});
+    nao = MakeButton(this, "nao", QStringLiteral("Não"), {120, 56, 81, 25});
+    SetDefaultButton(nao);
+    connect(Sim, &QPushButton::clicked, this, &TFinalizar::SimClick);
+    connect(nao, &QPushButton::clicked, this, &TFinalizar::naoClick);
+}
+
+void TFinalizar::SimClick() {
+    TApplication::Terminate();
+}
+
+void TFinalizar::naoClick() {
+    close();
+}

@@ -1,0 +1,64 @@
+#include "link_label.h"
+
+#include "form_controls.h"
+
+#include <QDesktopServices>
+#include <QMouseEvent>
+
+TLinkLabel::TLinkLabel(QWidget* parent, const char* name, const QString& text, const QString& hint,
+                       const QUrl& target, QPoint position)
+    : QLabel(text, parent), m_target(target) {
+    setObjectName(QString::fromLatin1(name));
+    setTextFormat(Qt::PlainText);
+    LabelStyle().Underline().Colour(NormalColor()).ApplyTo(this);
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(hint);
+    move(position);
+    adjustSize();
+}
+
+const QColor& TLinkLabel::NormalColor() {
+    static const QColor blue(0, 0, 255);
+    return blue;
+}
+
+const QColor& TLinkLabel::HoverColor() {
+    static const QColor green(0, 128, 0);
+    return green;
+}
+
+void TLinkLabel::Click() {
+    // The result is of no interest: with no handler for the scheme nothing
+    // visible happens.
+    QDesktopServices::openUrl(m_target);
+}
+
+void TLinkLabel::MouseEnter() {
+    SetColor(HoverColor());
+}
+
+void TLinkLabel::MouseLeave() {
+    SetColor(NormalColor());
+}
+
+void TLinkLabel::SetColor(const QColor& color) {
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, color);
+    setPalette(palette);
+}
+
+void TLinkLabel::enterEvent(QEnterEvent* event) {
+    MouseEnter();
+    QLabel::enterEvent(event);
+}
+
+void TLinkLabel::leaveEvent(QEvent* event) {
+    MouseLeave();
+    QLabel::leaveEvent(event);
+}
+
+void TLinkLabel::mouseReleaseEvent(QMouseEvent* event) {
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Click();
+}

@@ -1,0 +1,14 @@
+#include "picture_box.h"
+
+#include <QPainter>
+
+TImage::TImage(QWidget* parent, const char* name, const QRect& rect, const QImage& picture)
+    : QWidget(parent), m_picture(picture) {
+    setObjectName(QString::fromLatin1(name));
+    setGeometry(rect);
+}
+
+void TImage::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), m_picture);
+}

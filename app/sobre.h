@@ -1,0 +1,45 @@
+#pragma once
+
+#include "form.h"
+
+#include <QPointer>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class TImage;
+class TLinkLabel;
+
+// The About window: product, version, credits and the maker's contacts. It has
+// no border icons, so it is left with "&Ok" or Esc.
+class TSobre : public TForm {
+    Q_OBJECT
+
+public:
+    explicit TSobre(QWidget* owner);
+
+    TImage* imagem;
+    QLabel* Label1;
+    QLabel* Label4;
+    QLabel* Label2;
+    QLabel* Label11;
+    QFrame* Bevel1;
+    QLabel* Label6;
+    QLabel* Label5;
+    QLabel* Label9;
+    QFrame* Bevel2;
+    QLabel* Label7;
+    TLinkLabel* Label3;
+    TLinkLabel* Label8;
+    QLabel* Label10;
+    QLabel* Label12;
+    QLabel* Label14;
+    TLinkLabel* Label13;
+    QPushButton* Button1;
+
+public slots:
+    void Button1Click();
+};
+
+// The About window created last.
+inline QPointer<TSobre> Sobre;
