@@ -31,7 +31,8 @@ Result<EmfHeader> ParseEmfHeader(std::span<const uint8_t> data) {
     if (TRY(reader.readU32le()) != EmfHeaderRecordType)
         return MakeError(ErrorKind::Malformed, "the first record is not an EMF header", 0, 1);
     header.recordSize = TRY(reader.readU32le());
-    if (header.recordSize < EmfBaseHeaderSize || header.recordSize % 4 != 0 || header.recordSize > data.size())
+    if (header.recordSize < EmfBaseHeaderSize || header.recordSize % 4 != 0 ||
+        header.recordSize > data.size())
         return MakeError(ErrorKind::Malformed, "bad EMF header size", 4, 1);
     header.bounds = TRY(ReadRect(reader));
     header.frame = TRY(ReadRect(reader));
@@ -114,7 +115,8 @@ int32_t MulDiv(int32_t number, int32_t numerator, int32_t denominator) {
 int32_t EmfPixelWidth(const EmfHeader& header) {
     int64_t frameWidth = int64_t(header.frame.right) - header.frame.left;
     int64_t denominator = int64_t(header.deviceMillimeters.cx) * 100;
-    if (frameWidth > INT32_MAX || frameWidth < INT32_MIN || denominator > INT32_MAX || denominator < INT32_MIN)
+    if (frameWidth > INT32_MAX || frameWidth < INT32_MIN || denominator > INT32_MAX ||
+        denominator < INT32_MIN)
         return 0;
     return MulDiv(int32_t(frameWidth), header.devicePixels.cx, int32_t(denominator));
 }
@@ -122,7 +124,8 @@ int32_t EmfPixelWidth(const EmfHeader& header) {
 int32_t EmfPixelHeight(const EmfHeader& header) {
     int64_t frameHeight = int64_t(header.frame.bottom) - header.frame.top;
     int64_t denominator = int64_t(header.deviceMillimeters.cy) * 100;
-    if (frameHeight > INT32_MAX || frameHeight < INT32_MIN || denominator > INT32_MAX || denominator < INT32_MIN)
+    if (frameHeight > INT32_MAX || frameHeight < INT32_MIN || denominator > INT32_MAX ||
+        denominator < INT32_MIN)
         return 0;
     return MulDiv(int32_t(frameHeight), header.devicePixels.cy, int32_t(denominator));
 }

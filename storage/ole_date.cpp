@@ -28,8 +28,8 @@ void CivilFromDays(int64_t days, CivilTime& out) {
 }
 
 const int64_t OleEpoch = DaysFromCivil(1899, 12, 30);
-constexpr double MinOleDate = -657434.0;  // 1 January 100
-constexpr double MaxOleDate = 2958466.0;  // 1 January 10000
+constexpr double MinOleDate = -657434.0; // 1 January 100
+constexpr double MaxOleDate = 2958466.0; // 1 January 10000
 constexpr int64_t SecondsPerDay = 86400;
 
 } // namespace

@@ -46,7 +46,9 @@ void TQRPageList::SetPageStream(std::unique_ptr<TQRStream> stream) {
     SeekFirstRecord();
 }
 
-std::unique_ptr<TQRStream> TQRPageList::TakePageStream() { return std::move(m_pageStream); }
+std::unique_ptr<TQRStream> TQRPageList::TakePageStream() {
+    return std::move(m_pageStream);
+}
 
 void TQRPageList::AppendPage(const TMetafile& metafile) {
     std::lock_guard guard(PageLock);
@@ -148,7 +150,9 @@ std::unique_ptr<TMetafile> TQRPageList::DecodePageData(int32_t pageNumber, int32
     return page;
 }
 
-void TQRPageList::CommitHeader() { StoreHeader(); }
+void TQRPageList::CommitHeader() {
+    StoreHeader();
+}
 
 void TQRPageList::StoreHeader() {
     TQRStream& stream = Stream();

@@ -103,6 +103,6 @@ private:
     int32_t m_storedPages = 0;
     std::unique_ptr<TQRStream> m_pageStream;
     ReportFileHeader m_header;
-    int32_t m_recordStart = 0; // of the record being appended
+    int32_t m_recordStart = 0;  // of the record being appended
     int32_t m_linkPosition = 0; // of its forward link
 };

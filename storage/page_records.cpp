@@ -1,11 +1,13 @@
 // The record steps of the page list: finding a page record by its links, and
 // opening and closing the record of a page being appended.
 
-#include "page_list.h"
 #include "page_records.h"
+#include "page_list.h"
 #include "page_stream.h"
 
-void TQRPageList::SeekFirstRecord() { Stream().Seek(m_header.Length, soFromBeginning); }
+void TQRPageList::SeekFirstRecord() {
+    Stream().Seek(m_header.Length, soFromBeginning);
+}
 
 // The last four bytes of the stream hold the start of the last record.
 void TQRPageList::SeekLastRecord() {

@@ -49,10 +49,16 @@ int32_t TQRStream::Seek(int32_t offset, int origin) {
     return Resident ? MemoryStore->Seek(offset, origin) : FileStore->Seek(offset, origin);
 }
 
-void TQRStream::Lock() { StreamLock.lock(); }
-void TQRStream::Unlock() { StreamLock.unlock(); }
+void TQRStream::Lock() {
+    StreamLock.lock();
+}
+void TQRStream::Unlock() {
+    StreamLock.unlock();
+}
 
-std::string TQRStream::MakeSpillFileName() { return MakeTempFile("QRP"); }
+std::string TQRStream::MakeSpillFileName() {
+    return MakeTempFile("QRP");
+}
 
 // Moves the data to a new temporary file, keeping the position. On failure
 // the temporary file is removed and the stream stays resident.

@@ -39,8 +39,8 @@ ReportFileHeader ParseReportHeader(const std::array<uint8_t, ReportHeaderLength>
     header.LayoutVersion = uint16_t(bytes[0] | bytes[1] << 8);
     header.WriterVersion = uint16_t(bytes[2] | bytes[3] << 8);
     header.PageTotal = ReadI32At(bytes, PageTotalOffset);
-    uint64_t created = uint64_t(ReadU32At(bytes, layout.createdAt)) |
-                       uint64_t(ReadU32At(bytes, layout.createdAt + 4)) << 32;
+    uint64_t created =
+        uint64_t(ReadU32At(bytes, layout.createdAt)) | uint64_t(ReadU32At(bytes, layout.createdAt + 4)) << 32;
     std::memcpy(&header.CreatedAt, &created, sizeof created);
     header.CompressedFlag = bytes[layout.compressedFlag];
     return header;

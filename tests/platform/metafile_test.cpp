@@ -139,13 +139,13 @@ TEST_P(MetafileSize, MeasuresTheFrameInPixelsOfTheRecordingDevice) {
 
 INSTANTIATE_TEST_SUITE_P(
     Metafile, MetafileSize,
-    ::testing::Values(SizeCase{"a4At300Dpi", {0, 0, 21000, 29700}, {2480, 3508}, {210, 297}, 2480, 3508},
-                      SizeCase{"screenAt96Dpi", {0, 0, 21000, 29700}, {1920, 1080}, {508, 286}, 794, 1122},
-                      SizeCase{"halvesAwayFromZero", {0, 0, 150, 450}, {1, 1}, {3, 3}, 1, 2},
-                      SizeCase{"reversedFrame", {150, 450, 0, 0}, {1, 1}, {3, 3}, -1, -2},
-                      SizeCase{"frameNotAtOrigin", {-500, 1000, 20500, 30700}, {2480, 3508}, {210, 297}, 2480,
-                               3508},
-                      SizeCase{"noMillimetres", {0, 0, 21000, 29700}, {2480, 3508}, {0, 0}, -1, -1}),
+    ::testing::Values(
+        SizeCase{"a4At300Dpi", {0, 0, 21000, 29700}, {2480, 3508}, {210, 297}, 2480, 3508},
+        SizeCase{"screenAt96Dpi", {0, 0, 21000, 29700}, {1920, 1080}, {508, 286}, 794, 1122},
+        SizeCase{"halvesAwayFromZero", {0, 0, 150, 450}, {1, 1}, {3, 3}, 1, 2},
+        SizeCase{"reversedFrame", {150, 450, 0, 0}, {1, 1}, {3, 3}, -1, -2},
+        SizeCase{"frameNotAtOrigin", {-500, 1000, 20500, 30700}, {2480, 3508}, {210, 297}, 2480, 3508},
+        SizeCase{"noMillimetres", {0, 0, 21000, 29700}, {2480, 3508}, {0, 0}, -1, -1}),
     [](const auto& info) { return info.param.name; });
 
 TEST(EmfHeader, APixelFormatBlockEndsTheFixedPart) {

@@ -23,15 +23,13 @@ TEST_P(OleDate, ConvertsBothWays) {
     EXPECT_DOUBLE_EQ(OleDateFromCivil(param.civil), param.date);
 }
 
-INSTANTIATE_TEST_SUITE_P(Storage, OleDate,
-                         ::testing::Values(OleCase{0.0, {1899, 12, 30, 0, 0, 0}},
-                                           OleCase{1.0, {1899, 12, 31, 0, 0, 0}},
-                                           OleCase{2.5, {1900, 1, 1, 12, 0, 0}},
-                                           OleCase{-1.25, {1899, 12, 29, 6, 0, 0}},
-                                           OleCase{45000.75, {2023, 3, 15, 18, 0, 0}},
-                                           OleCase{36526.0, {2000, 1, 1, 0, 0, 0}},
-                                           OleCase{2958465.0, {9999, 12, 31, 0, 0, 0}}),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Storage, OleDate,
+    ::testing::Values(OleCase{0.0, {1899, 12, 30, 0, 0, 0}}, OleCase{1.0, {1899, 12, 31, 0, 0, 0}},
+                      OleCase{2.5, {1900, 1, 1, 12, 0, 0}}, OleCase{-1.25, {1899, 12, 29, 6, 0, 0}},
+                      OleCase{45000.75, {2023, 3, 15, 18, 0, 0}}, OleCase{36526.0, {2000, 1, 1, 0, 0, 0}},
+                      OleCase{2958465.0, {9999, 12, 31, 0, 0, 0}}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(OleDate, RoundsToTheSecondAndCarriesIntoTheNextDay) {
     EXPECT_EQ(*CivilFromOleDate(45000.0 + 59.6 / 86400), (CivilTime{2023, 3, 15, 0, 1, 0}));
@@ -39,8 +37,8 @@ TEST(OleDate, RoundsToTheSecondAndCarriesIntoTheNextDay) {
 }
 
 TEST(OleDate, ValuesNoDateCanNameGiveNone) {
-    for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e300,
-                       -1e9, 2958466.0})
+    for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                       1e300, -1e9, 2958466.0})
         EXPECT_FALSE(CivilFromOleDate(bad)) << bad;
 }
 

@@ -28,8 +28,12 @@ void* operator new(std::size_t size) {
         return block;
     throw std::bad_alloc();
 }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    std::free(block);
+}
 
 namespace {
 
@@ -68,16 +72,15 @@ TEST_P(CodecWorkedExample, EncodesToTheGivenBytesAndDecodesBack) {
     EXPECT_EQ(Decode(example.output, example.input.size()), example.input);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codec, CodecWorkedExample,
-    ::testing::Values(WorkedExample{"abc", {0x61, 0x62, 0x63}, {0x46, 0x3D, 0x01}},
-                      WorkedExample{"aaaa", {0x61, 0x61, 0x61, 0x61}, {0x46, 0x45}},
-                      WorkedExample{"ab", {0x61, 0x62}, {0x46, 0x1D}},
-                      WorkedExample{"zeros", {0x00, 0x00, 0x00}, {0x80, 0x0F}},
-                      WorkedExample{"oneZeroIsOneWholeByte", {0x00}, {0x80}},
-                      WorkedExample{"ffTakesNineBits", {0xFF}, {0x00, 0x00}},
-                      WorkedExample{"nothingWritesNothing", {}, {}}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Codec, CodecWorkedExample,
+                         ::testing::Values(WorkedExample{"abc", {0x61, 0x62, 0x63}, {0x46, 0x3D, 0x01}},
+                                           WorkedExample{"aaaa", {0x61, 0x61, 0x61, 0x61}, {0x46, 0x45}},
+                                           WorkedExample{"ab", {0x61, 0x62}, {0x46, 0x1D}},
+                                           WorkedExample{"zeros", {0x00, 0x00, 0x00}, {0x80, 0x0F}},
+                                           WorkedExample{"oneZeroIsOneWholeByte", {0x00}, {0x80}},
+                                           WorkedExample{"ffTakesNineBits", {0xFF}, {0x00, 0x00}},
+                                           WorkedExample{"nothingWritesNothing", {}, {}}),
+                         [](const auto& info) { return info.param.name; });
 
 struct RoundTrip {
     const char* name;
@@ -128,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(Codec, CodecRoundTrip,
                                            RoundTrip{"everyByteValueManyTimes", EveryByteValue(40)},
                                            RoundTrip{"longRunOfZeros", Bytes(100000, 0x00)},
                                            RoundTrip{"longRunOfFF", Bytes(100000, 0xFF)},
-                                           RoundTrip{"alternatingPair", [] {
+                                           RoundTrip{"alternatingPair",
+                                                     [] {
                                                          Bytes b;
                                                          for (int i = 0; i < 50000; ++i)
                                                              b.push_back(i % 2 ? 0xFF : 0x00);

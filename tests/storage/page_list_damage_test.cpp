@@ -37,12 +37,18 @@ struct DamageCase {
     std::vector<int32_t> stillIntact; // fetched after the failure
 };
 
-void Put(Bytes& file, size_t at, int32_t value) { WriteU32At(file, at, uint32_t(value)); }
+void Put(Bytes& file, size_t at, int32_t value) {
+    WriteU32At(file, at, uint32_t(value));
+}
 
 // Record i (0-based): forward link at +4, back link in the 4 bytes before
 // record i + 1 (or at the end of the file for the last one).
-size_t ForwardLink(const Offsets& records, int i) { return size_t(records[size_t(i)] + 4); }
-size_t BackLink(const Offsets& records, int i) { return size_t(records[size_t(i) + 1] - 4); }
+size_t ForwardLink(const Offsets& records, int i) {
+    return size_t(records[size_t(i)] + 4);
+}
+size_t BackLink(const Offsets& records, int i) {
+    return size_t(records[size_t(i) + 1] - 4);
+}
 
 class PageListDamage : public ::testing::TestWithParam<DamageCase> {};
 
@@ -71,13 +77,15 @@ TEST_P(PageListDamage, ReportsThePageAndTheNextFetchStillFindsItsWay) {
     for (int32_t n : param.stillIntact) {
         auto page = list.FetchPage(n);
         ASSERT_NE(page, nullptr);
-        EXPECT_EQ(Bytes(page->Bytes().begin(), page->Bytes().end()), spec.pages[size_t(n - 1)]) << "page " << n;
+        EXPECT_EQ(Bytes(page->Bytes().begin(), page->Bytes().end()), spec.pages[size_t(n - 1)])
+            << "page " << n;
     }
 }
 
 const char* const Page2 = "Page 2 is missing or damaged";
 const char* const Page3 = "Page 3 is missing or damaged";
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     PageList, PageListDamage,
     ::testing::Values(
@@ -135,6 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {1}, 2, "Stream read error", {1, 5, 4, 3}}),
     [](const auto& info) { return info.param.name; });
+// clang-format on
 
 TEST(PageListDamage, ANegativePageTotalHoldsNoPages) {
     QrpSpec spec;

@@ -12,9 +12,9 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
-#include <functional>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <sys/resource.h>
 
 namespace {
@@ -205,13 +205,12 @@ TEST_P(PageListRead, FetchesEveryPageInAnyOrderAndWritesAnExactCopy) {
     EXPECT_EQ(PageBytes(list, (param.pages + 1) / 2), spec.pages[size_t((param.pages + 1) / 2 - 1)]);
 }
 
-INSTANTIATE_TEST_SUITE_P(PageList, PageListRead,
-                         ::testing::Values(ReadCase{"current", 128, false, 7}, ReadCase{"older", 124, false, 7},
-                                           ReadCase{"currentCompressed", 128, true, 7},
-                                           ReadCase{"onePage", 128, false, 1},
-                                           ReadCase{"olderOnePage", 124, false, 1},
-                                           ReadCase{"twoPagesCompressed", 128, true, 2}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    PageList, PageListRead,
+    ::testing::Values(ReadCase{"current", 128, false, 7}, ReadCase{"older", 124, false, 7},
+                      ReadCase{"currentCompressed", 128, true, 7}, ReadCase{"onePage", 128, false, 1},
+                      ReadCase{"olderOnePage", 124, false, 1}, ReadCase{"twoPagesCompressed", 128, true, 2}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(PageListFiles, CompressionThatDoesNotMatchTheFileFailsAsNotValid) {
     for (bool written : {true, false}) {

@@ -32,17 +32,17 @@ std::vector<uint8_t> BuildEmf(const EmfSpec& spec) {
     for (int32_t v : {spec.frame.left, spec.frame.top, spec.frame.right, spec.frame.bottom})
         Put32(out, uint32_t(v));
     Put32(out, EmfSignature);
-    Put32(out, 0x10000);                           // version
-    Put32(out, 0);                                 // total bytes, filled in below
-    Put32(out, 0);                                 // record count, filled in below
-    Put32(out, spec.handles);                      // handles, reserved
-    for (int i = 0; i < 3; ++i)                    // description, palette
+    Put32(out, 0x10000);        // version
+    Put32(out, 0);              // total bytes, filled in below
+    Put32(out, 0);              // record count, filled in below
+    Put32(out, spec.handles);   // handles, reserved
+    for (int i = 0; i < 3; ++i) // description, palette
         Put32(out, 0);
     Put32(out, uint32_t(spec.devicePixels.cx));
     Put32(out, uint32_t(spec.devicePixels.cy));
     Put32(out, uint32_t(spec.deviceMillimeters.cx));
     Put32(out, uint32_t(spec.deviceMillimeters.cy));
-    for (int i = 0; i < 3; ++i)                    // pixel format, OpenGL
+    for (int i = 0; i < 3; ++i) // pixel format, OpenGL
         Put32(out, 0);
     Put32(out, uint32_t(spec.deviceMillimeters.cx * 1000));
     Put32(out, uint32_t(spec.deviceMillimeters.cy * 1000));

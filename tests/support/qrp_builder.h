@@ -14,11 +14,11 @@
 namespace qrvtest {
 
 struct QrpSpec {
-    int32_t headerLength = 128;   // 128, or 124 for the older layout
+    int32_t headerLength = 128;       // 128, or 124 for the older layout
     std::optional<int32_t> pageTotal; // written to the header; default: the number of pages
-    double createdAt = 45000.5;   // OLE date
-    bool compress = false;        // how the pages are stored
-    uint8_t compressedFlag = 0;   // the header's flag, independent of compress
+    double createdAt = 45000.5;       // OLE date
+    bool compress = false;            // how the pages are stored
+    uint8_t compressedFlag = 0;       // the header's flag, independent of compress
     std::vector<std::vector<uint8_t>> pages;
 };
 

@@ -1,0 +1,212 @@
+// Runs the built qrptool on small reports and checks its output, its
+// messages and its exit status.
+
+#include "byte_reader.h"
+#include "emf_builder.h"
+#include "qrp_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <sys/wait.h>
+
+namespace {
+
+using namespace qrvtest;
+using Bytes = std::vector<uint8_t>;
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string AsText(const Bytes& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<Bytes> Pages() {
+    std::vector<Bytes> pages;
+    for (int i = 0; i < 3; ++i) {
+        EmfSpec spec;
+        spec.payload = PatternBytes(size_t(500 + 100 * i), uint32_t(i));
+        if (i == 0)
+            spec.frame = {0, 0, 21590, 27940}; // US letter
+        pages.push_back(BuildEmf(spec));
+    }
+    return pages;
+}
+
+// The reports every case may use, made once in a folder of their own:
+// good (3 pages), old (124-byte header), packed (compressed, flagged),
+// damaged (page 2 unreachable), text (not a report), short (shorter than
+// any report), p1..p3.emf.
+class Qrptool : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_tmp = new TempFolder;
+        QrpSpec good;
+        good.pages = Pages();
+        good.createdAt = 45000.75;
+        WriteFile(File("good.qrp"), BuildQrp(good));
+        QrpSpec old = good;
+        old.headerLength = 124;
+        WriteFile(File("old.qrp"), BuildQrp(old));
+        QrpSpec packed = good;
+        packed.compress = true;
+        packed.compressedFlag = 1;
+        WriteFile(File("packed.qrp"), BuildQrp(packed));
+        Bytes damaged = BuildQrp(good);
+        WriteU32At(damaged, size_t(RecordOffsets(good)[1] + 4), 7);
+        WriteFile(File("damaged.qrp"), damaged);
+        WriteFile(File("text.txt"), Bytes(300, 'x'));
+        WriteFile(File("short.qrp"), Bytes(150, 0));
+        for (int i = 0; i < 3; ++i)
+            WriteFile(File("p" + std::to_string(i + 1) + ".emf"), good.pages[size_t(i)]);
+    }
+    static void TearDownTestSuite() { delete s_tmp; }
+
+    static std::string File(const std::string& name) { return s_tmp->File(name); }
+
+    // Runs qrptool in the fixture folder with the arguments as given.
+    static RunResult Run(const std::string& args) {
+        std::string command =
+            "cd '" + s_tmp->Path() + "' && '" + QRPTOOL_PATH + "' " + args + " >stdout.txt 2>stderr.txt";
+        int raw = std::system(command.c_str());
+        RunResult result;
+        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        result.out = AsText(ReadFile(File("stdout.txt")));
+        result.err = AsText(ReadFile(File("stderr.txt")));
+        return result;
+    }
+
+    static TempFolder* s_tmp;
+};
+
+TempFolder* Qrptool::s_tmp = nullptr;
+
+struct Case {
+    const char* name;
+    const char* args;
+    int status;
+    const char* out; // the whole of stdout
+    const char* err; // the start of stderr
+};
+
+class QrptoolCase : public Qrptool, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(QrptoolCase, PrintsAndExitsAsExpected) {
+    const auto& param = GetParam();
+    RunResult result = Run(param.args);
+    EXPECT_EQ(result.status, param.status);
+    EXPECT_EQ(result.out, param.out);
+    EXPECT_EQ(result.err.substr(0, std::strlen(param.err)), param.err) << result.err;
+}
+
+// 128 + 3 records of 12 bytes around EMFs of 640, 740 and 840 bytes.
+const char* const GoodInfo = "pages: 3\nheader: 128\ncompressed: no\ncreated: 2023-03-15T18:00:00\n"
+                             "size: 2384\npaper: 215.9 x 279.4 mm\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Tool, QrptoolCase,
+    ::testing::Values(
+        Case{"info", "info good.qrp", 0, GoodInfo, ""},
+        Case{"infoOlderLayout", "info old.qrp", 0,
+             "pages: 3\nheader: 124\ncompressed: no\ncreated: 2023-03-15T18:00:00\nsize: 2380\n"
+             "paper: 215.9 x 279.4 mm\n",
+             ""},
+        Case{"infoCompressed", "info packed.qrp", 0,
+             "pages: 3\nheader: 128\ncompressed: yes\ncreated: 2023-03-15T18:00:00\nsize: 2531\n"
+             "paper: 215.9 x 279.4 mm\n",
+             ""},
+        Case{"infoReadPlainAgainstTheFlag", "--compressed=no info packed.qrp", 1,
+             "pages: 3\nheader: 128\ncompressed: yes\ncreated: 2023-03-15T18:00:00\nsize: 2531\n"
+             "paper: unknown\n",
+             "qrptool: packed.qrp: Metafile is not valid\n"},
+        Case{"check", "check good.qrp", 0, "ok: 3 pages\n", ""},
+        Case{"checkCompressed", "check packed.qrp", 0, "ok: 3 pages\n", ""},
+        Case{"checkCompressedOptionLast", "check packed.qrp --compressed=yes", 0, "ok: 3 pages\n", ""},
+        Case{"checkWrongCompression", "--compressed=yes check good.qrp", 1, "",
+             "qrptool: good.qrp: page 1: Metafile is not valid\n"},
+        Case{"checkDamaged", "check damaged.qrp", 1, "",
+             "qrptool: damaged.qrp: Page 2 is missing or damaged\n"},
+        Case{"notAReport", "check text.txt", 1, "", "qrptool: text.txt: Page 1 is missing or damaged\n"},
+        Case{"tooShortForAReport", "info short.qrp", 1, "", "qrptool: short.qrp: Stream read error\n"},
+        Case{"missingFile", "info nothing.qrp", 1, "",
+             "qrptool: nothing.qrp: Cannot open file nothing.qrp\n"},
+        Case{"extractMissingPage", "extract good.qrp 4 out.emf", 1, "",
+             "qrptool: good.qrp: there is no page 4 (the report has 3 pages)\n"},
+        Case{"copyOntoItself", "copy good.qrp good.qrp", 1, "",
+             "qrptool: good.qrp: Cannot create file good.qrp\n"},
+        Case{"packOntoItself", "pack good.qrp good.qrp", 1, "",
+             "qrptool: good.qrp: Cannot create file good.qrp\n"},
+        Case{"buildFromANonEmf", "build out.qrp p1.emf text.txt", 1, "",
+             "qrptool: text.txt: Metafile is not valid\n"},
+        Case{"noCommand", "", 2, "", "qrptool: no command given\nusage: qrptool"},
+        Case{"unknownCommand", "show good.qrp", 2, "", "qrptool: unknown command show\nusage: qrptool"},
+        Case{"tooFewArguments", "extract good.qrp 1", 2, "",
+             "qrptool: wrong number of arguments for extract (FILE PAGE OUT.emf)\nusage:"},
+        Case{"tooManyArguments", "info good.qrp old.qrp", 2, "",
+             "qrptool: wrong number of arguments for info"},
+        Case{"buildWithoutPages", "build out.qrp", 2, "", "qrptool: wrong number of arguments for build"},
+        Case{"badPageNumber", "extract good.qrp 2x out.emf", 2, "", "qrptool: not a page number: 2x\n"},
+        Case{"pageZero", "extract good.qrp 0 out.emf", 2, "", "qrptool: not a page number: 0\n"},
+        Case{"badCompressedValue", "--compressed=maybe info good.qrp", 2, "",
+             "qrptool: --compressed takes auto, yes or no\n"},
+        Case{"unknownOption", "--verbose info good.qrp", 2, "", "qrptool: unknown option --verbose\n"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(Qrptool, HelpGoesToStdout) {
+    RunResult result = Run("--help");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out.rfind("usage: qrptool", 0), 0u);
+    for (const char* command : {"info", "check", "extract", "copy", "pack", "unpack", "build"})
+        EXPECT_NE(result.out.find(std::string("\n  ") + command + " "), std::string::npos) << command;
+}
+
+TEST_F(Qrptool, ExtractWritesThePageAsStored) {
+    for (const char* report : {"good.qrp", "old.qrp", "packed.qrp"}) {
+        ASSERT_EQ(Run(std::string("extract ") + report + " 2 page2.emf").status, 0) << report;
+        EXPECT_EQ(ReadFile(File("page2.emf")), Pages()[1]) << report;
+    }
+}
+
+TEST_F(Qrptool, CopyIsByteForByte) {
+    for (const char* report : {"good.qrp", "old.qrp", "packed.qrp"}) {
+        ASSERT_EQ(Run(std::string("copy ") + report + " copy.qrp").status, 0) << report;
+        EXPECT_EQ(ReadFile(File("copy.qrp")), ReadFile(File(report))) << report;
+    }
+}
+
+// Pack and unpack change how pages are stored, never the pages.
+TEST_F(Qrptool, PackAndUnpackKeepEveryPage) {
+    ASSERT_EQ(Run("pack old.qrp packed2.qrp").status, 0);
+    ASSERT_EQ(Run("unpack packed2.qrp plain.qrp").status, 0);
+    for (const char* name : {"packed2.qrp", "plain.qrp"}) {
+        Bytes written = ReadFile(File(name));
+        ASSERT_GE(written.size(), 128u);
+        QrpSpec expected;
+        expected.pages = Pages();
+        expected.compress = std::string(name) == "packed2.qrp";
+        expected.compressedFlag = expected.compress ? 1 : 0;
+        std::memcpy(&expected.createdAt, written.data() + 16, 8);
+        EXPECT_EQ(written, BuildQrp(expected)) << name;
+    }
+}
+
+TEST_F(Qrptool, BuildMakesTheReportThePageListWould) {
+    for (const char* option : {"", "--compressed=yes "}) {
+        ASSERT_EQ(Run(std::string(option) + "build built.qrp p1.emf p2.emf p3.emf").status, 0);
+        Bytes written = ReadFile(File("built.qrp"));
+        ASSERT_GE(written.size(), 128u);
+        QrpSpec expected;
+        expected.pages = Pages();
+        expected.compress = *option != 0;
+        expected.compressedFlag = expected.compress ? 1 : 0;
+        std::memcpy(&expected.createdAt, written.data() + 16, 8);
+        EXPECT_EQ(written, BuildQrp(expected)) << option;
+    }
+}
+
+} // namespace

@@ -1,0 +1,24 @@
+// qrptool build OUT PAGE.emf...: a new report with one page per EMF file,
+// made through the page list's own append and commit; --compressed=yes
+// compresses the pages.
+
+#include "metafile.h"
+#include "page_list.h"
+#include "report_access.h"
+
+int RunBuild(const ToolArgs& tool) {
+    const std::string& out = tool.args[0];
+    auto report = NewReport(tool.compressed == CompressedOption::Yes);
+    for (size_t i = 1; i < tool.args.size(); ++i) {
+        const std::string& emf = tool.args[i];
+        TMetafile page;
+        if (int rc = Attempt(emf, [&] { page = LoadEmfFile(emf); }))
+            return rc;
+        if (int rc = Attempt(out, [&] { report->AppendPage(page); }))
+            return rc;
+    }
+    return Attempt(out, [&] {
+        report->CommitHeader();
+        report->WriteReportFile(out);
+    });
+}

@@ -1,0 +1,14 @@
+// qrptool copy IN OUT: writes the report as the page list saves it, which
+// is a byte-for-byte copy whatever its header layout or compression.
+
+#include "page_list.h"
+#include "report_access.h"
+
+int RunCopy(const ToolArgs& tool) {
+    const std::string& in = tool.args[0];
+    const std::string& out = tool.args[1];
+    std::unique_ptr<TQRPageList> list;
+    if (int rc = Attempt(in, [&] { list = OpenReport(in, tool.compressed); }))
+        return rc;
+    return Attempt(out, [&] { list->WriteReportFile(out); });
+}

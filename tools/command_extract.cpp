@@ -1,0 +1,37 @@
+// qrptool extract FILE PAGE OUT.emf: writes the EMF bytes of one page
+// exactly as the report stores them.
+
+#include "metafile.h"
+#include "page_list.h"
+#include "report_access.h"
+
+#include <charconv>
+
+namespace {
+
+bool ParsePageNumber(const std::string& text, int32_t& page) {
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, page);
+    return error == std::errc() && stop == end && page >= 1;
+}
+
+} // namespace
+
+int RunExtract(const ToolArgs& tool) {
+    const std::string& file = tool.args[0];
+    const std::string& out = tool.args[2];
+    int32_t pageNumber = 0;
+    if (!ParsePageNumber(tool.args[1], pageNumber))
+        return UsageError("not a page number: " + tool.args[1]);
+    std::unique_ptr<TQRPageList> list;
+    std::unique_ptr<TMetafile> page;
+    if (int rc = Attempt(file, [&] {
+            list = OpenReport(file, tool.compressed);
+            page = list->FetchPage(pageNumber);
+        }))
+        return rc;
+    if (!page)
+        return Fail(file, "there is no page " + std::to_string(pageNumber) + " (the report has " +
+                              std::to_string(list->StoredPages()) + " pages)");
+    return Attempt(out, [&] { WriteWholeFile(out, page->Bytes()); });
+}

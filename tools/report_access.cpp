@@ -1,0 +1,68 @@
+#include "report_access.h"
+
+#include "exceptions.h"
+#include "file_stream.h"
+#include "metafile.h"
+#include "page_list.h"
+#include "page_stream.h"
+#include "replacing_file_stream.h"
+
+#include <iostream>
+
+int Fail(const std::string& file, const std::string& message) {
+    std::cerr << "qrptool: " << file << ": " << message << "\n";
+    return ExitFailure;
+}
+
+int Attempt(const std::string& file, const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Exception& error) {
+        return Fail(file, error.what());
+    } catch (const std::bad_alloc&) {
+        return Fail(file, "out of memory");
+    }
+    return ExitOk;
+}
+
+std::unique_ptr<TQRPageList> OpenReport(const std::string& fileName, CompressedOption compressed) {
+    auto list = std::make_unique<TQRPageList>();
+    list->ReadReportFile(fileName);
+    bool compress = compressed == CompressedOption::Auto ? list->FileHeader().CompressedFlag != 0
+                                                         : compressed == CompressedOption::Yes;
+    list->SetCompressPages(compress);
+    return list;
+}
+
+std::unique_ptr<TQRPageList> NewReport(bool compress) {
+    auto list = std::make_unique<TQRPageList>();
+    list->SetCompressPages(compress);
+    list->SetPageStream(TQRStream::CreateInMemory(TQRStream::DefaultSpillLimit));
+    return list;
+}
+
+int CopyPages(TQRPageList& source, const std::string& sourceName, TQRPageList& target,
+              const std::string& targetName) {
+    for (int32_t n = 1; n <= source.StoredPages(); ++n) {
+        std::unique_ptr<TMetafile> page;
+        if (int rc = Attempt(sourceName, [&] { page = source.FetchPage(n); }))
+            return rc;
+        if (int rc = Attempt(targetName, [&] { target.AppendPage(*page); }))
+            return rc;
+    }
+    return Attempt(targetName, [&] { target.CommitHeader(); });
+}
+
+TMetafile LoadEmfFile(const std::string& fileName) {
+    auto file = TFileStream::OpenRead(fileName);
+    TMetafile metafile;
+    metafile.LoadFromStream(*file);
+    return metafile;
+}
+
+void WriteWholeFile(const std::string& fileName, std::span<const uint8_t> bytes) {
+    TReplacingFileStream file(fileName);
+    if (file.Write(bytes.data(), static_cast<int32_t>(bytes.size())) != static_cast<int32_t>(bytes.size()))
+        throw EStreamError(Messages::Format(Messages::FileWrite, fileName));
+    file.Commit();
+}

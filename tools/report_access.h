@@ -1,0 +1,34 @@
+#pragma once
+
+// What the qrptool commands share: opening and making reports through the
+// page list, reading and writing single files, and reporting failures as
+// "qrptool: FILE: MESSAGE".
+
+#include "tool_command.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+
+class TMetafile;
+class TQRPageList;
+
+// Prints "qrptool: FILE: MESSAGE" on stderr and returns ExitFailure.
+int Fail(const std::string& file, const std::string& message);
+// Runs action; an error it raises is reported against file (ExitFailure).
+int Attempt(const std::string& file, const std::function<void()>& action);
+
+// A report read from a file, its pages decoded as the option says.
+std::unique_ptr<TQRPageList> OpenReport(const std::string& fileName, CompressedOption compressed);
+// An empty report being produced in a fresh page stream.
+std::unique_ptr<TQRPageList> NewReport(bool compress);
+// Appends every page of source to target, which is then committed.
+// Reading errors name sourceName; the others targetName.
+int CopyPages(TQRPageList& source, const std::string& sourceName, TQRPageList& target,
+              const std::string& targetName);
+
+TMetafile LoadEmfFile(const std::string& fileName);
+// Writes a file through a temporary one that replaces it when complete.
+void WriteWholeFile(const std::string& fileName, std::span<const uint8_t> bytes);

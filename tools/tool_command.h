@@ -1,0 +1,44 @@
+#pragma once
+
+// The commands of qrptool. Each command lives in a file of its own
+// (command_<name>.cpp) and is listed once in the table of command_table.cpp;
+// main() parses the options, finds the command, checks the number of its
+// arguments and runs it.
+
+#include <span>
+#include <string>
+#include <vector>
+
+inline constexpr int ExitOk = 0;
+inline constexpr int ExitFailure = 1; // a file cannot be read or written, is damaged, or lacks a page
+inline constexpr int ExitUsage = 2;
+
+// How page data is read: "auto" follows the header's compressed flag.
+enum class CompressedOption { Auto, Yes, No };
+
+struct ToolArgs {
+    std::vector<std::string> args; // the command's arguments, options removed
+    CompressedOption compressed = CompressedOption::Auto;
+};
+
+struct ToolCommand {
+    const char* name;
+    const char* arguments; // as shown in the usage text
+    const char* summary;
+    int minArgs;
+    int maxArgs; // -1: no limit
+    int (*run)(const ToolArgs&);
+};
+
+std::span<const ToolCommand> ToolCommands();
+
+// Prints "qrptool: MESSAGE" and the usage text on stderr; returns ExitUsage.
+int UsageError(const std::string& message);
+
+int RunInfo(const ToolArgs&);
+int RunCheck(const ToolArgs&);
+int RunExtract(const ToolArgs&);
+int RunCopy(const ToolArgs&);
+int RunPack(const ToolArgs&);
+int RunUnpack(const ToolArgs&);
+int RunBuild(const ToolArgs&);
