@@ -1,0 +1,20 @@
+#include "export_filters.h"
+
+namespace {
+const char* const ReportFileText = "Report file";
+const char* const ReportFileExtension = "QRP";
+} // namespace
+
+QString TQRExportFilterLibrary::BuildSaveFilter() const {
+    QString filter = QString::fromLatin1("%1(*.%2)|*.%2")
+                         .arg(QLatin1String(ReportFileText), QLatin1String(ReportFileExtension));
+    for (const ExportFilterEntry& entry : m_entries) {
+        filter += QStringLiteral("|%1 (*.%2)|*.%2").arg(entry.Description, entry.Extension);
+    }
+    return filter;
+}
+
+TQRExportFilterLibrary& ExportFilters() {
+    static TQRExportFilterLibrary library;
+    return library;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QObject;
+class TQRPrinter;
+
+// An export format's filter object, made for one export with the target file
+// name; the host's export handler fills in the report printer and itself.
+class TQRExportFilter {
+public:
+    explicit TQRExportFilter(QString fileName) : FileName(std::move(fileName)) {}
+    virtual ~TQRExportFilter() = default;
+
+    QString FileName;
+    bool Active = false;
+    TQRPrinter* ReportPrinter = nullptr;
+    QObject* HostReport = nullptr;
+};
+
+// One export format offered by the save dialog.
+struct ExportFilterEntry {
+    // Makes the filter object for a target file.
+    std::function<std::unique_ptr<TQRExportFilter>(const QString& fileName)> FilterClass;
+    QString Description;
+    QString Extension; // without the dot
+};
+
+// The process-wide list of export formats beside the saved-report format.
+// Nothing registers one in this program, so the list stays empty.
+class TQRExportFilterLibrary {
+public:
+    const std::vector<ExportFilterEntry>& FilterEntries() const { return m_entries; }
+    // The save dialog's filter text: the saved-report format first, then
+    // each entry in list order.
+    QString BuildSaveFilter() const;
+
+private:
+    std::vector<ExportFilterEntry> m_entries;
+};
+
+TQRExportFilterLibrary& ExportFilters();
