@@ -65,6 +65,11 @@ struct DibDecodeOptions {
     // the palette read as black.
     std::span<const QRgb> logicalPalette;
     DibAlpha alpha = DibAlpha::Auto;
+    // SETDIBITSTODEVICE stores only a band of the bitmap: when non-zero, the
+    // bits hold this many rows (the first one nearest the DIB's origin row)
+    // and the result has min(scanCount, height) rows. Compressed DIBs are
+    // always decoded whole.
+    uint32_t scanCount = 0;
 };
 
 // Decodes a DIB into an image in Format_ARGB32_Premultiplied (or Format_RGB32

@@ -6,6 +6,8 @@
 #include "dib_rle.h"
 #include "dib_rows.h"
 
+#include <algorithm>
+
 namespace {
 
 Result<QImage> NewImage(const DibInfo& info, QImage::Format format) {
@@ -80,7 +82,9 @@ Result<QImage> DecodeEmbedded(const DibInfo& info, std::span<const uint8_t> bits
 
 Result<QImage> DecodeDib(std::span<const uint8_t> bmi, std::span<const uint8_t> bits,
                          const DibDecodeOptions& options) {
-    const DibLayout layout = TRY(ReadDibLayout(bmi));
+    DibLayout layout = TRY(ReadDibLayout(bmi));
+    if (options.scanCount != 0 && !IsCompressed(layout.info.compression))
+        layout.info.height = int(std::min<uint32_t>(options.scanCount, uint32_t(layout.info.height)));
     switch (layout.info.compression) {
     case DibCompression::Rle8:
     case DibCompression::Rle4:

@@ -20,11 +20,12 @@ struct DecodeCase {
     DibColorUsage usage = DibColorUsage::RgbColors;
     DibAlpha alpha = DibAlpha::Auto;
     std::vector<QRgb> palette = {};
+    uint32_t scanCount = 0;
+};
 
 void PrintTo(const DecodeCase& c, std::ostream* out) {
     *out << c.name;
 }
-};
 
 HeaderFields Fields(int32_t width, int32_t height, uint16_t bitCount, uint32_t compression = 0,
                     uint32_t colorUsed = 0) {
@@ -113,6 +114,36 @@ std::vector<DecodeCase> UncompressedCases() {
          {0xFF302010, 0xFF0040FF},
          DibColorUsage::RgbColors,
          DibAlpha::Ignore},
+        {"BandOfBottomUpScans",
+         InfoHeader(Fields(1, 4, 24)),
+         {0, 0, 0xFF, 0, 0, 0xFF, 0},
+         1,
+         2,
+         {G, R},
+         DibColorUsage::RgbColors,
+         DibAlpha::Auto,
+         {},
+         2},
+        {"BandOfTopDownScans",
+         InfoHeader(Fields(1, -4, 24)),
+         {0, 0, 0xFF, 0, 0, 0xFF, 0},
+         1,
+         2,
+         {R, G},
+         DibColorUsage::RgbColors,
+         DibAlpha::Auto,
+         {},
+         2},
+        {"BandLongerThanBitmap",
+         InfoHeader(Fields(1, 1, 24)),
+         {0, 0, 0xFF},
+         1,
+         1,
+         {R},
+         DibColorUsage::RgbColors,
+         DibAlpha::Auto,
+         {},
+         9},
     };
 }
 
@@ -233,6 +264,7 @@ TEST_P(DecodeDibTest, GivesExpectedPixels) {
     options.usage = c.usage;
     options.alpha = c.alpha;
     options.logicalPalette = c.palette;
+    options.scanCount = c.scanCount;
     auto image = DecodeDib(c.bmi, c.bits, options);
     ASSERT_TRUE(image.ok()) << image.error().what;
     ASSERT_EQ(image->size(), QSize(c.width, c.height));
