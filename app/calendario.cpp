@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTextCharFormat>
 
 TCalendario::TCalendario(QWidget* owner) : TForm(owner, CloseButtonOnly) {
     setObjectName(QStringLiteral("Calendario"));
@@ -17,6 +18,13 @@ TCalendario::TCalendario(QWidget* owner) : TForm(owner, CloseButtonOnly) {
     MonthCalendar1->setObjectName(QStringLiteral("MonthCalendar1"));
     MonthCalendar1->setFirstDayOfWeek(Qt::Monday);
     MonthCalendar1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    // Day names two pixels smaller than the days, so that abbreviations such as
+    // "qua." and "dom." fit the narrow columns whole.
+    QTextCharFormat dayNames = MonthCalendar1->headerTextFormat();
+    QFont dayNamesFont = FormFont();
+    dayNamesFont.setPixelSize(9);
+    dayNames.setFont(dayNamesFont);
+    MonthCalendar1->setHeaderTextFormat(dayNames);
     MonthCalendar1->setGeometry(0, 0, 193, 153);
 
     Fechar = MakeButton(this, "Fechar", QStringLiteral("Fechar"), {0, 156, 193, 25});

@@ -13,5 +13,7 @@ int main(int argc, char** argv) {
     // Restored, the frame fills the desktop's work area; it starts maximized.
     window.setGeometry(window.screen()->availableGeometry());
     window.showMaximized();
+    // Desktops without a window manager activate nothing by themselves.
+    window.activateWindow();
     return application.exec();
 }
