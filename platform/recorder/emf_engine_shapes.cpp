@@ -23,21 +23,13 @@ double StrokeReach(const QPen& pen, const QTransform& transform) {
     return pen.widthF() * scale / 2 * corner;
 }
 
-bool IsDashed(const QPen& pen) {
-    return pen.style() != Qt::NoPen && pen.style() != Qt::SolidLine;
-}
-
-bool IsPattern(const QBrush& brush) {
-    return brush.style() != Qt::NoBrush && brush.style() != Qt::SolidPattern;
-}
-
 } // namespace
 
 bool EmfPaintEngine::BeginShape(const QPainterPath& userShape, Fill fill) {
     m_decorations.Clear();
     const QTransform transform = state->transform();
     QBrush brush = fill == Fill::Brush ? state->brush() : QBrush(Qt::NoBrush);
-    if (NeedsRasterFill(brush, state->backgroundMode())) {
+    if (NeedsRasterFill(brush)) {
         RasterFill(userShape, brush);
         brush = QBrush(Qt::NoBrush);
     }
@@ -48,10 +40,9 @@ bool EmfPaintEngine::BeginShape(const QPainterPath& userShape, Fill fill) {
     SyncTransform(transform);
     SyncPen(pen, transform);
     if (fill == Fill::Brush) {
-        m_objects->Select(BrushSpec(brush, state->backgroundBrush().color()));
+        m_objects->Select(BrushSpec(brush));
         SyncBrushOrigin(transform);
     }
-    SyncBackground(IsDashed(pen) || IsPattern(brush));
     AddShapeInk(userShape, pen, transform);
     return true;
 }
@@ -103,8 +94,6 @@ void EmfPaintEngine::RasterFill(const QPainterPath& userShape, const QBrush& bru
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHints(state->renderHints());
-    painter.setBackgroundMode(state->backgroundMode());
-    painter.setBackground(state->backgroundBrush());
     painter.translate(-pixels.topLeft());
     painter.setTransform(transform, true);
     painter.setBrushOrigin(state->brushOrigin());

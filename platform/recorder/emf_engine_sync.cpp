@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr uint32_t BkTransparent = 1, BkOpaque = 2;
 constexpr uint32_t Alternate = 1, Winding = 2;
 constexpr uint32_t MwtIdentity = 1;
 constexpr uint32_t RgnCopy = 5;
@@ -17,29 +16,29 @@ bool Near(double a, double b) {
     return std::abs(a - b) < 1e-9;
 }
 
-// The path's rectangle when it is one axis-aligned rectangle.
+// The path's rectangle when it is one axis-aligned rectangle: four corners
+// joined by horizontal and vertical sides.
 std::optional<QRectF> AsRectangle(const QPainterPath& path) {
     const QList<QPolygonF> polygons = path.toFillPolygons();
-    if (polygons.size() != 1 || polygons[0].size() < 4 || polygons[0].size() > 5)
+    if (polygons.size() != 1)
         return std::nullopt;
-    const QRectF bounds = polygons[0].boundingRect();
-    for (const QPointF& p : polygons[0]) {
-        const bool onX = Near(p.x(), bounds.left()) || Near(p.x(), bounds.right());
-        const bool onY = Near(p.y(), bounds.top()) || Near(p.y(), bounds.bottom());
-        if (!onX || !onY)
+    QPolygonF corners = polygons[0];
+    if (corners.size() == 5 && corners.isClosed())
+        corners.removeLast();
+    if (corners.size() != 4)
+        return std::nullopt;
+    for (qsizetype i = 0; i < 4; ++i) {
+        const QPointF a = corners[i], b = corners[(i + 1) % 4];
+        if (Near(a.x(), b.x()) == Near(a.y(), b.y()))
             return std::nullopt;
     }
-    return bounds;
+    return corners.boundingRect();
 }
 
 std::vector<uint8_t> ResetClipRecord() {
     EmfRecordBuilder record(EmfRecordType::ExtSelectClipRgn);
     record.U32(0).U32(RgnCopy); // no region data: back to the default clip
     return std::move(record).Finish();
-}
-
-bool IsPatternBrush(const QBrush& brush) {
-    return brush.style() != Qt::NoBrush && brush.style() != Qt::SolidPattern;
 }
 
 } // namespace
@@ -125,21 +124,8 @@ void EmfPaintEngine::SyncPen(const QPen& pen, const QTransform& transform) {
     }
 }
 
-// GDI fills the gaps of dashed lines and hatches with the background colour
-// in OPAQUE mode, as Qt does in its opaque background mode.
-void EmfPaintEngine::SyncBackground(bool needed) {
-    const bool opaque = needed && state->backgroundMode() == Qt::OpaqueMode;
-    SyncValue(m_recorded.bkMode, opaque ? BkOpaque : BkTransparent, EmfRecordType::SetBkMode);
-    if (opaque)
-        SyncValue(m_recorded.bkColor, ColorRef(state->backgroundBrush().color()), EmfRecordType::SetBkColor);
-}
-
 void EmfPaintEngine::SyncTextColor(const QColor& color) {
     SyncValue(m_recorded.textColor, ColorRef(color), EmfRecordType::SetTextColor);
-}
-
-void EmfPaintEngine::SyncTextAlign(uint32_t align) {
-    SyncValue(m_recorded.textAlign, align, EmfRecordType::SetTextAlign);
 }
 
 void EmfPaintEngine::SyncPolyFillMode(Qt::FillRule rule) {
@@ -148,8 +134,6 @@ void EmfPaintEngine::SyncPolyFillMode(Qt::FillRule rule) {
 }
 
 void EmfPaintEngine::SyncBrushOrigin(const QTransform& transform) {
-    if (!IsPatternBrush(state->brush()))
-        return;
     const QPointF device = transform.map(state->brushOrigin());
     const QPoint origin(int(std::lround(device.x())), int(std::lround(device.y())));
     if (origin == m_recorded.brushOrigin)

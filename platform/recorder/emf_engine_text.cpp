@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr uint32_t TaBaseline = 0x18; // TA_LEFT | TA_BASELINE
 constexpr uint32_t GmAdvanced = 2;
 constexpr uint32_t EmrTextEnd = 76; // where the string starts: after the fixed fields
 
@@ -45,8 +44,6 @@ void EmfPaintEngine::WriteText(const QPointF& origin, const QTextItem& item) {
     SyncTransform(transform);
     m_objects->Select(FontSpec(font, m_geometry.pixelsPerInch));
     SyncTextColor(state->pen().color());
-    SyncTextAlign(TaBaseline);
-    SyncBackground(false); // QPainter has already filled an opaque background
     const QRectF box(origin.x(), origin.y() - item.ascent(), item.width(), item.ascent() + item.descent());
     const QRectF device = transform.mapRect(box);
     AddInk(device);

@@ -11,6 +11,8 @@
 namespace {
 
 constexpr uint32_t MmAnisotropic = 8;
+constexpr uint32_t BkTransparent = 1;
+constexpr uint32_t TaBaseline = 0x18; // TA_LEFT | TA_BASELINE
 
 // What the engine draws itself; the rest Qt turns into images first.
 constexpr QPaintEngine::PaintEngineFeatures RecorderFeatures =
@@ -52,6 +54,10 @@ bool EmfPaintEngine::begin(QPaintDevice* device) {
     Append(PairRecord(EmfRecordType::SetWindowExtEx, width * EmfLogicalUnitsPerPixel,
                       height * EmfLogicalUnitsPerPixel));
     Append(PairRecord(EmfRecordType::SetViewportExtEx, width, height));
+    // QPainter paints opaque backgrounds itself, so GDI's never shows; text
+    // is placed by its baseline, as QPainter places it.
+    Append(ValueRecord(EmfRecordType::SetBkMode, BkTransparent));
+    Append(ValueRecord(EmfRecordType::SetTextAlign, TaBaseline));
     setActive(true);
     return true;
 }
@@ -128,7 +134,7 @@ void EmfPaintEngine::drawPath(const QPainterPath& path) {
     if (!BeginShape(path, Fill::Brush))
         return;
     // BeginShape may have painted the fill as an image and left a null brush.
-    const bool fill = hasBrush && !NeedsRasterFill(state->brush(), state->backgroundMode());
+    const bool fill = hasBrush && !NeedsRasterFill(state->brush());
     const bool stroke = state->pen().style() != Qt::NoPen;
     SyncPolyFillMode(path.fillRule());
     if (fill && stroke && HasOpenFigure(path)) {

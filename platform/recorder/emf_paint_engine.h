@@ -18,9 +18,10 @@
 // drawing with one pen writes one pen.
 //
 // What GDI cannot draw (gradients, transparency, opacity, perspective) Qt
-// paints into an image for us (those features are not declared); fills that
-// pass through but still have no GDI brush (masked textures, Qt's dense
-// patterns on a transparent background) are painted into an image here.
+// paints into an image for us (those features are not declared), and Qt
+// draws opaque backgrounds behind dashes, hatches and text itself. Fills
+// that pass through but still have no GDI brush (masked textures, Qt's dense
+// patterns) are painted into an image here.
 class EmfPaintEngine : public QPaintEngine {
 public:
     explicit EmfPaintEngine(const EmfPageGeometry& geometry);
@@ -48,10 +49,7 @@ private:
     // What the recorded device context holds now, starting from GDI's defaults.
     struct RecordedDc {
         QTransform world;
-        uint32_t bkMode = 2; // OPAQUE
-        uint32_t bkColor = 0xFFFFFF;
         uint32_t textColor = 0;
-        uint32_t textAlign = 0;
         uint32_t polyFillMode = 1; // ALTERNATE
         float miterLimit = 10;
         QPoint brushOrigin;
@@ -74,9 +72,7 @@ private:
     void SyncClip();
     void SyncTransform(const QTransform& transform);
     void SyncPen(const QPen& pen, const QTransform& transform);
-    void SyncBackground(bool needed);
     void SyncTextColor(const QColor& color);
-    void SyncTextAlign(uint32_t align);
     void SyncPolyFillMode(Qt::FillRule rule);
     void SyncBrushOrigin(const QTransform& transform);
     void SyncValue(uint32_t& recorded, uint32_t wanted, EmfRecordType type);

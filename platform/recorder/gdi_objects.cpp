@@ -5,7 +5,6 @@
 #include "le_byte_writer.h"
 
 #include <QImage>
-#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -115,18 +114,6 @@ uint32_t HatchStyle(Qt::BrushStyle style) {
 bool IsHatch(Qt::BrushStyle style) {
     return style >= Qt::HorPattern && style <= Qt::DiagCrossPattern;
 }
-bool IsDense(Qt::BrushStyle style) {
-    return style >= Qt::Dense1Pattern && style <= Qt::Dense7Pattern;
-}
-
-// An 8 × 8 tile of one of Qt's dense patterns on the background colour.
-QImage DenseTile(const QBrush& brush, const QColor& backgroundColor) {
-    QImage tile(8, 8, QImage::Format_RGB32);
-    tile.fill(backgroundColor);
-    QPainter painter(&tile);
-    painter.fillRect(tile.rect(), QBrush(brush.color(), brush.style()));
-    return tile;
-}
 
 GdiObjectSpec DibPatternBrush(const QImage& tile) {
     const EncodedDib dib = EncodeDib(tile.convertToFormat(QImage::Format_RGB32));
@@ -190,7 +177,7 @@ float GdiMiterLimit(const QPen& pen) {
     return float(2.0 * pen.miterLimit());
 }
 
-bool NeedsRasterFill(const QBrush& brush, Qt::BGMode backgroundMode) {
+bool NeedsRasterFill(const QBrush& brush) {
     const Qt::BrushStyle style = brush.style();
     if (style == Qt::NoBrush || style == Qt::SolidPattern)
         return false;
@@ -198,23 +185,19 @@ bool NeedsRasterFill(const QBrush& brush, Qt::BGMode backgroundMode) {
         return true;
     if (IsHatch(style))
         return false;
-    if (IsDense(style))
-        return backgroundMode == Qt::TransparentMode;
     if (style == Qt::TexturePattern) {
         const QImage texture = brush.textureImage();
         return texture.isNull() || texture.hasAlphaChannel() || texture.depth() == 1;
     }
-    return true; // gradients
+    return true; // dense patterns and gradients
 }
 
-GdiObjectSpec BrushSpec(const QBrush& brush, const QColor& backgroundColor) {
+GdiObjectSpec BrushSpec(const QBrush& brush) {
     const Qt::BrushStyle style = brush.style();
     if (style == Qt::NoBrush)
         return Stock(GdiObjectKind::Brush, StockNullBrush);
     if (IsHatch(style))
         return IndirectBrush(BsHatched, brush.color(), HatchStyle(style));
-    if (IsDense(style))
-        return DibPatternBrush(DenseTile(brush, backgroundColor));
     if (style == Qt::TexturePattern && !brush.textureImage().isNull())
         return DibPatternBrush(brush.textureImage());
     return IndirectBrush(BsSolid, brush.color(), 0);

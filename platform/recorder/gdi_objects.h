@@ -44,15 +44,16 @@ GdiObjectSpec PenSpec(const QPen& pen, const QTransform& userToDevice);
 // distance from the join point in pen widths.
 float GdiMiterLimit(const QPen& pen);
 
-// Solid, null and hatched brushes as CREATEBRUSHINDIRECT; the dense patterns
-// (on backgroundColor) and opaque textures as CREATEDIBPATTERNBRUSHPT.
-// Brushes a pattern brush cannot show (see NeedsRasterFill) are not accepted.
-GdiObjectSpec BrushSpec(const QBrush& brush, const QColor& backgroundColor);
+// Solid, null and hatched brushes as CREATEBRUSHINDIRECT; opaque textures as
+// CREATEDIBPATTERNBRUSHPT. Brushes for which NeedsRasterFill holds are not
+// accepted.
+GdiObjectSpec BrushSpec(const QBrush& brush);
 
 // True for fills that GDI brushes cannot reproduce: gradients, textures with
-// alpha or a mask, transformed patterns, and Qt's dense patterns over a
-// transparent background. The recorder paints those into an image instead.
-bool NeedsRasterFill(const QBrush& brush, Qt::BGMode backgroundMode);
+// alpha or a mask, transformed patterns, and Qt's dense patterns (GDI has no
+// pattern brush that leaves the gaps transparent). The recorder paints those
+// into an image instead.
+bool NeedsRasterFill(const QBrush& brush);
 
 // Em height of the font in device pixels at pixelsPerInch.
 double FontPixelSize(const QFont& font, int pixelsPerInch);
