@@ -1,5 +1,6 @@
 #pragma once
 
+#include "metafile.h"
 #include "page_damaged.h"
 #include "report_header.h"
 
@@ -8,7 +9,6 @@
 #include <mutex>
 #include <string>
 
-class TMetafile;
 class TQRStream;
 
 // The pages of one document, kept in one page stream in the layout of a

@@ -1,0 +1,4 @@
+# Storage fuzz targets: reading a saved report and fetching its pages, and
+# the page codec's decoder.
+qrv_add_fuzzer(storage_report_fuzzer ${CMAKE_CURRENT_SOURCE_DIR}/storage/report_fuzzer.cpp storage)
+qrv_add_fuzzer(storage_codec_fuzzer ${CMAKE_CURRENT_SOURCE_DIR}/storage/codec_fuzzer.cpp storage)
