@@ -54,7 +54,9 @@ struct LogicalFont {
 };
 
 // The path bracket: open between BEGINPATH and ENDPATH, then held (`closed`)
-// until a path operation uses it up. Points are logical.
+// until a path operation uses it up. Points are in reference-device pixels,
+// as GDI keeps them, so that transform changes inside the bracket apply only
+// to what follows them.
 struct PathState {
     bool open = false;
     bool closed = false;

@@ -61,6 +61,25 @@ using namespace emf_parse;
 
 Result<NoFields> ParseNoFields(const EmfRecord&) { return NoFields{}; }
 
+Result<NoFields> ParseComment(const EmfRecord& record) {
+    constexpr uint32_t EmfPlusSignature = 0x2B464D45; // "EMF+"
+    auto reader = FieldsAt(record, 8);
+    uint32_t dataSize = TRY(reader.readU32le());
+    auto data = TRY(reader.readBytes(dataSize));
+    ByteReader comment(data, record.offset + 12);
+    if (data.size() < 4 || TRY(comment.readU32le()) != EmfPlusSignature)
+        return NoFields{};
+    while (comment.remaining() > 0) {
+        TRY(comment.skip(4)); // type and flags
+        uint32_t size = TRY(comment.readU32le());
+        uint32_t payload = TRY(comment.readU32le());
+        if (size < 12 || size % 4 != 0 || size - 12 > comment.remaining() || payload > size - 12)
+            return Malformed(record, "bad EMF+ record in a comment");
+        TRY(comment.skip(size - 12));
+    }
+    return NoFields{};
+}
+
 Result<ValueRecord> ParseValue(const EmfRecord& record) {
     auto reader = FieldsAt(record, 8);
     return ValueRecord{TRY(reader.readU32le())};

@@ -37,6 +37,13 @@ template <typename Visit> void WalkRecords(std::span<const uint8_t> bytes, Playb
     }
 }
 
+// The header's own variable block must lie inside it; the page still plays.
+void CheckHeader(const EmfHeader& header, PlaybackReport& report) {
+    uint64_t end = uint64_t(header.descriptionOffset) + 2ull * header.descriptionChars;
+    if (header.descriptionChars > 0 && end > header.recordSize)
+        report.Add({ErrorKind::Malformed, "header description outside the header", 64, EmfHeaderRecordType});
+}
+
 PlaybackReport NotAnEmf(const ParseError& error) {
     PlaybackReport report;
     report.stoppedEarly = true;
@@ -51,6 +58,7 @@ PlaybackReport PlayEmfBytes(QPainter& painter, const QRectF& target, std::span<c
     if (!header)
         return NotAnEmf(header.error());
     PlaybackReport report;
+    CheckHeader(*header, report);
     if (!painter.isActive() || target.isEmpty())
         return report;
     EmfPlayback playback(painter, target, *header, report);
@@ -67,6 +75,7 @@ PlaybackReport ParseEmfRecords(std::span<const uint8_t> bytes) {
     if (!header)
         return NotAnEmf(header.error());
     PlaybackReport report;
+    CheckHeader(*header, report);
     WalkRecords(bytes, report, [&](const EmfRecord& record) {
         const RecordHandler* handler = FindRecordHandler(record.type);
         bool known = handler && handler->parse && record.data.size() >= handler->minSize;

@@ -10,6 +10,9 @@
 // size and count it reads against the record before using them.
 
 Result<NoFields> ParseNoFields(const EmfRecord& record);
+// A comment: its data must fit the record, and EMF+ records carried in it
+// must be framed soundly (they are not drawn: the EMF records are).
+Result<NoFields> ParseComment(const EmfRecord& record);
 Result<ValueRecord> ParseValue(const EmfRecord& record);
 Result<PointRecord> ParsePoint(const EmfRecord& record);
 Result<RectRecord> ParseRect(const EmfRecord& record);

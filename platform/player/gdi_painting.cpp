@@ -3,6 +3,7 @@
 #include "emf_playback.h"
 
 #include <QPainter>
+#include <QLineF>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -169,9 +170,26 @@ void StrokeShape(EmfPlayback& pb, const QPainterPath& logical) {
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
+void AddToPath(EmfPlayback& pb, const QPainterPath& logical, bool connect) {
+    QPainterPath device = pb.LogicalToDevice().map(logical);
+    QPainterPath& path = pb.dc.path.path;
+    bool continues = connect && path.elementCount() > 0 && device.elementCount() > 0 &&
+                     QLineF(path.currentPosition(), device.elementAt(0)).length() < 1e-6;
+    if (continues)
+        path.connectPath(device);
+    else
+        path.addPath(device);
+}
+
+QPainterPath PathInLogicalUnits(EmfPlayback& pb) {
+    bool invertible = false;
+    QTransform toLogical = pb.LogicalToDevice().inverted(&invertible);
+    return invertible ? toLogical.map(pb.dc.path.path) : QPainterPath();
+}
+
 void PaintShape(EmfPlayback& pb, const QPainterPath& logical, bool fill, bool stroke) {
     if (pb.dc.path.open) {
-        pb.dc.path.path.addPath(logical);
+        AddToPath(pb, logical, false);
         return;
     }
     if (fill) {

@@ -17,6 +17,12 @@ QColor ColorFromRef(uint32_t colorRef);
 // parts GDI would draw for this kind of shape.
 void PaintShape(EmfPlayback& pb, const QPainterPath& logical, bool fill, bool stroke);
 
+// Adds a figure in logical units to the open path bracket; `connect` joins it
+// to the figure in progress when it starts where that one ends.
+void AddToPath(EmfPlayback& pb, const QPainterPath& logical, bool connect);
+// The path bracket's figures in the current logical units.
+QPainterPath PathInLogicalUnits(EmfPlayback& pb);
+
 // Fills a shape (logical units) with a brush, honouring hatch backgrounds and
 // the binary raster operation.
 void FillShape(EmfPlayback& pb, const QPainterPath& logical, const LogicalBrush& brush);

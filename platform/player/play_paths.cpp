@@ -6,6 +6,9 @@
 
 #include <QPainterPathStroker>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // The finished path, or nullptr when there is none. A page that forgot
@@ -45,11 +48,12 @@ Status PlayAbortPath(EmfPlayback& pb, const NoFields&) {
     return Ok();
 }
 
+// Without a path GDI draws nothing and the record fails quietly; some
+// writers emit such records, so they are not reported.
 template <PathUse Use> Status PlayPathDraw(EmfPlayback& pb, const NoFields&) {
-    QPainterPath* finished = FinishedPath(pb);
-    if (!finished)
-        return MakeError(ErrorKind::Malformed, "no path to draw");
-    QPainterPath path = *finished;
+    if (!FinishedPath(pb))
+        return Ok();
+    QPainterPath path = PathInLogicalUnits(pb);
     pb.dc.path = PathState{};
     path.setFillRule(pb.dc.polyFillMode == gdi::Winding ? Qt::WindingFill : Qt::OddEvenFill);
     if (Use != PathUse::Stroke)
@@ -79,12 +83,9 @@ Status PlayWidenPath(EmfPlayback& pb, const NoFields&) {
     if (!path)
         return MakeError(ErrorKind::Malformed, "no path to widen");
     QPainterPathStroker stroker;
-    double width = pb.dc.pen.width;
-    if (width <= 0) { // cosmetic: one device pixel in logical units
-        QTransform toDevice = pb.LogicalToDevice();
-        width = 1 / std::max(1e-9, std::sqrt(std::abs(toDevice.determinant())));
-    }
-    stroker.setWidth(width);
+    double scale = std::sqrt(std::abs(pb.LogicalToDevice().determinant()));
+    double width = pb.dc.pen.width > 0 ? pb.dc.pen.width * scale : 1; // cosmetic: one device pixel
+    stroker.setWidth(std::clamp(width, 1e-3, 1e6));
     stroker.setMiterLimit(pb.dc.miterLimit);
     *path = stroker.createStroke(*path);
     return Ok();

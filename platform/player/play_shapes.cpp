@@ -25,17 +25,18 @@ QRectF BoxRect(EmfPlayback& pb, const RectL& r) {
     return box;
 }
 
-// A path that continues from the current position: the open path bracket, or
-// a new path starting there.
+// A figure that continues from the current position.
 QPainterPath& ContinueFigure(EmfPlayback& pb, QPainterPath& local) {
-    QPainterPath& path = pb.dc.path.open ? pb.dc.path.path : local;
-    if (path.elementCount() == 0 || path.currentPosition() != pb.dc.currentPosition)
-        path.moveTo(pb.dc.currentPosition);
-    return path;
+    local.moveTo(pb.dc.currentPosition);
+    return local;
 }
 
+// Strokes the figure, or adds it to the path bracket, continuing the figure
+// in progress there.
 void FinishFigure(EmfPlayback& pb, const QPainterPath& local) {
-    if (!pb.dc.path.open)
+    if (pb.dc.path.open)
+        AddToPath(pb, local, true);
+    else
         StrokeShape(pb, local);
 }
 

@@ -173,7 +173,7 @@ Status PlayRestoreDC(EmfPlayback& pb, const ValueRecord& record) {
 Status PlayMoveTo(EmfPlayback& pb, const PointRecord& record) {
     pb.dc.currentPosition = QPointF(record.point.x, record.point.y);
     if (pb.dc.path.open)
-        pb.dc.path.path.moveTo(pb.dc.currentPosition);
+        pb.dc.path.path.moveTo(pb.LogicalToDevice().map(pb.dc.currentPosition));
     return Ok();
 }
 

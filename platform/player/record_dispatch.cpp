@@ -134,7 +134,7 @@ constexpr Entry Entries[] = {
     {T::PolyTextOutA, Bind<ParsePolyTextOut, PlayText>(40)},
     {T::PolyTextOutW, Bind<ParsePolyTextOut, PlayText>(40)},
     {T::SmallTextOut, Bind<ParseSmallTextOut, PlayText>(36)},
-    {T::Comment, Ignored(12)},
+    {T::Comment, Bind<ParseComment, PlayIgnored>(12)},
     {T::SetMapperFlags, Ignored(12)},
     {T::SetColorAdjustment, Ignored()},
     {T::SelectPalette, Ignored(12)},

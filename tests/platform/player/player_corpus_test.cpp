@@ -58,6 +58,17 @@ void MaybeWritePng(const QImage& image, const std::string& name) {
         image.save(QString::fromStdString((fs::path(dir) / (name + ".png")).string()));
 }
 
+// Valid pages that draw nothing with their EMF records: their picture is in
+// EMF+ records only, or they draw nothing at all.
+bool DrawsNothingInEmf(const std::string& name) {
+    static const char* const names[] = {
+        "hughbe-lo__LibreOffice_TestDrawStringTransparent.emf", // one BITBLT with the no-op ROP; text in EMF+
+        "libuemf__test_libuemf_p_ref.emf",                      // EMF+ only, though flagged dual
+        "libemf2svg__test-030.emf",                             // selects stock objects, draws nothing
+    };
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
 class ValidCorpus : public ::testing::TestWithParam<std::string> {};
 class MalformedCorpus : public ::testing::TestWithParam<std::string> {};
 
@@ -68,7 +79,9 @@ TEST_P(ValidCorpus, PlaysIntoAPicture) {
     MaybeWritePng(image, GetParam());
     EXPECT_FALSE(report.stoppedEarly);
     EXPECT_GT(report.recordsPlayed, 1u);
-    EXPECT_GT(playertest::InkPixels(image), 0);
+    if (!DrawsNothingInEmf(GetParam())) {
+        EXPECT_GT(playertest::InkPixels(image), 0);
+    }
     for (const auto& problem : report.problems)
         EXPECT_NE(problem.kind, ErrorKind::Malformed) << problem.what << " at " << problem.offset;
 }
