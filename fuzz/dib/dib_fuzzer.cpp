@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the DIB decoder: the first byte picks where the
-// BMI block ends and the pixel bits begin, the second the colour usage and
-// alpha mode. Errors are expected; crashes and sanitizer reports are not.
+// BMI block ends and the pixel bits begin, the second the colour usage, the
+// alpha mode and the band of rows. Errors are expected; crashes and
+// sanitizer reports are not.
 #include "dib.h"
 
 #include <cstddef>
@@ -24,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DibDecodeOptions options;
     options.usage = DibColorUsage(data[1] % 3);
     options.alpha = DibAlpha(data[1] / 3 % 3);
+    options.scanCount = data[1] / 9 % 4;
     auto image = DecodeDib(bmi, bits, options);
     if (image.ok())
         (void)EncodeDib(*image);
