@@ -146,6 +146,9 @@ template <typename Window> void TPrincipal::ShowModal(QPointer<Window>& referenc
     reference->exec();
     // A closed window is never shown again.
     delete reference;
+    // The owner is active again once its modal window is gone, whether or not
+    // the desktop hands the activation back by itself.
+    activateWindow();
 }
 
 void TPrincipal::Calendrio1Click() {
