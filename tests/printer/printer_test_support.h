@@ -1,0 +1,56 @@
+#pragma once
+
+#include "metafile.h"
+#include "recording_printer.h"
+#include "window_messages.h"
+
+#include <QObject>
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// Installs recording printers as the application's printer and as the device
+// of every report printer made meanwhile; restores the previous ones after.
+class RecordingDevices {
+public:
+    explicit RecordingDevices(std::vector<RecordedPrinterInfo> printers = {RecordedPrinterInfo{}});
+    ~RecordingDevices();
+    RecordingDevices(const RecordingDevices&) = delete;
+    RecordingDevices& operator=(const RecordingDevices&) = delete;
+
+    // The device of the report printer made last.
+    TRecordingPrinter& Last() const { return *m_last; }
+
+private:
+    std::unique_ptr<TPrinter> m_previousShared;
+    TRecordingPrinter* m_last = nullptr;
+};
+
+// A blank page of the given size, as recorded on a 96 pixels-per-inch screen.
+TMetafile BlankPage(double widthMm, double heightMm);
+// A page of the given size with a black rectangle (in millimetres) and a line
+// of text at its top left, recorded through the metafile canvas at 96 ppi.
+TMetafile DrawnPage(double widthMm, double heightMm, const QRectF& blackMm, const QString& text = {});
+// Writes a saved report holding the pages.
+void WriteReport(const QString& fileName, const std::vector<TMetafile>& pages);
+
+struct LoggedMessage {
+    unsigned msg;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+// Records every window message it receives; an optional handler runs on each.
+class MessageLog : public QObject {
+public:
+    std::vector<LoggedMessage> messages;
+    std::function<void(const LoggedMessage&)> onMessage;
+
+    std::vector<WPARAM> Params(unsigned msg) const;
+
+protected:
+    bool event(QEvent* event) override;
+};
