@@ -95,8 +95,9 @@ std::unique_ptr<TMetafile> TQRPageList::FetchPage(int32_t pageNumber) {
         return nullptr;
     std::lock_guard guard(PageLock);
     try {
-        SeekPageRecord(pageNumber);
-        return ReadPageRecord(pageNumber);
+        int32_t size = m_pageStream->Size();
+        SeekPageRecord(pageNumber, size);
+        return ReadPageRecord(pageNumber, size);
     } catch (...) {
         m_pageStream->Seek(m_header.Length, soFromBeginning);
         throw;
@@ -105,16 +106,13 @@ std::unique_ptr<TMetafile> TQRPageList::FetchPage(int32_t pageNumber) {
 
 // Reads the record at the position, which must be page pageNumber and hold
 // together, and leaves the position at the start of the next record.
-std::unique_ptr<TMetafile> TQRPageList::ReadPageRecord(int32_t pageNumber) {
+std::unique_ptr<TMetafile> TQRPageList::ReadPageRecord(int32_t pageNumber, int32_t streamSize) {
     TQRStream& stream = Stream();
-    int32_t size = stream.Size();
     int32_t start = stream.Position();
-    if (RecordNumberAt(start, size, pageNumber) != pageNumber)
+    RecordHead head = ReadRecordHead(start, streamSize, pageNumber);
+    if (head.number != pageNumber || head.end < start + RecordFieldsSize || head.end > streamSize)
         throw EPageDamaged(pageNumber);
-    int32_t end = stream.ReadInt32();
-    if (end < start + RecordFieldsSize || end > size)
-        throw EPageDamaged(pageNumber);
-    int32_t dataEnd = end - 4;
+    int32_t dataEnd = head.end - 4;
     std::unique_ptr<TMetafile> page;
     if (m_compressPages) {
         page = DecodePageData(pageNumber, dataEnd);

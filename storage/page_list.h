@@ -87,16 +87,23 @@ private:
     void StoreHeader();
     void SeekFirstRecord();
     void SeekLastRecord();
-    void SeekPageRecord(int32_t pageNumber);
+    void SeekPageRecord(int32_t pageNumber, int32_t streamSize);
     void OpenRecord();
     void CloseRecord();
 
     TQRStream& Stream() const;
     void WritePageData(const TMetafile& metafile);
-    std::unique_ptr<TMetafile> ReadPageRecord(int32_t pageNumber);
+    // The fields around the start of a record: its page number and forward
+    // link, and the back link of the record before it.
+    struct RecordHead {
+        int32_t number;
+        int32_t end;
+        int32_t previousStart;
+    };
+    RecordHead ReadRecordHead(int32_t start, int32_t streamSize, int32_t pageNumber);
+    void WalkTo(int32_t pageNumber, int32_t streamSize);
+    std::unique_ptr<TMetafile> ReadPageRecord(int32_t pageNumber, int32_t streamSize);
     std::unique_ptr<TMetafile> DecodePageData(int32_t pageNumber, int32_t dataEnd);
-    int32_t RecordNumberAt(int32_t start, int32_t streamSize, int32_t pageNumber);
-    void WalkTo(int32_t pageNumber);
 
     std::recursive_mutex PageLock;
     bool m_compressPages = false;

@@ -5,6 +5,8 @@
 #include "page_list.h"
 #include "page_stream.h"
 
+#include "byte_reader.h"
+
 void TQRPageList::SeekFirstRecord() {
     Stream().Seek(m_header.Length, soFromBeginning);
 }
@@ -19,32 +21,33 @@ void TQRPageList::SeekLastRecord() {
 // Leaves the position at the start of the record of pageNumber (1 to
 // StoredPages); the first and last pages are reached directly, others by
 // walking from the current record, so reading pages in order never walks.
-void TQRPageList::SeekPageRecord(int32_t pageNumber) {
+void TQRPageList::SeekPageRecord(int32_t pageNumber, int32_t streamSize) {
     if (pageNumber == 1) {
         SeekFirstRecord();
         return;
     }
-    TQRStream& stream = Stream();
-    int32_t size = stream.Size();
-    if (size < m_header.Length + RecordFieldsSize)
+    if (streamSize < m_header.Length + RecordFieldsSize)
         throw EPageDamaged(pageNumber);
     if (pageNumber == m_storedPages) {
         SeekLastRecord();
         return;
     }
-    if (stream.Position() >= size)
+    if (Stream().Position() >= streamSize)
         SeekLastRecord();
-    WalkTo(pageNumber);
+    WalkTo(pageNumber, streamSize);
 }
 
-// Checks that a whole record fits at start and returns its page number; the
-// position is then just past the number.
-int32_t TQRPageList::RecordNumberAt(int32_t start, int32_t streamSize, int32_t pageNumber) {
+// Checks that a whole record fits at start and reads its head in one go (for
+// the first record, previousStart holds header bytes). The position is then
+// past the forward link.
+TQRPageList::RecordHead TQRPageList::ReadRecordHead(int32_t start, int32_t streamSize, int32_t pageNumber) {
     if (start < m_header.Length || start > streamSize - RecordFieldsSize)
         throw EPageDamaged(pageNumber);
     TQRStream& stream = Stream();
-    stream.Seek(start, soFromBeginning);
-    return stream.ReadInt32();
+    stream.Seek(start - 4, soFromBeginning);
+    uint8_t bytes[12];
+    stream.ReadBuffer(bytes, 12);
+    return {ReadI32At(bytes, 4), ReadI32At(bytes, 8), ReadI32At(bytes, 0)};
 }
 
 // Walks the links from the record at the position to the record of
@@ -52,29 +55,24 @@ int32_t TQRPageList::RecordNumberAt(int32_t start, int32_t streamSize, int32_t p
 // one nearer, having moved by at least a whole record in the walk direction;
 // so a walk never loops, never leaves the stream, and takes no more steps
 // than records fit in the stream.
-void TQRPageList::WalkTo(int32_t pageNumber) {
-    TQRStream& stream = Stream();
-    int32_t size = stream.Size();
-    int32_t start = stream.Position();
-    int32_t number = RecordNumberAt(start, size, pageNumber);
-    int32_t maxSteps = (size - m_header.Length) / RecordFieldsSize;
-    for (int32_t step = 0; number != pageNumber; ++step) {
-        bool forward = pageNumber > number;
-        if (step >= maxSteps || (!forward && start - 4 < m_header.Length))
+void TQRPageList::WalkTo(int32_t pageNumber, int32_t streamSize) {
+    int32_t start = Stream().Position();
+    RecordHead head = ReadRecordHead(start, streamSize, pageNumber);
+    int32_t maxSteps = (streamSize - m_header.Length) / RecordFieldsSize;
+    for (int32_t step = 0; head.number != pageNumber; ++step) {
+        bool forward = pageNumber > head.number;
+        int32_t next = forward ? head.end : head.previousStart;
+        bool advances = forward ? next >= start + RecordFieldsSize
+                                : start > m_header.Length && next <= start - RecordFieldsSize;
+        if (step >= maxSteps || !advances)
             throw EPageDamaged(pageNumber);
-        // Forward: the link after the page number; backward: the back link of
-        // the record before, in the four bytes before this one.
-        stream.Seek(forward ? start + 4 : start - 4, soFromBeginning);
-        int32_t next = stream.ReadInt32();
-        if (forward ? next < start + RecordFieldsSize : next > start - RecordFieldsSize)
-            throw EPageDamaged(pageNumber);
-        int32_t nextNumber = RecordNumberAt(next, size, pageNumber);
-        if (nextNumber != (forward ? number + 1 : number - 1))
+        RecordHead nextHead = ReadRecordHead(next, streamSize, pageNumber);
+        if (nextHead.number != (forward ? head.number + 1 : head.number - 1))
             throw EPageDamaged(pageNumber);
         start = next;
-        number = nextNumber;
+        head = nextHead;
     }
-    stream.Seek(start, soFromBeginning);
+    Stream().Seek(start, soFromBeginning);
 }
 
 // Starts the record of page StoredPages at the end of the stream, with a

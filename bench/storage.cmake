@@ -1,0 +1,15 @@
+# Storage benchmarks: codec speed (page list and stream against a plain
+# loop), opening and fetching in reports of many pages, and peak memory while
+# reading a large report (QRV_BENCH_BIG_REPORT=1 for about 1 GB).
+if(NOT TARGET qrv_test_support)
+    add_subdirectory(${PROJECT_SOURCE_DIR}/tests/support ${CMAKE_BINARY_DIR}/tests/support)
+endif()
+add_library(storage_bench_reports STATIC ${CMAKE_CURRENT_SOURCE_DIR}/storage/bench_reports.cpp)
+target_link_libraries(storage_bench_reports PUBLIC storage qrv_test_support)
+set_target_properties(storage_bench_reports PROPERTIES AUTOMOC OFF)
+qrv_add_benchmark(storage_bench
+    ${CMAKE_CURRENT_SOURCE_DIR}/storage/codec_bench.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/storage/page_list_bench.cpp
+    LIBS storage_bench_reports benchmark::benchmark_main)
+qrv_add_benchmark(storage_memory_bench ${CMAKE_CURRENT_SOURCE_DIR}/storage/memory_bench.cpp
+    LIBS storage_bench_reports)
