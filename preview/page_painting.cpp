@@ -1,0 +1,33 @@
+#include "page_painting.h"
+
+#include "emf_player.h"
+#include "metafile.h"
+
+#include <QPainter>
+#include <QSize>
+
+// The rectangles below are the pixel areas that the Windows rectangle and line
+// calls cover: a rectangle from (l, t) to (r, b) fills columns l..r-1 and rows
+// t..b-1, and a closed outline through (0, 0) and (W-3, H-3) covers both of
+// its corner columns and rows.
+void PaintPreviewPage(QPainter& painter, const QSize& size, const TMetafile* page) {
+    if (page == nullptr) {
+        return;
+    }
+    const int w = size.width();
+    const int h = size.height();
+    painter.fillRect(QRect(1, 1, w - 4, h - 4), Qt::white);
+
+    painter.save();
+    painter.setClipRect(QRect(0, 0, w, h), Qt::IntersectClip);
+    PlayMetafile(painter, QRectF(0, 0, w, h), *page);
+    painter.restore();
+
+    painter.fillRect(QRect(0, 0, w - 2, 1), Qt::black);
+    painter.fillRect(QRect(0, h - 3, w - 2, 1), Qt::black);
+    painter.fillRect(QRect(0, 0, 1, h - 2), Qt::black);
+    painter.fillRect(QRect(w - 3, 0, 1, h - 2), Qt::black);
+
+    painter.fillRect(QRect(w - 2, 2, 2, h - 2), Qt::black);
+    painter.fillRect(QRect(2, h - 2, w - 2, 2), Qt::black);
+}

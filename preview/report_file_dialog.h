@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QWidget;
+
+// The open and save dialogs of the preview window: Qt's own file dialog (the
+// same on every desktop, and reachable by tests), set up as the Windows common
+// dialogs were: no overwrite prompt when saving, and a typed name that does
+// not exist is handed back when opening (the caller says so to the user).
+
+enum class FileDialogKind { Open, Save };
+
+struct ReportFileDialogSpec {
+    FileDialogKind kind = FileDialogKind::Open;
+    QString title;
+    // Windows form: "description|pattern" pairs joined by "|"; several
+    // patterns in one entry are separated by ";".
+    QString filter;
+    // Added (with its dot) to a typed name that has no extension; empty for none.
+    QString defaultExtension;
+};
+
+struct ChosenFile {
+    QString fileName;
+    int filterIndex = 1; // 1-based, as the Windows dialogs count
+};
+
+// Qt's name filters for a Windows filter: "desc|*.a;*.b" becomes
+// "desc (*.a *.b)", and a description that already ends with its pattern in
+// brackets is kept as it stands. Qt's dialog matches the patterns without
+// regard to case, so *.QRP also shows report.qrp.
+QStringList QtNameFilters(const QString& windowsFilter);
+
+// Runs the dialog modally over `parent`; nothing when the user cancels.
+std::optional<ChosenFile> RunReportFileDialog(QWidget* parent, const ReportFileDialogSpec& spec);

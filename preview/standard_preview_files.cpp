@@ -1,0 +1,70 @@
+// The preview window's save and open commands.
+#include "standard_preview.h"
+
+#include "app_services.h"
+#include "export_filters.h"
+#include "preview_control.h"
+#include "preview_image.h"
+#include "report_file_dialog.h"
+#include "report_printer.h"
+#include "standard_preview_texts.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QToolButton>
+
+namespace {
+QString LoadFilter() {
+    const QString extension = QString::fromUtf8(PreviewTexts::ReportExtension);
+    return QString::fromUtf8(PreviewTexts::ReportFile) + QStringLiteral(" (*.") + extension +
+           QStringLiteral(")|*.") + extension;
+}
+} // namespace
+
+// The first filter is the saved-report format; any further one is an entry
+// of the export filter library (which this viewer never fills).
+void TQRStandardPreview::SaveClick() {
+    if (m_reportPrinter == nullptr) {
+        return;
+    }
+    const auto chosen = RunReportFileDialog(
+        this, {FileDialogKind::Save, QString::fromUtf8(PreviewTexts::SaveReportTitle),
+               ExportFilters().BuildSaveFilter(), QString::fromUtf8(PreviewTexts::ReportExtension)});
+    if (!chosen) {
+        return;
+    }
+    if (chosen->filterIndex == 1) {
+        m_reportPrinter->SaveReportFile(chosen->fileName);
+        return;
+    }
+    const auto& entries = ExportFilters().FilterEntries();
+    const auto position = static_cast<size_t>(chosen->filterIndex - 2);
+    if (position < entries.size()) {
+        const std::unique_ptr<TQRExportFilter> filter = entries[position].FilterClass(chosen->fileName);
+        m_reportPrinter->ExportThroughFilter(filter.get());
+    }
+}
+
+void TQRStandardPreview::LoadClick() {
+    if (m_reportPrinter == nullptr) {
+        return;
+    }
+    const auto chosen =
+        RunReportFileDialog(this, {FileDialogKind::Open, QString::fromUtf8(PreviewTexts::LoadReportTitle),
+                                   LoadFilter(), QString()});
+    if (!chosen) {
+        return;
+    }
+    if (!QFileInfo(chosen->fileName).isFile()) {
+        QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(),
+                        QString::fromUtf8(PreviewTexts::FileDoesNotExist), QMessageBox::Ok, this);
+        box.exec();
+        return;
+    }
+    m_reportPrinter->LoadReportFile(chosen->fileName);
+    QRPreview->SetPageNumber(1);
+    QRPreview->PageImage()->ShowPage(1);
+    RefreshStatus();
+    PrintSetup->setEnabled(false);
+    Print->setEnabled(true);
+}

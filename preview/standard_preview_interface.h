@@ -1,0 +1,19 @@
+#pragma once
+
+#include "preview_interface.h"
+
+// The standard preview window's factory: the class PreviewInterfaceClass
+// holds, so that a report printer's OpenPreview opens a TQRStandardPreview.
+class TQRStandardPreviewInterface : public TQRPreviewInterface {
+public:
+    // Opens the window modeless, with the page position shown, and returns
+    // at once.
+    QObject* ShowPreviewWindow(TQRPrinter* printer) override;
+    // Opens the window and returns when it has been closed; the window frees
+    // itself once control is back in the event loop.
+    QObject* ShowPreviewWindowModal(TQRPrinter* printer) override;
+};
+
+// Makes PreviewInterfaceClass hold TQRStandardPreviewInterface. The program
+// calls it once at start, before any report printer opens a preview.
+void RegisterStandardPreview();

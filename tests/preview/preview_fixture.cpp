@@ -1,0 +1,76 @@
+#include "preview_fixture.h"
+
+#include "app_services.h"
+#include "application_printer.h"
+#include "recording_printer.h"
+
+#include <QPainter>
+
+namespace previewtest {
+
+void UseTestPlatform() {
+    SetScreenPixelsPerInch(96);
+    SetApplicationPrinter(std::make_unique<TRecordingPrinter>());
+    SetDevicePrinterFactory([] { return std::make_unique<TRecordingPrinter>(); });
+}
+
+QColor PageColour(int pageNumber) {
+    return QColor::fromHsv((pageNumber * 67) % 360, 200, 220).toRgb();
+}
+
+void DrawPage(QPainter& canvas, QSize pageSize, int pageNumber, PageContent content) {
+    canvas.fillRect(QRect(0, 0, pageSize.width(), pageSize.height() / 10), PageColour(pageNumber));
+    canvas.setPen(Qt::black);
+    canvas.setFont(QFont(QStringLiteral("Liberation Sans"), 14));
+    canvas.drawText(QPoint(40, pageSize.height() / 10 + 40), QStringLiteral("Page %1").arg(pageNumber));
+    if (content != PageContent::Text) {
+        return;
+    }
+    canvas.setFont(QFont(QStringLiteral("Liberation Mono"), 7));
+    const int lineHeight = 11;
+    for (int y = pageSize.height() / 10 + 70, line = 1; y < pageSize.height() - 30; y += lineHeight, ++line) {
+        canvas.drawText(QPoint(40, y),
+                        QStringLiteral("%1  %2  Item %3 of the listing, with quantities %4 and %5; "
+                                       "amount %6.%7 carried")
+                            .arg(line, 4)
+                            .arg(pageNumber, 3)
+                            .arg(line * 37 % 1000, 3)
+                            .arg(line * 13 % 97, 2)
+                            .arg(line * 7 % 53, 2)
+                            .arg(line * 1234 % 99999, 5)
+                            .arg(line % 100, 2, 10, QLatin1Char('0')));
+    }
+}
+
+namespace {
+void ProducePages(TQRPrinter& printer, int pages, PageContent content) {
+    const QSize pageSize(printer.XPixels(printer.PaperWidthTenths()),
+                         printer.YPixels(printer.PaperLengthTenths()));
+    for (int page = 1; page <= pages; ++page) {
+        printer.NewPage();
+        DrawPage(*printer.PageCanvas(), pageSize, page, content);
+    }
+}
+} // namespace
+
+PrinterPtr MakeDocument(int pages, const QString& title, PageContent content) {
+    PrinterPtr printer(new TQRPrinter);
+    printer->DocumentTitle = title;
+    printer->StartDocument();
+    ProducePages(*printer, pages, content);
+    printer->FinishDocument();
+    return printer;
+}
+
+PrinterPtr StartDocument(int openPages) {
+    PrinterPtr printer(new TQRPrinter);
+    printer->StartDocument();
+    ProducePages(*printer, openPages, PageContent::Band);
+    return printer;
+}
+
+void WriteReport(const QString& fileName, int pages) {
+    MakeDocument(pages)->SaveReportFile(fileName);
+}
+
+} // namespace previewtest

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "report_printer.h"
+
+#include <QColor>
+#include <QString>
+
+#include <memory>
+
+class QPainter;
+
+// Report documents for the preview tests, made the way the viewer gets them:
+// a report printer records A4 pages drawn with a painter, and can save them
+// as a saved-report file.
+namespace previewtest {
+
+// Pins the screen to 96 pixels per inch and puts the recording printer double
+// in place of the system's printing, for the application and for every report
+// printer (A4 portrait by default).
+void UseTestPlatform();
+
+// A report printer is ended with Release(), never deleted.
+struct PrinterRelease {
+    void operator()(TQRPrinter* printer) const { printer->Release(); }
+};
+using PrinterPtr = std::unique_ptr<TQRPrinter, PrinterRelease>;
+
+// Page n carries a band of its own colour across its top and its number.
+QColor PageColour(int pageNumber);
+
+enum class PageContent { Band, Text };
+
+// Draws page `pageNumber` onto a page canvas of `pageSize` pixels. Text pages
+// are full of small print, like a long listing.
+void DrawPage(QPainter& canvas, QSize pageSize, int pageNumber, PageContent content);
+
+// A report printer holding a Complete document of `pages` pages.
+PrinterPtr MakeDocument(int pages, const QString& title = {}, PageContent content = PageContent::Band);
+
+// A report printer that is producing a document: `openPages` pages have been
+// started, all but the last one are finished (ReadyPages = openPages - 1).
+PrinterPtr StartDocument(int openPages);
+
+// Saves a document of `pages` pages as a saved-report file.
+void WriteReport(const QString& fileName, int pages);
+
+} // namespace previewtest

@@ -1,0 +1,143 @@
+// The preview window's file dialogs: Windows filters in Qt's form, the
+// dialog's settings, what it hands back, and lower-case files listed.
+#include "report_file_dialog.h"
+
+#include <QAbstractItemView>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+// Runs `drive` on the file dialog once it is up.
+void WhenDialogShows(std::function<void(QFileDialog*)> drive) {
+    QTimer::singleShot(0, [drive] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog != nullptr);
+        drive(dialog);
+    });
+}
+
+// Types a name into the dialog's name box and presses Enter, as a user would.
+void TypeFileName(QFileDialog* dialog, const QString& name) {
+    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+    QVERIFY(edit != nullptr);
+    edit->setText(name);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+void Touch(const QString& fileName) {
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+}
+} // namespace
+
+class ReportFileDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void WindowsFiltersBecomeQtFilters_data();
+    void WindowsFiltersBecomeQtFilters();
+    void SaveDialogSettingsAndChoice();
+    void OpenDialogHandsBackNamesThatDoNotExist();
+    void CancelGivesNothing();
+    void PatternsMatchWithoutRegardToCase();
+};
+
+void ReportFileDialogTest::WindowsFiltersBecomeQtFilters_data() {
+    QTest::addColumn<QString>("windows");
+    QTest::addColumn<QStringList>("qt");
+    QTest::newRow("open filter") << "Report file (*.QRP)|*.QRP" << QStringList{"Report file (*.QRP)"};
+    QTest::newRow("save filter, no blank") << "Report file(*.QRP)|*.QRP" << QStringList{"Report file(*.QRP)"};
+    QTest::newRow("bare description") << "Report file|*.QRP" << QStringList{"Report file (*.QRP)"};
+    QTest::newRow("several patterns") << "Pictures|*.png;*.jpg" << QStringList{"Pictures (*.png *.jpg)"};
+    QTest::newRow("two entries") << "Report file(*.QRP)|*.QRP|Text (*.txt)|*.txt"
+                                 << QStringList{"Report file(*.QRP)", "Text (*.txt)"};
+    QTest::newRow("dangling description") << "Report file|*.QRP|Other" << QStringList{"Report file (*.QRP)"};
+    QTest::newRow("empty") << "" << QStringList{};
+}
+
+void ReportFileDialogTest::WindowsFiltersBecomeQtFilters() {
+    QFETCH(QString, windows);
+    QFETCH(QStringList, qt);
+    QCOMPARE(QtNameFilters(windows), qt);
+}
+
+// No overwrite prompt, the default extension added to a bare name, and the
+// chosen filter counted from 1.
+void ReportFileDialogTest::SaveDialogSettingsAndChoice() {
+    QTemporaryDir folder;
+    Touch(folder.filePath("old.QRP"));
+    WhenDialogShows([&](QFileDialog* dialog) {
+        QCOMPARE(dialog->windowTitle(), QString("Save report"));
+        QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+        QCOMPARE(dialog->options(), QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+        QCOMPARE(dialog->nameFilters(), (QStringList{"Report file(*.QRP)", "Text (*.txt)"}));
+        QCOMPARE(dialog->defaultSuffix(), QString("QRP"));
+        dialog->selectNameFilter("Text (*.txt)");
+        dialog->setDirectory(folder.path());
+        TypeFileName(dialog, "old");
+    });
+    const auto chosen = RunReportFileDialog(
+        nullptr, {FileDialogKind::Save, "Save report", "Report file(*.QRP)|*.QRP|Text (*.txt)|*.txt", "QRP"});
+    QVERIFY(chosen.has_value());
+    QCOMPARE(chosen->fileName, folder.filePath("old.QRP"));
+    QCOMPARE(chosen->filterIndex, 2);
+}
+
+// As the Windows open dialog without "file must exist": the caller decides
+// what to say about a name that is not there.
+void ReportFileDialogTest::OpenDialogHandsBackNamesThatDoNotExist() {
+    QTemporaryDir folder;
+    WhenDialogShows([&](QFileDialog* dialog) {
+        QCOMPARE(dialog->windowTitle(), QString("Load report"));
+        QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptOpen);
+        QCOMPARE(dialog->options(), QFileDialog::DontUseNativeDialog);
+        QCOMPARE(dialog->nameFilters(), QStringList{"Report file (*.QRP)"});
+        QCOMPARE(dialog->defaultSuffix(), QString());
+        dialog->setDirectory(folder.path());
+        TypeFileName(dialog, "missing.QRP");
+    });
+    const auto chosen =
+        RunReportFileDialog(nullptr, {FileDialogKind::Open, "Load report", "Report file (*.QRP)|*.QRP", ""});
+    QVERIFY(chosen.has_value());
+    QCOMPARE(chosen->fileName, folder.filePath("missing.QRP"));
+    QCOMPARE(chosen->filterIndex, 1);
+}
+
+void ReportFileDialogTest::CancelGivesNothing() {
+    WhenDialogShows([](QFileDialog* dialog) { dialog->reject(); });
+    QVERIFY(!RunReportFileDialog(nullptr, {FileDialogKind::Open, "Load report", "Report file|*.QRP", ""}));
+}
+
+// Reports saved on other systems often carry a lower-case extension.
+void ReportFileDialogTest::PatternsMatchWithoutRegardToCase() {
+    QTemporaryDir folder;
+    Touch(folder.filePath("lower.qrp"));
+    Touch(folder.filePath("UPPER.QRP"));
+    Touch(folder.filePath("other.txt"));
+    QStringList listed;
+    WhenDialogShows([&](QFileDialog* dialog) {
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+        dialog->setDirectory(folder.path());
+        loaded.wait(5000);
+        auto* view = dialog->findChild<QAbstractItemView*>("listView");
+        const QModelIndex root = view->rootIndex();
+        for (int row = 0; row < view->model()->rowCount(root); ++row) {
+            listed.append(view->model()->index(row, 0, root).data().toString());
+        }
+        dialog->reject();
+    });
+    RunReportFileDialog(nullptr, {FileDialogKind::Open, "Load report", "Report file (*.QRP)|*.QRP", ""});
+    listed.sort();
+    QCOMPARE(listed, (QStringList{"UPPER.QRP", "lower.qrp"}));
+}
+
+QTEST_MAIN(ReportFileDialogTest)
+#include "report_file_dialog_test.moc"
