@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -61,6 +62,9 @@ void BM_ReadEveryPagePeakMemory(benchmark::State& state) {
     state.counters["rss_before_MB"] = double(before) / 1024;
     state.counters["rss_peak_MB"] = double(peak) / 1024;
     state.counters["rss_growth_MB"] = double(peak - before) / 1024;
+    struct rusage usage;
+    ::getrusage(RUSAGE_SELF, &usage);
+    state.counters["process_peak_MB"] = double(usage.ru_maxrss) / 1024; // writing the report included
 }
 
 BENCHMARK(BM_ReadEveryPagePeakMemory)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
