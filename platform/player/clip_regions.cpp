@@ -62,19 +62,19 @@ QRegion MappedPathRegion(const QPainterPath& path, const QTransform& toOutput) {
     return UniteAll(parts);
 }
 
-bool CombineClip(EmfPlayback& pb, std::optional<QRegion>& clip, const QRegion& region, uint32_t mode) {
+ClipCombine CombineClip(EmfPlayback& pb, std::optional<QRegion>& clip, const QRegion& region, uint32_t mode) {
     enum { And = 1, Or, Xor, Diff, Copy };
     if (mode == Copy) {
         clip = region;
-        return true;
+        return ClipCombine::Changed;
     }
     if (mode < And || mode > Diff)
-        return false;
+        return ClipCombine::BadMode;
     if (mode == Or && !clip)
-        return true; // everything united with anything is still everything
+        return ClipCombine::Unchanged; // everything united with anything is still everything
     QRegion base = clip ? *clip : WholeDevice(pb);
     if (!pb.SpendClipBudget(base.rectCount() + region.rectCount()))
-        return true;
+        return ClipCombine::Unchanged;
     if (mode == And)
         clip = base.intersected(region);
     else if (mode == Or)
@@ -83,5 +83,5 @@ bool CombineClip(EmfPlayback& pb, std::optional<QRegion>& clip, const QRegion& r
         clip = base.xored(region);
     else
         clip = base.subtracted(region);
-    return true;
+    return ClipCombine::Changed;
 }

@@ -21,6 +21,8 @@ QRegion MappedRectsRegion(const std::vector<RectL>& rects, const QTransform& toO
 // The area a path encloses, mapped to the output.
 QRegion MappedPathRegion(const QPainterPath& path, const QTransform& toOutput);
 
+enum class ClipCombine { Changed, Unchanged, BadMode };
+
 // Combines `region` into the current clip by an RGN_* mode; nullopt means
-// "not clipped". Returns false for an unknown mode.
-bool CombineClip(EmfPlayback& pb, std::optional<QRegion>& clip, const QRegion& region, uint32_t mode);
+// "not clipped". Past the page's clip budget the clip is left unchanged.
+ClipCombine CombineClip(EmfPlayback& pb, std::optional<QRegion>& clip, const QRegion& region, uint32_t mode);

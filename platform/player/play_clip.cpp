@@ -11,9 +11,11 @@ enum { RgnAnd = 1, RgnDiff = 4, RgnCopy = 5 };
 QRectF LogicalRect(const RectL& r) { return QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom)); }
 
 Status CombineAndApply(EmfPlayback& pb, const QRegion& region, uint32_t mode) {
-    if (!CombineClip(pb, pb.dc.clip, region, mode))
+    ClipCombine result = CombineClip(pb, pb.dc.clip, region, mode);
+    if (result == ClipCombine::BadMode)
         return MakeError(ErrorKind::Malformed, "unknown region mode");
-    pb.ClipChanged();
+    if (result == ClipCombine::Changed)
+        pb.ClipChanged();
     return Ok();
 }
 
@@ -41,9 +43,7 @@ Status PlayOffsetClip(EmfPlayback& pb, const PointRecord& record) {
 
 Status PlaySetMetaRegion(EmfPlayback& pb, const NoFields&) {
     if (pb.dc.clip) {
-        std::optional<QRegion> meta = pb.dc.metaRegion;
-        CombineClip(pb, meta, *pb.dc.clip, meta ? RgnAnd : RgnCopy);
-        pb.dc.metaRegion = meta;
+        CombineClip(pb, pb.dc.metaRegion, *pb.dc.clip, pb.dc.metaRegion ? RgnAnd : RgnCopy);
     }
     pb.dc.clip.reset();
     pb.ClipChanged();

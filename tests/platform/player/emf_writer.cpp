@@ -1,5 +1,6 @@
 #include "emf_writer.h"
 
+#include "dib/dib.h"
 #include "emf_player.h"
 
 #include <QGuiApplication>
@@ -100,7 +101,7 @@ EmfWriter& EmfWriter::Text(int x, int y, const std::u16string& text, const std::
     uint32_t offString = 76, stringBytes = (chars * 2 + 3) & ~3u;
     uint32_t offDx = dx.empty() ? 0 : offString + stringBytes;
     std::vector<uint32_t> words = {0, 0, 0, 0, graphicsMode, F(1), F(1), uint32_t(x), uint32_t(y), chars, offString,
-                                   options, 0, 0, 100, 100, offDx};
+                                   options, 0, 0, 50, 100, offDx};
     std::u16string padded = text;
     padded.resize(stringBytes / 2, u'\0');
     for (size_t i = 0; i < padded.size(); i += 2)
@@ -123,6 +124,38 @@ EmfWriter& EmfWriter::TextA(int x, int y, const std::string& bytes, const std::v
     for (int32_t d : dx)
         PutU32(payload, uint32_t(d));
     return AddBytes(uint32_t(EmfRecordType::ExtTextOutA), payload);
+}
+
+EmfWriter& EmfWriter::StretchDiBits(QRect dest, const QImage& image, uint32_t rop) {
+    EncodedDib dib = EncodeDib(image);
+    uint32_t offBmi = 80, offBits = offBmi + uint32_t(dib.header.size());
+    std::vector<uint8_t> payload;
+    for (uint32_t w : {0u, 0u, 0u, 0u, uint32_t(dest.x()), uint32_t(dest.y()), 0u, 0u, uint32_t(image.width()),
+                       uint32_t(image.height()), offBmi, uint32_t(dib.header.size()), offBits,
+                       uint32_t(dib.bits.size()), 0u, rop, uint32_t(dest.width()), uint32_t(dest.height())})
+        PutU32(payload, w);
+    payload.insert(payload.end(), dib.header.begin(), dib.header.end());
+    payload.insert(payload.end(), dib.bits.begin(), dib.bits.end());
+    return AddBytes(uint32_t(EmfRecordType::StretchDIBits), payload);
+}
+
+EmfWriter& EmfWriter::Blt(EmfRecordType type, QRect dest, const QImage& image, uint32_t op) {
+    EncodedDib dib = image.isNull() ? EncodedDib{} : EncodeDib(image);
+    bool stretch = type != EmfRecordType::BitBlt;
+    uint32_t offBmi = stretch ? 108 : 100, offBits = offBmi + uint32_t(dib.header.size());
+    std::vector<uint8_t> payload;
+    for (uint32_t w : {0u, 0u, 0u, 0u, uint32_t(dest.x()), uint32_t(dest.y()), uint32_t(dest.width()),
+                       uint32_t(dest.height()), op, 0u, 0u, F(1), 0u, 0u, F(1), 0u, 0u, 0u, 0u,
+                       dib.header.empty() ? 0u : offBmi, uint32_t(dib.header.size()),
+                       dib.header.empty() ? 0u : offBits, uint32_t(dib.bits.size())})
+        PutU32(payload, w);
+    if (stretch) {
+        PutU32(payload, uint32_t(image.width()));
+        PutU32(payload, uint32_t(image.height()));
+    }
+    payload.insert(payload.end(), dib.header.begin(), dib.header.end());
+    payload.insert(payload.end(), dib.bits.begin(), dib.bits.end());
+    return AddBytes(uint32_t(type), payload);
 }
 
 std::vector<uint8_t> EmfWriter::Finish() const {

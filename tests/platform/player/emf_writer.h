@@ -39,10 +39,15 @@ public:
     // EXTCREATEFONTINDIRECTW with a LOGFONT of the given height and face.
     EmfWriter& Font(uint32_t index, int height, const std::u16string& face, int weight = 400, uint8_t charSet = 0,
                     int escapement = 0);
-    // EXTTEXTOUTW (or A when ansi) at (x, y) with optional advances.
+    // EXTTEXTOUTW at (x, y) with optional advances; its rectangle is (0, 0, 50, 100).
     EmfWriter& Text(int x, int y, const std::u16string& text, const std::vector<int32_t>& dx = {},
                     uint32_t options = 0, uint32_t graphicsMode = 1);
     EmfWriter& TextA(int x, int y, const std::string& bytes, const std::vector<int32_t>& dx = {});
+    // Bitmap records with the image stored as a DIB after the fixed fields.
+    EmfWriter& StretchDiBits(QRect dest, const QImage& image, uint32_t rop = 0x00CC0020);
+    // BITBLT (source-less when image is null), STRETCHBLT, ALPHABLEND,
+    // TRANSPARENTBLT: `op` is the ROP, blend function or colour key.
+    EmfWriter& Blt(EmfRecordType type, QRect dest, const QImage& image, uint32_t op);
 
     std::vector<uint8_t> Finish() const;
 

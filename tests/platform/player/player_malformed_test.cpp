@@ -1,0 +1,159 @@
+// Hostile records: each row plays a page with one bad record followed by a
+// black square. A bad record is skipped and counted and the square is still
+// drawn; broken framing ends the page early. Nothing may crash or hang.
+#include "emf_player.h"
+#include "emf_writer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace playertest;
+using T = EmfRecordType;
+
+uint32_t U(int v) { return uint32_t(v); }
+
+struct MalformedCase {
+    const char* name;
+    void (*bad)(EmfWriter&);
+    uint32_t skipped;
+};
+
+const MalformedCase MalformedCases[] = {
+    {"UnknownType", [](EmfWriter& w) { w.AddBytes(200, {1, 2, 3, 4}); }, 1},
+    {"ShorterThanItsType", [](EmfWriter& w) { w.Add(T::Rectangle, {0, 0}); }, 1},
+    {"PolygonCountHuge", [](EmfWriter& w) { w.Add(T::Polygon16, {0, 0, 0, 0, 0x7FFFFFFF, 0}); }, 1},
+    {"PolyPolygonCountsDisagree", [](EmfWriter& w) { w.Add(T::PolyPolygon16, {0, 0, 0, 0, 1, 5, 3, 0, 0}); }, 1},
+    {"PolyPolygonCountOverflow",
+     [](EmfWriter& w) { w.Add(T::PolyPolygon16, {0, 0, 0, 0, 2, 2, 0xFFFFFFFF, 3, 0, 0, 0}); }, 1},
+    {"TextStringOutsideRecord",
+     [](EmfWriter& w) { w.Add(T::ExtTextOutW, {0, 0, 0, 0, 1, F(1), F(1), 0, 0, 4, 4000, 0, 0, 0, 0, 0, 0}); }, 1},
+    {"TextCharCountHuge",
+     [](EmfWriter& w) { w.Add(T::ExtTextOutW, {0, 0, 0, 0, 1, F(1), F(1), 0, 0, 0x80000000, 76, 0, 0, 0, 0, 0, 0}); }, 1},
+    {"TextDxOutsideRecordIsDropped",
+     [](EmfWriter& w) { w.Add(T::ExtTextOutW, {0, 0, 0, 0, 1, F(1), F(1), 0, 0, 2, 76, 0, 0, 0, 0, 0, 9999, 0x410041}); }, 0},
+    {"PolyTextCountHuge",
+     [](EmfWriter& w) { w.Add(T::PolyTextOutW, {0, 0, 0, 0, 1, F(1), F(1), 0x10000000}); }, 1},
+    {"BitmapHeaderOutsideRecord",
+     [](EmfWriter& w) { w.Add(T::StretchDIBits, {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 80, 4000, 80, 4, 0, 0xCC0020, 10, 10}); }, 1},
+    {"BitmapOffsetWraps",
+     [](EmfWriter& w) {
+         w.Add(T::StretchDIBits, {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0xFFFFFFF0, 0x20, 80, 4, 0, 0xCC0020, 10, 10});
+     },
+     1},
+    {"BitmapHugeDimensions",
+     [](EmfWriter& w) {
+         w.Add(T::StretchDIBits, {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 80, 40, 120, 4, 0, 0xCC0020, 10, 10, 40, 0x7FFFFFFF,
+                                  0x7FFFFFFF, 1 | 24 << 16, 0, 0, 0, 0, 0, 0, 0});
+     },
+     1},
+    {"RegionCountHuge", [](EmfWriter& w) { w.Add(T::ExtSelectClipRgn, {48, 1, 32, 1, 0x10000000, 0, 0, 0, 10, 10}); }, 1},
+    {"RegionModeUnknown", [](EmfWriter& w) { w.Add(T::ExtSelectClipRgn, {48, 9, 32, 1, 1, 0, 0, 0, 10, 10, 0, 0, 10, 10}); }, 1},
+    {"RestoreNeverSaved", [](EmfWriter& w) { w.Add(T::RestoreDC, {U(-5)}); }, 1},
+    {"SelectMissingObject", [](EmfWriter& w) { w.Select(5); }, 1},
+    {"ObjectIndexOutOfRange", [](EmfWriter& w) { w.Brush(0x20000, 0, 0); }, 1},
+    {"ObjectIndexZero", [](EmfWriter& w) { w.Brush(0, 0, 0); }, 1},
+    {"ZeroWindowExtent", [](EmfWriter& w) { w.Add(T::SetMapMode, {8}).Add(T::SetWindowExtEx, {0, 0}).Add(T::SetMapMode, {1}); }, 1},
+    {"MapModeUnknown", [](EmfWriter& w) { w.Add(T::SetMapMode, {77}); }, 1},
+    {"WorldTransformInfinite",
+     [](EmfWriter& w) { w.Add(T::ModifyWorldTransform, {F(INFINITY), 0, 0, F(1e38f), 0, 0, 2}); }, 1},
+    {"SaveDcFlood",
+     [](EmfWriter& w) {
+         for (int i = 0; i < 1100; ++i)
+             w.Add(T::SaveDC, {});
+     },
+     1100 - 1024},
+    {"FontFaceUnterminated",
+     [](EmfWriter& w) {
+         std::vector<uint32_t> words(1 + 23, 0x00410041);
+         words[0] = 1;
+         w.Add(T::ExtCreateFontIndirectW, words).Select(1).Text(0, 0, u"A");
+     },
+     0},
+    {"ArcOnEmptyBox", [](EmfWriter& w) { w.Add(T::Arc, {5, 5, 5, 5, 0, 0, 1, 1}); }, 0},
+    {"AngleArcNaN", [](EmfWriter& w) { w.Add(T::AngleArc, {10, 10, 5, F(NAN), F(90)}); }, 1},
+    {"EmfPlusRecordSizeBad", [](EmfWriter& w) { w.Add(T::Comment, {16, 0x2B464D45, 0x4001, 0x1000, 0}); }, 1},
+    {"HugeCoordinates",
+     [](EmfWriter& w) { w.Add(T::IntersectClipRect, {0x80000000, 0x80000000, 0x7FFFFFFF, 0x7FFFFFFF}).Rect(-2000000000, 0, 2000000000, 10); },
+     0},
+};
+
+class Malformed : public ::testing::TestWithParam<MalformedCase> {};
+
+TEST_P(Malformed, IsSkippedAndPlaybackGoesOn) {
+    EmfWriter w;
+    GetParam().bad(w);
+    w.Add(T::SetMapMode, {1}).Add(T::SetWorldTransform, {F(1), 0, 0, F(1), 0, 0});
+    w.Select(Stock(8)).Select(Stock(4)).Rect(50, 50, 100, 100);
+    PlaybackReport report;
+    QImage image = Render(w.Finish(), QSize(100, 100), &report);
+    EXPECT_EQ(report.recordsSkipped, GetParam().skipped);
+    EXPECT_FALSE(report.stoppedEarly);
+    EXPECT_EQ(report.problems.size(), std::min<size_t>(GetParam().skipped, PlaybackReport::MaxProblems));
+    EXPECT_TRUE(Near(image.pixel(75, 75), Qt::black));
+}
+
+INSTANTIATE_TEST_SUITE_P(Player, Malformed, ::testing::ValuesIn(MalformedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Framing faults: the record chain cannot be followed past them.
+struct FramingCase {
+    const char* name;
+    size_t at;      // byte offset of the second record's size field, patched with `size`
+    uint32_t size;
+};
+
+const FramingCase FramingCases[] = {
+    {"SizeZero", 0, 0},
+    {"SizeNotMultipleOfFour", 0, 13},
+    {"SizePastTheEnd", 0, 0x7FFFFFF0},
+    {"SizeWraps", 0, 0xFFFFFFFC},
+};
+
+class Framing : public ::testing::TestWithParam<FramingCase> {};
+
+TEST_P(Framing, EndsThePageEarly) {
+    EmfWriter w;
+    w.Select(Stock(4)).Rect(0, 0, 50, 50).Rect(50, 50, 100, 100);
+    std::vector<uint8_t> bytes = w.Finish();
+    size_t sizeField = 108 + 12 + 4; // the RECTANGLE after the header and SELECTOBJECT
+    for (int i = 0; i < 4; ++i)
+        bytes[sizeField + i] = uint8_t(GetParam().size >> (8 * i));
+    PlaybackReport report;
+    QImage image = Render(bytes, QSize(100, 100), &report);
+    EXPECT_TRUE(report.stoppedEarly);
+    EXPECT_EQ(report.recordsPlayed, 2u); // header and SELECTOBJECT
+    EXPECT_TRUE(Near(image.pixel(75, 75), Qt::white));
+}
+
+INSTANTIATE_TEST_SUITE_P(Player, Framing, ::testing::ValuesIn(FramingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MalformedPage, NotAnEmfDrawsNothing) {
+    std::vector<uint8_t> bytes(200, 0x41);
+    PlaybackReport report;
+    QImage image = Render(bytes, QSize(100, 100), &report);
+    EXPECT_TRUE(report.stoppedEarly);
+    EXPECT_EQ(InkPixels(image), 0);
+}
+
+TEST(MalformedPage, MissingEofIsReported) {
+    EmfWriter w;
+    w.Select(Stock(4)).Rect(0, 0, 50, 50);
+    std::vector<uint8_t> bytes = w.Finish();
+    bytes.resize(bytes.size() - 20);
+    PlaybackReport report;
+    QImage image = Render(bytes, QSize(100, 100), &report);
+    EXPECT_TRUE(report.stoppedEarly);
+    EXPECT_TRUE(Near(image.pixel(25, 25), Qt::black));
+}
+
+TEST(MalformedPage, ParseOnlyCountsAsPlaybackDoes) {
+    EmfWriter w;
+    w.AddBytes(200, {}).Add(T::Polygon16, {0, 0, 0, 0, 0x7FFFFFFF}).Select(Stock(4)).Rect(0, 0, 50, 50);
+    PlaybackReport parsed = ParseEmfRecords(w.Finish());
+    EXPECT_EQ(parsed.recordsSkipped, 2u);
+    EXPECT_EQ(parsed.recordsPlayed, 4u);
+}
+
+} // namespace
