@@ -498,6 +498,13 @@ private slots:
         QVERIFY(m_urls.Opened.isEmpty());
     }
 
+    // The designs' "MS Sans Serif" is drawn with the metric-compatible family
+    // the project installs, not whatever the font system picks.
+    void windowFontFamily() {
+        TSobre about(nullptr);
+        QCOMPARE(QFontInfo(about.Label6->font()).family(), QStringLiteral("Liberation Sans"));
+    }
+
     void hints() {
         Tprodutos2 product(nullptr);
         QCOMPARE(product.Label23->toolTip(), QStringLiteral("Nos adicione no MSN."));
