@@ -4,16 +4,19 @@
 
 #include "application.h"
 #include "calendario.h"
+#include "exceptions.h"
 #include "finalizar.h"
 #include "principal.h"
 #include "produtos.h"
 #include "sobre.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -55,5 +58,17 @@ int main(int argc, char** argv) {
     Shoot<TCalendario>(principal, folder, "calendario");
     Shoot<Tprodutos2>(principal, folder, "produtos");
     Shoot<TFinalizar>(principal, folder, "finalizar");
+
+    principal.AbreRelatorio->show();
+    SaveScreen(folder, "abre-relatorio");
+    principal.AbreRelatorio->close();
+
+    QTimer::singleShot(0, [&] { throw EFOpenError("/home/usuario/vendas.qrp"); });
+    QTimer::singleShot(500, [&] {
+        SaveScreen(folder, "erro");
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+    });
+    QTest::qWait(1500);
     return 0;
 }
