@@ -1,0 +1,230 @@
+#include "report_printer.h"
+
+#include "app_services.h"
+#include "exceptions.h"
+#include "printer_test_support.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+const QRgb Black = qRgb(0, 0, 0);
+const QRgb White = qRgb(255, 255, 255);
+
+// Page i of the test document has a black 20 mm square at (30 i, 30) mm.
+QRectF SquareOf(int page) {
+    return QRectF(30.0 * page, 30, 20, 20);
+}
+
+bool AllWhite(const QImage& image) {
+    QImage white(image.size(), image.format());
+    white.fill(Qt::white);
+    return image == white;
+}
+
+class PrintPages : public testing::Test {
+protected:
+    RecordingDevices devices;
+    QTemporaryDir dir;
+    QString file = dir.filePath(QStringLiteral("report.qrp"));
+    std::unique_ptr<TQRPrinter> printer;
+
+    void Load(int pages) {
+        std::vector<TMetafile> document;
+        for (int i = 1; i <= pages; ++i) {
+            document.push_back(DrawnPage(210, 297, SquareOf(i)));
+        }
+        WriteReport(file, document);
+        printer = std::make_unique<TQRPrinter>();
+        printer->LoadReportFile(file);
+        printer->DocumentTitle = QStringLiteral("Monthly sales");
+    }
+    TRecordingPrinter& Device() { return devices.Last(); }
+    const RecordedJob& OnlyJob() {
+        EXPECT_EQ(Device().Jobs().size(), 1u);
+        return Device().Jobs().at(0);
+    }
+    // The colour at the centre of page i's square, on a sheet printed at 100
+    // ppi with the page stretched over the whole printable area.
+    static QRgb SquareCentre(const QImage& sheet, int page) {
+        const QPointF centre = SquareOf(page).center();
+        return sheet.pixel(int(centre.x() / 210 * sheet.width()), int(centre.y() / 297 * sheet.height()));
+    }
+};
+
+TEST_F(PrintPages, WholeDocumentInOneJob) {
+    Load(3);
+    printer->PrintPages();
+    EXPECT_EQ(Device().Calls(), QStringList({"SetPrinter", "BeginDoc", "NewPage", "NewPage", "EndDoc"}));
+    const RecordedJob& job = OnlyJob();
+    EXPECT_EQ(job.Title, "Monthly sales");
+    EXPECT_TRUE(job.Ended);
+    ASSERT_EQ(job.Pages.size(), 3u);
+    for (int page = 1; page <= 3; ++page) {
+        for (int square = 1; square <= 3; ++square) {
+            EXPECT_EQ(SquareCentre(job.Pages[page - 1], square), page == square ? Black : White)
+                << "sheet " << page << " square " << square;
+        }
+    }
+    EXPECT_EQ(printer->State(), PrinterState::Complete);
+}
+
+TEST_F(PrintPages, PagesBeyondTheDocumentPrintEmptySheets) {
+    Load(3);
+    printer->LastPage = 5;
+    printer->PrintPages();
+    const RecordedJob& job = OnlyJob();
+    ASSERT_EQ(job.Pages.size(), 5u);
+    EXPECT_EQ(SquareCentre(job.Pages[2], 3), Black);
+    EXPECT_TRUE(AllWhite(job.Pages[3]));
+    EXPECT_TRUE(AllWhite(job.Pages[4]));
+}
+
+TEST_F(PrintPages, RangeInsideTheDocument) {
+    Load(3);
+    printer->FirstPage = 2;
+    printer->LastPage = 3;
+    printer->PrintPages();
+    const RecordedJob& job = OnlyJob();
+    ASSERT_EQ(job.Pages.size(), 2u);
+    EXPECT_EQ(SquareCentre(job.Pages[0], 2), Black);
+    EXPECT_EQ(SquareCentre(job.Pages[1], 3), Black);
+}
+
+TEST_F(PrintPages, FirstAfterLastOpensAndEndsAnEmptyJob) {
+    Load(3);
+    printer->FirstPage = 3;
+    printer->LastPage = 2;
+    printer->PrintPages();
+    EXPECT_EQ(Device().Calls(), QStringList({"SetPrinter", "BeginDoc", "EndDoc"}));
+    EXPECT_TRUE(AllWhite(OnlyJob().Pages.at(0)));
+}
+
+TEST_F(PrintPages, DocumentWithoutPagesOpensAndEndsAnEmptyJob) {
+    Load(1);
+    QFile patch(file);
+    ASSERT_TRUE(patch.open(QIODevice::ReadWrite));
+    patch.seek(8);
+    patch.write(QByteArray(4, '\0'));
+    patch.close();
+    printer->LoadReportFile(file);
+    ASSERT_EQ(printer->TotalPages(), 0);
+    printer->PrintPages();
+    EXPECT_EQ(Device().Calls(), QStringList({"SetPrinter", "BeginDoc", "EndDoc"}));
+}
+
+TEST_F(PrintPages, CancelAlreadySetPrintsTheFirstPageThenAborts) {
+    Load(3);
+    printer->CancelJob();
+    printer->PrintPages();
+    EXPECT_EQ(Device().Calls(), QStringList({"SetPrinter", "BeginDoc", "NewPage", "Abort"}));
+    const RecordedJob& job = OnlyJob();
+    EXPECT_TRUE(job.Aborted);
+    EXPECT_FALSE(job.Ended);
+    EXPECT_EQ(SquareCentre(job.Pages.at(0), 1), Black);
+    EXPECT_TRUE(printer->CancelRequested());
+}
+
+TEST_F(PrintPages, CancelFromTheMessageLoopStopsAfterThatPage) {
+    Load(3);
+    MessageLog cancel;
+    cancel.onMessage = [&](const LoggedMessage&) { printer->CancelJob(); };
+    PostMessage(&cancel, WM_USER + 60, 0, 0);
+    printer->PrintPages();
+    EXPECT_TRUE(OnlyJob().Aborted);
+    EXPECT_EQ(Device().CountCalls("NewPage"), 1);
+}
+
+TEST_F(PrintPages, DeviceSettingsGoIntoTheJob) {
+    Load(1);
+    printer->SetOrientation(poLandscape);
+    printer->SetCopies(2);
+    printer->SetOutputBin(TQRBin::Manual);
+    printer->PrintPages();
+    const RecordedJob& job = OnlyJob();
+    EXPECT_EQ(job.Mode.dmOrientation, DMORIENT_LANDSCAPE);
+    EXPECT_EQ(job.Mode.dmCopies, 2);
+    EXPECT_EQ(job.Mode.dmDefaultSource, 4);
+    EXPECT_GT(job.Pages.at(0).width(), job.Pages.at(0).height());
+}
+
+TEST(PrintPagesMargins, PageIsStretchedOverThePrintableArea) {
+    RecordedPrinterInfo info;
+    info.OffsetX = info.OffsetY = 50;
+    RecordingDevices devices({info});
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("half.qrp"));
+    WriteReport(file, {DrawnPage(210, 297, QRectF(105, 0, 105, 297))}); // right half black
+    TQRPrinter printer;
+    printer.LoadReportFile(file);
+    printer.PrintPages();
+    const QImage& sheet = devices.Last().Jobs().at(0).Pages.at(0);
+    ASSERT_EQ(sheet.size(), QSize(727, 1069));
+    EXPECT_EQ(sheet.pixel(sheet.width() / 4, sheet.height() / 2), White);
+    EXPECT_EQ(sheet.pixel(sheet.width() * 3 / 4, sheet.height() / 2), Black);
+    EXPECT_EQ(sheet.pixel(sheet.width() - 3, 3), Black);
+}
+
+TEST_F(PrintPages, HostReportThatProducesItselfGetsOnePrintMessage) {
+    printer = std::make_unique<TQRPrinter>();
+    MessageLog host;
+    printer->HostReport = &host;
+    printer->PrintPages();
+    ProcessPendingMessages();
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].msg, WM_QR_PRINT);
+    EXPECT_EQ(host.messages[0].wParam, 0u);
+    EXPECT_EQ(host.messages[0].lParam, 0);
+    EXPECT_TRUE(Device().Jobs().empty());
+}
+
+TEST_F(PrintPages, LoadedDocumentPrintsItselfEvenWithAHostReport) {
+    Load(1);
+    MessageLog host;
+    printer->HostReport = &host;
+    printer->PrintPages();
+    ProcessPendingMessages();
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(Device().Jobs().size(), 1u);
+}
+
+TEST_F(PrintPages, NothingWithoutACompleteDocument) {
+    printer = std::make_unique<TQRPrinter>();
+    printer->PrintPages();
+    EXPECT_TRUE(Device().Calls().isEmpty());
+}
+
+TEST_F(PrintPages, DamagedPageReachesTheCallerAndTheJobIsEnded) {
+    Load(2);
+    const qint64 size = QFile(file).size();
+    QFile patch(file);
+    ASSERT_TRUE(patch.open(QIODevice::ReadWrite));
+    patch.seek(size - 4);
+    int32_t start = 0;
+    ASSERT_EQ(patch.read(reinterpret_cast<char*>(&start), 4), 4); // the last record's start
+    patch.seek(start + 8 + 40);                                   // the second page's EMF signature
+    patch.write("XXXX", 4);
+    patch.close();
+    printer->LoadReportFile(file);
+    EXPECT_THROW(printer->PrintPages(), EInvalidGraphic);
+    const RecordedJob& job = OnlyJob();
+    EXPECT_TRUE(job.Ended);
+    EXPECT_EQ(SquareCentre(job.Pages.at(0), 1), Black);
+}
+
+TEST_F(PrintPages, ReleasedWhilePrintingTheJobStillFinishes) {
+    Load(3);
+    TQRPrinter* raw = printer.release();
+    QPointer<TQRPrinter> guard(raw);
+    MessageLog closing;
+    closing.onMessage = [&](const LoggedMessage&) { raw->Release(); };
+    PostMessage(&closing, WM_USER + 61, 0, 0);
+    raw->PrintPages();
+    EXPECT_TRUE(guard.isNull());
+    const RecordedJob& job = OnlyJob();
+    EXPECT_TRUE(job.Ended);
+    EXPECT_EQ(job.Pages.size(), 3u);
+}
+} // namespace
