@@ -53,7 +53,8 @@ Result<DibInfo> ReadDibInfo(std::span<const uint8_t> bmi);
 //  Auto:   alpha is taken as premultiplied (colour channels are clamped to it),
 //          except that a bitmap whose alpha values are all zero is opaque:
 //          writers leave the "reserved" byte of BI_RGB pixels at zero.
-//  Ignore: every pixel is opaque (what plain BitBlt/StretchDIBits do).
+//  Ignore: every pixel the bits give is opaque (what plain BitBlt and
+//          StretchDIBits do).
 //  Exact:  alpha is taken as premultiplied, all-zero alpha stays transparent
 //          (what AlphaBlend with per-pixel alpha does).
 enum class DibAlpha { Auto, Ignore, Exact };
@@ -96,8 +97,9 @@ Result<QImage> DecodeDib(std::span<const uint8_t> bmi, std::span<const uint8_t> 
 Result<QImage> DecodeDib(std::span<const uint8_t> bmi, std::span<const uint8_t> bits,
                          DibColorUsage usage = DibColorUsage::RgbColors);
 
-// True when the decoded DIB has meaningful alpha (32-bit with a non-zero
-// alpha byte somewhere, or an alpha mask), which ALPHABLEND needs to know.
+// True when the decoded DIB has pixels that are not fully opaque (from
+// 32-bit or alpha-masked pixels as DibAlpha settled them, PNG alpha, or
+// pixels that RLE data skipped), which ALPHABLEND needs to know.
 bool DibHasAlpha(const QImage& decoded);
 
 // Reads a monochrome (1-bit, uncompressed) DIB as a mask, as MASKBLT and
