@@ -25,11 +25,6 @@ QPainterPath RectPath(const QRectF& rect) {
     return path;
 }
 
-QRect LogicalRect(const QRectF& rect) {
-    const QRectF r = rect.normalized();
-    return QRect(ToLogical(r.topLeft()), ToLogical(r.bottomRight()));
-}
-
 } // namespace
 
 EmfPaintEngine::EmfPaintEngine(const EmfPageGeometry& geometry)
@@ -70,17 +65,19 @@ bool EmfPaintEngine::end() {
     return true;
 }
 
+// Rectangles are written as four-point polygons, and ellipses reach drawPath
+// as Bézier paths (QPaintEngine's default): RECTANGLE and ELLIPSE leave out
+// their right and bottom edge or not depending on the graphics mode and the
+// reader, a polygon's area is the same for every reader.
 void EmfPaintEngine::drawRects(const QRectF* rects, int rectCount) {
-    for (int i = 0; i < rectCount; ++i)
-        if (BeginShape(RectPath(rects[i]), Fill::Brush))
-            Append(RectRecord(EmfRecordType::Rectangle, LogicalRect(rects[i])));
-}
-
-void EmfPaintEngine::drawEllipse(const QRectF& rect) {
-    QPainterPath path;
-    path.addEllipse(rect);
-    if (BeginShape(path, Fill::Brush))
-        Append(RectRecord(EmfRecordType::Ellipse, LogicalRect(rect)));
+    for (int i = 0; i < rectCount; ++i) {
+        const QRectF r = rects[i].normalized();
+        if (!BeginShape(RectPath(r), Fill::Brush))
+            continue;
+        const QPoint corners[] = {ToLogical(r.topLeft()), ToLogical(r.topRight()), ToLogical(r.bottomRight()),
+                                  ToLogical(r.bottomLeft())};
+        Append(PolyRecord(EmfRecordType::Polygon16, EmfRecordType::Polygon, corners));
+    }
 }
 
 void EmfPaintEngine::drawLines(const QLineF* lines, int lineCount) {

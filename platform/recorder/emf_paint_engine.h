@@ -34,7 +34,6 @@ public:
 
     void drawRects(const QRectF* rects, int rectCount) override;
     void drawLines(const QLineF* lines, int lineCount) override;
-    void drawEllipse(const QRectF& rect) override;
     void drawPath(const QPainterPath& path) override;
     void drawPolygon(const QPointF* points, int pointCount, PolygonDrawMode mode) override;
     void drawPixmap(const QRectF& rect, const QPixmap& pixmap, const QRectF& source) override;

@@ -28,8 +28,8 @@ std::vector<uint8_t> FloatRecord(EmfRecordType type, float value);
 // A record holding a size or a point as two 32-bit values (SETWINDOWEXTEX,
 // SETVIEWPORTEXTEX, MOVETOEX, SETBRUSHORGEX).
 std::vector<uint8_t> PairRecord(EmfRecordType type, int32_t first, int32_t second);
-// A record holding one RectL: RECTANGLE, ELLIPSE, INTERSECTCLIPRECT, and the
-// bounds of FILLPATH, STROKEPATH and STROKEANDFILLPATH.
+// A record holding one RectL: INTERSECTCLIPRECT, and the bounds of FILLPATH,
+// STROKEPATH and STROKEANDFILLPATH.
 std::vector<uint8_t> RectRecord(EmfRecordType type, const QRect& rect);
 
 // POLYGON, POLYLINE, POLYBEZIERTO, POLYLINETO: the 16-bit form when every

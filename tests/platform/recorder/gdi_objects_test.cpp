@@ -14,7 +14,9 @@ using T = EmfRecordType;
 constexpr uint32_t PsGeometric = 0x10000;
 constexpr uint32_t PsUserStyle = 7;
 
-std::vector<RecordView> RecordsOf(const TMetafile& page) { return SplitRecords(page.Bytes()); }
+std::vector<RecordView> RecordsOf(const TMetafile& page) {
+    return SplitRecords(page.Bytes());
+}
 
 struct PenCase {
     std::string name;
@@ -44,7 +46,8 @@ TEST_P(PenRecord, CarriesStyleWidthColourAndDashes) {
         EXPECT_EQ(pen.U32(52 + 4 * i), c.entries[i]) << "entry " << i;
 }
 
-QPen MakePen(qreal width, Qt::PenStyle style, Qt::PenCapStyle cap, Qt::PenJoinStyle join, bool cosmetic = false) {
+QPen MakePen(qreal width, Qt::PenStyle style, Qt::PenCapStyle cap, Qt::PenJoinStyle join,
+             bool cosmetic = false) {
     QPen pen(QColor(0x12, 0x34, 0x56), width, style, cap, join);
     pen.setCosmetic(cosmetic);
     return pen;
@@ -64,21 +67,43 @@ INSTANTIATE_TEST_SUITE_P(
         PenCase{"CosmeticDashed", MakePen(0, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin), 0x1, 1, {}},
         PenCase{"CosmeticDotted", MakePen(1, Qt::DotLine, Qt::SquareCap, Qt::BevelJoin, true), 0x2, 1, {}},
         // Qt's default pen: one pixel, square caps, bevel joins.
-        PenCase{"DefaultGeometric", MakePen(1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin),
-                PsGeometric | 0x100 | 0x1000, 16, {}},
-        PenCase{"WideFlatRound", MakePen(2.5, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin),
-                PsGeometric | 0x200 | 0x0000, 40, {}},
-        PenCase{"RoundCapMiter", MakePen(3, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin),
-                PsGeometric | 0x000 | 0x2000, 48, {}},
+        PenCase{"DefaultGeometric",
+                MakePen(1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin),
+                PsGeometric | 0x100 | 0x1000,
+                16,
+                {}},
+        PenCase{"WideFlatRound",
+                MakePen(2.5, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin),
+                PsGeometric | 0x200 | 0x0000,
+                40,
+                {}},
+        PenCase{"RoundCapMiter",
+                MakePen(3, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin),
+                PsGeometric | 0x000 | 0x2000,
+                48,
+                {}},
         // Dashes are in pen widths: Qt's dash is 4 on, 2 off.
-        PenCase{"DashedGeometric", MakePen(2, Qt::DashLine, Qt::FlatCap, Qt::BevelJoin),
-                PsGeometric | PsUserStyle | 0x200 | 0x1000, 32, {128, 64}},
-        PenCase{"DashDotThin", MakePen(0.5, Qt::DashDotLine, Qt::FlatCap, Qt::BevelJoin),
-                PsGeometric | PsUserStyle | 0x200 | 0x1000, 8, {64, 32, 16, 32}},
-        PenCase{"CustomDashes", CustomDashPen(), PsGeometric | PsUserStyle | 0x200 | 0x1000, 32, {96, 32, 16, 32}},
+        PenCase{"DashedGeometric",
+                MakePen(2, Qt::DashLine, Qt::FlatCap, Qt::BevelJoin),
+                PsGeometric | PsUserStyle | 0x200 | 0x1000,
+                32,
+                {128, 64}},
+        PenCase{"DashDotThin",
+                MakePen(0.5, Qt::DashDotLine, Qt::FlatCap, Qt::BevelJoin),
+                PsGeometric | PsUserStyle | 0x200 | 0x1000,
+                8,
+                {64, 32, 16, 32}},
+        PenCase{"CustomDashes",
+                CustomDashPen(),
+                PsGeometric | PsUserStyle | 0x200 | 0x1000,
+                32,
+                {96, 32, 16, 32}},
         // A cosmetic pen wider than a pixel keeps its device width.
-        PenCase{"WideCosmetic", MakePen(3, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin, true),
-                PsGeometric | 0x200 | 0x1000, 48, {}}),
+        PenCase{"WideCosmetic",
+                MakePen(3, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin, true),
+                PsGeometric | 0x200 | 0x1000,
+                48,
+                {}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(PenRecord, WideCosmeticPenUnderAScaleKeepsItsDeviceWidth) {
@@ -125,15 +150,16 @@ TEST_P(BrushRecord, CarriesStyleColourAndHatch) {
 
 const QColor BrushColor(0xAA, 0xBB, 0xCC);
 
-INSTANTIATE_TEST_SUITE_P(Brushes, BrushRecord,
-                         ::testing::Values(BrushCase{"Solid", QBrush(BrushColor), 0, 0},
-                                           BrushCase{"Horizontal", QBrush(BrushColor, Qt::HorPattern), 2, 0},
-                                           BrushCase{"Vertical", QBrush(BrushColor, Qt::VerPattern), 2, 1},
-                                           BrushCase{"ForwardDiagonal", QBrush(BrushColor, Qt::FDiagPattern), 2, 2},
-                                           BrushCase{"BackwardDiagonal", QBrush(BrushColor, Qt::BDiagPattern), 2, 3},
-                                           BrushCase{"Cross", QBrush(BrushColor, Qt::CrossPattern), 2, 4},
-                                           BrushCase{"DiagonalCross", QBrush(BrushColor, Qt::DiagCrossPattern), 2, 5}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Brushes, BrushRecord,
+    ::testing::Values(BrushCase{"Solid", QBrush(BrushColor), 0, 0},
+                      BrushCase{"Horizontal", QBrush(BrushColor, Qt::HorPattern), 2, 0},
+                      BrushCase{"Vertical", QBrush(BrushColor, Qt::VerPattern), 2, 1},
+                      BrushCase{"ForwardDiagonal", QBrush(BrushColor, Qt::FDiagPattern), 2, 2},
+                      BrushCase{"BackwardDiagonal", QBrush(BrushColor, Qt::BDiagPattern), 2, 3},
+                      BrushCase{"Cross", QBrush(BrushColor, Qt::CrossPattern), 2, 4},
+                      BrushCase{"DiagonalCross", QBrush(BrushColor, Qt::DiagCrossPattern), 2, 5}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(BrushRecord, NoBrushSelectsTheStockNullBrush) {
     const TMetafile page = RecordPage(200, 200, [](QPainter& p) { p.drawRect(10, 10, 50, 50); });

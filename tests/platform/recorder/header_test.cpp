@@ -68,12 +68,12 @@ TEST_P(RecordedHeader, IsConsistentWithTheRecords) {
     EXPECT_EQ(eof.U32(16), 20u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Drawings, RecordedHeader,
-    ::testing::Values(HeaderCase{"Empty", [](QPainter&) {}},
-                      HeaderCase{"OneLine", [](QPainter& p) { p.drawLine(1, 2, 30, 40); }},
-                      HeaderCase{"ManyPensBrushesAndFonts", DrawMuchWithManyPens}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Drawings, RecordedHeader,
+                         ::testing::Values(HeaderCase{"Empty", [](QPainter&) {}},
+                                           HeaderCase{"OneLine",
+                                                      [](QPainter& p) { p.drawLine(1, 2, 30, 40); }},
+                                           HeaderCase{"ManyPensBrushesAndFonts", DrawMuchWithManyPens}),
+                         [](const auto& info) { return info.param.name; });
 
 struct BoundsCase {
     std::string name;
@@ -93,29 +93,30 @@ TEST_P(InkBounds, CoverWhatWasDrawnInInclusiveDevicePixels) {
     EXPECT_EQ(bounds.bottom, expected.bottom);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Drawings, InkBounds,
-    ::testing::Values(BoundsCase{"NothingDrawn", [](QPainter&) {}, {0, 0, -1, -1}},
-                      BoundsCase{"FilledRect", [](QPainter& p) { p.fillRect(10, 20, 30, 40, Qt::red); },
-                                 {10, 20, 39, 59}},
-                      BoundsCase{"TranslatedFill",
-                                 [](QPainter& p) {
-                                     p.translate(100, 50);
-                                     p.fillRect(0, 0, 10, 10, Qt::red);
-                                 },
-                                 {100, 50, 109, 59}},
-                      BoundsCase{"ClippedFill",
-                                 [](QPainter& p) {
-                                     p.setClipRect(0, 0, 50, 50);
-                                     p.fillRect(20, 20, 100, 100, Qt::red);
-                                 },
-                                 {20, 20, 49, 49}},
-                      BoundsCase{"TwoShapes",
-                                 [](QPainter& p) {
-                                     p.fillRect(5, 6, 10, 10, Qt::red);
-                                     p.fillRect(200, 100, 10, 10, Qt::blue);
-                                 },
-                                 {5, 6, 209, 109}}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Drawings, InkBounds,
+                         ::testing::Values(BoundsCase{"NothingDrawn", [](QPainter&) {}, {0, 0, -1, -1}},
+                                           BoundsCase{
+                                               "FilledRect",
+                                               [](QPainter& p) { p.fillRect(10, 20, 30, 40, Qt::red); },
+                                               {10, 20, 39, 59}},
+                                           BoundsCase{"TranslatedFill",
+                                                      [](QPainter& p) {
+                                                          p.translate(100, 50);
+                                                          p.fillRect(0, 0, 10, 10, Qt::red);
+                                                      },
+                                                      {100, 50, 109, 59}},
+                                           BoundsCase{"ClippedFill",
+                                                      [](QPainter& p) {
+                                                          p.setClipRect(0, 0, 50, 50);
+                                                          p.fillRect(20, 20, 100, 100, Qt::red);
+                                                      },
+                                                      {20, 20, 49, 49}},
+                                           BoundsCase{"TwoShapes",
+                                                      [](QPainter& p) {
+                                                          p.fillRect(5, 6, 10, 10, Qt::red);
+                                                          p.fillRect(200, 100, 10, 10, Qt::blue);
+                                                      },
+                                                      {5, 6, 209, 109}}),
+                         [](const auto& info) { return info.param.name; });
 
 } // namespace

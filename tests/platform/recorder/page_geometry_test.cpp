@@ -38,11 +38,11 @@ TEST_P(PageSizeRoundTrip, ReferenceDeviceIsConsistentWithTheResolution) {
     EXPECT_EQ(geometry.deviceMicrometers.cy, geometry.deviceMillimeters.cy * 1000);
 }
 
-INSTANTIATE_TEST_SUITE_P(SizesAndResolutions, PageSizeRoundTrip,
-                         ::testing::Combine(::testing::Values(0, 1, 2, 3, 7, 99, 100, 101, 793, 794, 1123, 1240,
-                                                              1754, 2480, 3508, 4961, 7016, 9999, 32767, 65536,
-                                                              99999),
-                                            ::testing::Values(72, 96, 120, 144, 150, 200, 300, 600, 1200, 2540)));
+INSTANTIATE_TEST_SUITE_P(
+    SizesAndResolutions, PageSizeRoundTrip,
+    ::testing::Combine(::testing::Values(0, 1, 2, 3, 7, 99, 100, 101, 793, 794, 1123, 1240, 1754, 2480, 3508,
+                                         4961, 7016, 9999, 32767, 65536, 99999),
+                       ::testing::Values(72, 96, 120, 144, 150, 200, 300, 600, 1200, 2540)));
 
 TEST(PageSizeRoundTrip, EverySizeUpToAFewThousandPixelsAtScreenResolutions) {
     for (int dpi : {96, 120, 144, 300})
@@ -79,8 +79,7 @@ INSTANTIATE_TEST_SUITE_P(PaperSizes, RecordedPageSize,
                          ::testing::Values(std::make_tuple(794, 1123, 96),  // A4 on a 96 dpi screen
                                            std::make_tuple(816, 1056, 96),  // Letter
                                            std::make_tuple(992, 1403, 120), // A4 at 120 dpi
-                                           std::make_tuple(1190, 1684, 144),
-                                           std::make_tuple(2480, 3508, 300), std::make_tuple(1, 1, 96),
-                                           std::make_tuple(0, 0, 96)));
+                                           std::make_tuple(1190, 1684, 144), std::make_tuple(2480, 3508, 300),
+                                           std::make_tuple(1, 1, 96), std::make_tuple(0, 0, 96)));
 
 } // namespace

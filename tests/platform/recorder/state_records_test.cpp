@@ -9,7 +9,9 @@ namespace {
 
 using T = EmfRecordType;
 
-std::vector<RecordView> RecordsOf(const TMetafile& page) { return SplitRecords(page.Bytes()); }
+std::vector<RecordView> RecordsOf(const TMetafile& page) {
+    return SplitRecords(page.Bytes());
+}
 
 TEST(MappingRecords, LogicalUnitIsASixteenthOfAPixel) {
     const TMetafile page = RecordPage(300, 200, [](QPainter&) {});
@@ -31,12 +33,12 @@ TEST(ShapeRecords, CoordinatesAreInLogicalUnits) {
         p.drawLine(QPointF(1, 2), QPointF(3.5, 4));
     });
     const auto records = RecordsOf(page);
-    const auto rects = OfType(records, T::Rectangle);
+    const auto rects = OfType(records, T::Polygon16);
     ASSERT_EQ(rects.size(), 1u);
-    EXPECT_EQ(rects[0].I32(8), 168);
-    EXPECT_EQ(rects[0].I32(12), 320);
-    EXPECT_EQ(rects[0].I32(16), 652);
-    EXPECT_EQ(rects[0].I32(20), 960);
+    ASSERT_EQ(rects[0].U32(24), 4u);
+    const int16_t corners[] = {168, 320, 652, 320, 652, 960, 168, 960};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(rects[0].I16(28 + 2 * i), corners[i]) << i;
     const auto lines = OfType(records, T::Polyline16);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].U32(24), 2u);
@@ -113,7 +115,7 @@ TEST(ClipRecords, IntersectedClipsAreCombinedAndRestoreResetsThem) {
     EXPECT_EQ(clips[0].I32(16), 1600);
     const auto resets = OfType(records, T::ExtSelectClipRgn);
     ASSERT_EQ(resets.size(), 1u);
-    EXPECT_EQ(resets[0].U32(8), 0u); // no region data
+    EXPECT_EQ(resets[0].U32(8), 0u);  // no region data
     EXPECT_EQ(resets[0].U32(12), 5u); // RGN_COPY: back to the default clip
 }
 

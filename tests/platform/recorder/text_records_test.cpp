@@ -15,7 +15,9 @@ namespace {
 
 using T = EmfRecordType;
 
-std::vector<RecordView> RecordsOf(const TMetafile& page) { return SplitRecords(page.Bytes()); }
+std::vector<RecordView> RecordsOf(const TMetafile& page) {
+    return SplitRecords(page.Bytes());
+}
 
 struct TextCase {
     std::string name;
@@ -88,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"KerningPairs", MakeFont("Liberation Sans", 20), "AVATAR WAVE To"},
                       TextCase{"FractionalPointSize", MakeFont("Liberation Sans", 7.5), "Total: 1.234,56"},
                       TextCase{"PixelSizedMono", PixelFont("Liberation Mono", 13), "0123456789"},
-                      TextCase{"Accents", MakeFont("DejaVu Sans", 9), QString::fromUtf8("Conceição São João")}),
+                      TextCase{"Accents", MakeFont("DejaVu Sans", 9),
+                               QString::fromUtf8("Conceição São João")}),
     [](const auto& info) { return info.param.name; });
 
 TEST(TextRecord, UnderlineAndStrikeOutAreFontAttributesNotLines) {
