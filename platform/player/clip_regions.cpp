@@ -50,14 +50,25 @@ QRegion MappedRectsRegion(const std::vector<RectL>& rects, const QTransform& toO
     return UniteAll(parts);
 }
 
-QRegion MappedPathRegion(const QPainterPath& path, const QTransform& toOutput) {
+QRegion MappedPathRegion(EmfPlayback& pb, const QPainterPath& path, const QTransform& toOutput) {
     std::vector<QRegion> parts;
     Qt::FillRule rule = path.fillRule();
-    for (const QPolygonF& polygon : path.toFillPolygons(toOutput)) {
+    // Only the part on the device matters; cutting the rest off also keeps
+    // Qt's polygon scan converter away from coordinates it mishandles.
+    QPainterPath device;
+    device.addRect(QRectF(WholeDevice(pb).boundingRect()).adjusted(-2, -2, 2, 2));
+    QPainterPath onDevice = toOutput.map(path).intersected(device);
+    onDevice.setFillRule(rule);
+    for (const QPolygonF& polygon : onDevice.toFillPolygons()) {
         QPolygon pixels;
         for (QPointF point : polygon)
-            pixels << PixelRect(QRectF(point, point)).topLeft();
-        parts.push_back(QRegion(pixels, rule));
+            if (pixels.isEmpty() || pixels.last() != PixelRect(QRectF(point, point)).topLeft())
+                pixels << PixelRect(QRectF(point, point)).topLeft();
+        // Qt's polygon scan converter loses memory on polygons without area;
+        // they enclose nothing anyway.
+        QRect bounds = pixels.boundingRect();
+        if (pixels.size() >= 3 && bounds.width() > 1 && bounds.height() > 1)
+            parts.push_back(QRegion(pixels, rule));
     }
     return UniteAll(parts);
 }

@@ -19,7 +19,7 @@ QRegion MappedRectRegion(const QRectF& rect, const QTransform& toOutput);
 // built pairwise so that many rectangles stay O(n log n).
 QRegion MappedRectsRegion(const std::vector<RectL>& rects, const QTransform& toOutput);
 // The area a path encloses, mapped to the output.
-QRegion MappedPathRegion(const QPainterPath& path, const QTransform& toOutput);
+QRegion MappedPathRegion(EmfPlayback& pb, const QPainterPath& path, const QTransform& toOutput);
 
 enum class ClipCombine { Changed, Unchanged, BadMode };
 

@@ -74,5 +74,5 @@ Status PlaySelectClipPath(EmfPlayback& pb, const ValueRecord& record) {
     path = PathState{};
     if (!pb.SpendClipBudget(area.elementCount()))
         return Ok();
-    return CombineAndApply(pb, MappedPathRegion(area, pb.DeviceToOutput()), record.value);
+    return CombineAndApply(pb, MappedPathRegion(pb, area, pb.DeviceToOutput()), record.value);
 }

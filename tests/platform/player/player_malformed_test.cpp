@@ -76,6 +76,12 @@ const MalformedCase MalformedCases[] = {
     {"HugeCoordinates",
      [](EmfWriter& w) { w.Add(T::IntersectClipRect, {0x80000000, 0x80000000, 0x7FFFFFFF, 0x7FFFFFFF}).Rect(-2000000000, 0, 2000000000, 10); },
      0},
+    {"ClipPathHugeCoordinates", // found by fuzzing: leaked inside Qt's polygon region code
+     [](EmfWriter& w) {
+         w.Add(T::BeginPath, {}).Add(T::Polygon, {0, 0, 0, 0, 4, 0, U(-20000000), 0, 20000000, 405, 20000000, 200, U(-20000000)});
+         w.Add(T::EndPath, {}).Add(T::SelectClipPath, {5}).Add(T::ExtSelectClipRgn, {0, 5});
+     },
+     0},
 };
 
 class Malformed : public ::testing::TestWithParam<MalformedCase> {};
