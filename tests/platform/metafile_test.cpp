@@ -25,6 +25,10 @@ struct LoadCase {
     const char* error;           // nullptr: loads
 };
 
+void PrintTo(const LoadCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
 Bytes Page() {
     EmfSpec spec;
     spec.payload = Bytes(40, 0x5A);
@@ -122,6 +126,10 @@ struct SizeCase {
     SizeL millimeters;
     int32_t width, height;
 };
+
+void PrintTo(const SizeCase& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class MetafileSize : public ::testing::TestWithParam<SizeCase> {};
 

@@ -13,6 +13,10 @@ struct OleCase {
     CivilTime civil;
 };
 
+void PrintTo(const OleCase& value, std::ostream* out) {
+    *out << value.date;
+}
+
 class OleDate : public ::testing::TestWithParam<OleCase> {};
 
 TEST_P(OleDate, ConvertsBothWays) {

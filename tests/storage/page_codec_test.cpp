@@ -64,6 +64,10 @@ struct WorkedExample {
     Bytes output;
 };
 
+void PrintTo(const WorkedExample& value, std::ostream* out) {
+    *out << value.name;
+}
+
 class CodecWorkedExample : public ::testing::TestWithParam<WorkedExample> {};
 
 TEST_P(CodecWorkedExample, EncodesToTheGivenBytesAndDecodesBack) {
@@ -86,6 +90,10 @@ struct RoundTrip {
     const char* name;
     Bytes input;
 };
+
+void PrintTo(const RoundTrip& value, std::ostream* out) {
+    *out << value.name;
+}
 
 Bytes EveryByteValue(int rounds) {
     Bytes out;

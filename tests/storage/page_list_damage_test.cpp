@@ -37,6 +37,10 @@ struct DamageCase {
     std::vector<int32_t> stillIntact; // fetched after the failure
 };
 
+void PrintTo(const DamageCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
 void Put(Bytes& file, size_t at, int32_t value) {
     WriteU32At(file, at, uint32_t(value));
 }

@@ -170,6 +170,10 @@ struct ReadCase {
     int pages;
 };
 
+void PrintTo(const ReadCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
 class PageListRead : public PageListFiles, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(PageListRead, FetchesEveryPageInAnyOrderAndWritesAnExactCopy) {

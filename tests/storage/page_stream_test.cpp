@@ -75,6 +75,10 @@ struct SpillCase {
     bool spills;
 };
 
+void PrintTo(const SpillCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
 class PageStreamSpill : public ::testing::TestWithParam<SpillCase> {};
 
 TEST_P(PageStreamSpill, MovesToAPrivateQrpFileOnlyPastTheLimit) {
@@ -134,6 +138,10 @@ TEST(PageStream, ReadsAfterTheMoveReturnBytesFromBeforeAndAfter) {
 
 // Ways to make the move to the temporary file fail.
 enum class Sabotage { NoTempFolder, FullDisk };
+
+void PrintTo(Sabotage value, std::ostream* out) {
+    *out << (value == Sabotage::NoTempFolder ? "no temporary folder" : "full disk");
+}
 
 class PageStreamFailedMove : public ::testing::TestWithParam<Sabotage> {};
 
@@ -233,6 +241,10 @@ struct CopyCase {
     int32_t size;
     std::vector<int32_t> pieces;
 };
+
+void PrintTo(const CopyCase& value, std::ostream* out) {
+    *out << value.size << " bytes";
+}
 
 class PageStreamCopy : public ::testing::TestWithParam<CopyCase> {};
 

@@ -94,6 +94,10 @@ struct Case {
     const char* err; // the start of stderr
 };
 
+void PrintTo(const Case& value, std::ostream* out) {
+    *out << value.name;
+}
+
 class QrptoolCase : public Qrptool, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(QrptoolCase, PrintsAndExitsAsExpected) {
