@@ -5,6 +5,7 @@
 #include "window_messages.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -186,6 +187,19 @@ void TQRPreview::resizeEvent(QResizeEvent* event) {
 
 void TQRPreview::scrollContentsBy(int dx, int dy) {
     viewport()->scroll(dx, dy);
+}
+
+void TQRPreview::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        event->ignore();
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+    }
 }
 
 // The scrollable extent is the image's bounds within the scrolled area.

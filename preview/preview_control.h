@@ -67,6 +67,9 @@ protected:
     // Receives the viewport's resizes (scroll bars shown or hidden).
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    // Page Up, Page Down, Home and End belong to the window's paging; the
+    // control leaves them alone (the arrow keys still scroll).
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void HandleResize();

@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -66,6 +67,7 @@ const std::array<ToolBarItem, 17> ToolBarItems = {{
 constexpr QSize ExitButtonSize(120, 22);
 constexpr int StatusBarHeight = 19;
 constexpr int ProgressPanelWidth = 150;
+constexpr int PanelPadding = 4;
 constexpr int ToolBarBorder = 2;
 
 QWidget* MakeDivider(const ToolBarItem& item, QWidget* parent) {
@@ -86,6 +88,7 @@ QToolButton* MakeButton(const ToolBarItem& item, QWidget* parent) {
     button->setText(QString::fromUtf8(item.caption));
     button->setToolTip(QString::fromUtf8(item.hint));
     button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::NoFocus);
     button->setAutoRaise(true);
     button->setEnabled(item.enabled);
     if (item.kind == Kind::ExitButton) {
@@ -151,8 +154,12 @@ void TQRStandardPreview::CreateStatusBar() {
         m_panels[i]->setFrameShape(QFrame::Panel);
         m_panels[i]->setFrameShadow(QFrame::Sunken);
     }
+    // 150 pixels held the site address in the font the window was designed
+    // with; a wider font gets the room the address needs.
+    const int siteWidth = m_panels[0]->fontMetrics().horizontalAdvance(texts[0]) +
+                          2 * m_panels[0]->frameWidth() + 2 * PanelPadding;
     m_panels[0]->setAlignment(Qt::AlignCenter);
-    m_panels[0]->setFixedWidth(ProgressPanelWidth);
+    m_panels[0]->setFixedWidth(std::max(ProgressPanelWidth, siteWidth));
     m_panels[1]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     StatusBar->addWidget(m_panels[0]);
     StatusBar->addWidget(m_panels[1], 1);

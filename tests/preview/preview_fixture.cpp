@@ -4,7 +4,11 @@
 #include "application_printer.h"
 #include "recording_printer.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPainter>
+#include <QTest>
+#include <QTimer>
 
 namespace previewtest {
 
@@ -67,6 +71,21 @@ PrinterPtr StartDocument(int openPages) {
     printer->StartDocument();
     ProducePages(*printer, openPages, PageContent::Band);
     return printer;
+}
+
+void WhenModalShows(std::function<void(QWidget*)> drive) {
+    QTimer::singleShot(0, [drive] {
+        QWidget* modal = QApplication::activeModalWidget();
+        QVERIFY(modal != nullptr);
+        drive(modal);
+    });
+}
+
+void TypeFileName(QWidget* fileDialog, const QString& name) {
+    auto* edit = fileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(edit != nullptr);
+    edit->setText(name);
+    QTest::keyClick(edit, Qt::Key_Return);
 }
 
 void WriteReport(const QString& fileName, int pages) {

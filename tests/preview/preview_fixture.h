@@ -5,9 +5,11 @@
 #include <QColor>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QPainter;
+class QWidget;
 
 // Report documents for the preview tests, made the way the viewer gets them:
 // a report printer records A4 pages drawn with a painter, and can save them
@@ -40,6 +42,13 @@ PrinterPtr MakeDocument(int pages, const QString& title = {}, PageContent conten
 // A report printer that is producing a document: `openPages` pages have been
 // started, all but the last one are finished (ReadyPages = openPages - 1).
 PrinterPtr StartDocument(int openPages);
+
+// Runs `drive` on the application's modal window (a dialog, a message box)
+// once it is up.
+void WhenModalShows(std::function<void(QWidget*)> drive);
+
+// Types a name into a file dialog's name box and presses Enter.
+void TypeFileName(QWidget* fileDialog, const QString& name);
 
 // Saves a document of `pages` pages as a saved-report file.
 void WriteReport(const QString& fileName, int pages);

@@ -1,34 +1,25 @@
 // The preview window's file dialogs: Windows filters in Qt's form, the
 // dialog's settings, what it hands back, and lower-case files listed.
+#include "preview_fixture.h"
 #include "report_file_dialog.h"
 
 #include <QAbstractItemView>
 #include <QFileDialog>
 #include <QFileSystemModel>
-#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 
 namespace {
 // Runs `drive` on the file dialog once it is up.
 void WhenDialogShows(std::function<void(QFileDialog*)> drive) {
-    QTimer::singleShot(0, [drive] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    previewtest::WhenModalShows([drive](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
         QVERIFY(dialog != nullptr);
         drive(dialog);
     });
-}
-
-// Types a name into the dialog's name box and presses Enter, as a user would.
-void TypeFileName(QFileDialog* dialog, const QString& name) {
-    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
-    QVERIFY(edit != nullptr);
-    edit->setText(name);
-    QTest::keyClick(edit, Qt::Key_Return);
 }
 
 void Touch(const QString& fileName) {
@@ -81,7 +72,7 @@ void ReportFileDialogTest::SaveDialogSettingsAndChoice() {
         QCOMPARE(dialog->defaultSuffix(), QString("QRP"));
         dialog->selectNameFilter("Text (*.txt)");
         dialog->setDirectory(folder.path());
-        TypeFileName(dialog, "old");
+        previewtest::TypeFileName(dialog, "old");
     });
     const auto chosen = RunReportFileDialog(
         nullptr, {FileDialogKind::Save, "Save report", "Report file(*.QRP)|*.QRP|Text (*.txt)|*.txt", "QRP"});
@@ -101,7 +92,7 @@ void ReportFileDialogTest::OpenDialogHandsBackNamesThatDoNotExist() {
         QCOMPARE(dialog->nameFilters(), QStringList{"Report file (*.QRP)"});
         QCOMPARE(dialog->defaultSuffix(), QString());
         dialog->setDirectory(folder.path());
-        TypeFileName(dialog, "missing.QRP");
+        previewtest::TypeFileName(dialog, "missing.QRP");
     });
     const auto chosen =
         RunReportFileDialog(nullptr, {FileDialogKind::Open, "Load report", "Report file (*.QRP)|*.QRP", ""});

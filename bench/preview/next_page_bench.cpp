@@ -1,0 +1,96 @@
+// Time from a Next-page key press until the new page is on screen, for a
+// text-heavy page at page width in a 1920 x 1080 preview window. The document
+// is read from a saved-report file, as the viewer reads it. The target is one
+// frame at 60 Hz (16 ms).
+//
+// PageTurn times the key press up to the painted page (the visible part is
+// rendered at once); the rest of the page is rendered when the application
+// is idle, which PageTurnAndIdleRender adds. Run offscreen:
+//   QT_QPA_PLATFORM=offscreen preview_bench
+// and with QT_SCALE_FACTOR=2 for a HiDPI screen.
+#include "preview_control.h"
+#include "preview_fixture.h"
+#include "standard_preview.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+constexpr int Pages = 12;
+
+class PreviewBench {
+public:
+    PreviewBench() {
+        previewtest::UseTestPlatform();
+        const QString file = m_folder.filePath(QStringLiteral("listing.QRP"));
+        previewtest::MakeDocument(Pages, {}, previewtest::PageContent::Text)->SaveReportFile(file);
+        m_printer.reset(new TQRPrinter);
+        m_printer->LoadReportFile(file);
+        m_window = new TQRStandardPreview(nullptr, m_printer.get());
+        m_window->setWindowState(Qt::WindowNoState);
+        m_window->resize(1920, 1080);
+        m_window->ShowWithStatus();
+        if (!QTest::qWaitForWindowExposed(m_window)) {
+            qFatal("the preview window was not shown");
+        }
+        QTest::mouseClick(m_window->ZoomToWidth, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    ~PreviewBench() { delete m_window; }
+
+    // Next page, or back to the first from the last, so that every press
+    // changes the page.
+    void TurnPage() {
+        const bool last = m_window->QRPreview->PageNumber() == Pages;
+        QTest::keyClick(m_window->windowHandle(), last ? Qt::Key_Home : Qt::Key_PageDown);
+        QCoreApplication::sendPostedEvents();
+    }
+
+    static void Idle() { QCoreApplication::processEvents(); }
+    int Zoom() const { return m_window->QRPreview->Zoom(); }
+
+private:
+    QTemporaryDir m_folder;
+    previewtest::PrinterPtr m_printer;
+    TQRStandardPreview* m_window = nullptr;
+};
+
+PreviewBench* g_bench = nullptr;
+
+void PageTurn(benchmark::State& state) {
+    for (auto _ : state) {
+        g_bench->TurnPage();
+        state.PauseTiming();
+        PreviewBench::Idle();
+        state.ResumeTiming();
+    }
+    state.counters["zoom"] = g_bench->Zoom();
+}
+
+void PageTurnAndIdleRender(benchmark::State& state) {
+    for (auto _ : state) {
+        g_bench->TurnPage();
+        PreviewBench::Idle();
+    }
+}
+
+BENCHMARK(PageTurn)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(PageTurnAndIdleRender)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    PreviewBench bench;
+    g_bench = &bench;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
