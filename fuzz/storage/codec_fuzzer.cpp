@@ -8,8 +8,11 @@
 #include <cstdlib>
 #include <vector>
 
+// The seed EMFs are up to 1 MB; beyond this size inputs only cost time.
+constexpr size_t MaxInput = 64 * 1024;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 2)
+    if (size < 2 || size > MaxInput)
         return 0;
     size_t wanted = size_t(data[0]) | size_t(data[1]) << 8;
     TMemoryStream coded(std::vector<uint8_t>(data + 2, data + size));

@@ -11,7 +11,13 @@
 #include <fstream>
 #include <vector>
 
+// Large inputs only repeat what small ones reach, at a fraction of the speed
+// (page data is decoded byte by byte); the seed EMFs are up to 1 MB.
+constexpr size_t MaxInput = 64 * 1024;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > MaxInput)
+        return 0;
     static const std::string path = MakeTempFile("qrvfuzz");
     static const int removed = std::atexit([] { std::remove(path.c_str()); });
     (void)removed;
