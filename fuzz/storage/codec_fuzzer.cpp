@@ -8,8 +8,9 @@
 #include <cstdlib>
 #include <vector>
 
-// The seed EMFs are up to 1 MB; beyond this size inputs only cost time.
-constexpr size_t MaxInput = 64 * 1024;
+// The seed EMFs are up to 1 MB; a few of the codec's 4 KB blocks are enough
+// to reach everything, and larger inputs only cost time.
+constexpr size_t MaxInput = 16 * 1024;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2 || size > MaxInput)
