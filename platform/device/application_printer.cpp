@@ -2,6 +2,8 @@
 
 #include "cups_printer.h"
 
+#include <QCoreApplication>
+
 namespace {
 std::unique_ptr<TPrinter>& SharedPrinter() {
     static std::unique_ptr<TPrinter> printer;
@@ -18,6 +20,11 @@ TPrinter& Printer() {
     auto& printer = SharedPrinter();
     if (!printer) {
         printer = std::make_unique<TCupsPrinter>();
+        // The print system goes with the application object: let the shared
+        // device go first rather than at the end of the process.
+        if (QCoreApplication::instance() != nullptr) {
+            qAddPostRoutine([] { SharedPrinter().reset(); });
+        }
     }
     return *printer;
 }

@@ -8,6 +8,7 @@
 #include "printer_test_support.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
@@ -96,8 +97,22 @@ protected:
         if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) {
             GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are needed";
         }
+        // Unique across runs too: the queue's folder keeps earlier PDFs.
         static int jobs = 0;
-        token = QStringLiteral("qrvcups%1n%2").arg(QCoreApplication::applicationPid()).arg(++jobs);
+        token = QStringLiteral("qrvcups%1n%2n%3")
+                    .arg(QDateTime::currentMSecsSinceEpoch(), 0, 36)
+                    .arg(QCoreApplication::applicationPid())
+                    .arg(++jobs);
+    }
+
+    void TearDown() override {
+        if (token.isEmpty()) {
+            return; // skipped
+        }
+        for (const QString& name :
+             QDir(PdfFolder).entryList({QStringLiteral("*%1*.pdf").arg(token)}, QDir::Files)) {
+            QFile::remove(QDir(PdfFolder).filePath(name));
+        }
     }
 
     // Loads a three-page report of the given page size on the queue and
