@@ -31,7 +31,8 @@ QRegion UniteAll(std::vector<QRegion>& parts) {
 QRect PixelRect(const QRectF& r) {
     static constexpr double Limit = 1 << 24;
     auto clamp = [](double v) { return int(std::lround(std::clamp(v, -Limit, Limit))); };
-    return QRect(QPoint(clamp(r.left()), clamp(r.top())), QPoint(clamp(r.right()) - 1, clamp(r.bottom()) - 1));
+    return QRect(QPoint(clamp(r.left()), clamp(r.top())),
+                 QPoint(clamp(r.right()) - 1, clamp(r.bottom()) - 1));
 }
 
 } // namespace
@@ -46,7 +47,8 @@ QRegion MappedRectsRegion(const std::vector<RectL>& rects, const QTransform& toO
     std::vector<QRegion> parts;
     parts.reserve(rects.size());
     for (const RectL& r : rects)
-        parts.push_back(MappedRectRegion(QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom)), toOutput));
+        parts.push_back(
+            MappedRectRegion(QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom)), toOutput));
     return UniteAll(parts);
 }
 

@@ -15,15 +15,41 @@
 
 // GDI constants the player uses by name.
 namespace gdi {
-enum : uint32_t { MmText = 1, MmLoMetric, MmHiMetric, MmLoEnglish, MmHiEnglish, MmTwips, MmIsotropic, MmAnisotropic };
+enum : uint32_t {
+    MmText = 1,
+    MmLoMetric,
+    MmHiMetric,
+    MmLoEnglish,
+    MmHiEnglish,
+    MmTwips,
+    MmIsotropic,
+    MmAnisotropic
+};
 enum : uint32_t { Transparent = 1, Opaque = 2 };
 enum : uint32_t { Alternate = 1, Winding = 2 };
 enum : uint32_t { GmCompatible = 1, GmAdvanced = 2 };
 enum : uint32_t { CounterClockwise = 1, Clockwise = 2 };
 enum : uint32_t { R2CopyPen = 13 };
 enum : uint32_t { BlackOnWhite = 1, Halftone = 4 };
-enum : uint32_t { PsSolid = 0, PsDash, PsDot, PsDashDot, PsDashDotDot, PsNull, PsInsideFrame, PsUserStyle, PsAlternate };
-enum : uint32_t { BsSolid = 0, BsNull = 1, BsHatched = 2, BsPattern = 3, BsDibPattern = 5, BsDibPatternPt = 6 };
+enum : uint32_t {
+    PsSolid = 0,
+    PsDash,
+    PsDot,
+    PsDashDot,
+    PsDashDotDot,
+    PsNull,
+    PsInsideFrame,
+    PsUserStyle,
+    PsAlternate
+};
+enum : uint32_t {
+    BsSolid = 0,
+    BsNull = 1,
+    BsHatched = 2,
+    BsPattern = 3,
+    BsDibPattern = 5,
+    BsDibPatternPt = 6
+};
 inline constexpr uint32_t PsGeometric = 0x10000;
 } // namespace gdi
 

@@ -36,12 +36,13 @@ Result<XForm> ReadXForm(ByteReader& reader) {
 
 Result<std::span<const uint8_t>> Block(const EmfRecord& record, uint64_t offset, uint64_t size) {
     if (offset > record.data.size() || size > record.data.size() - offset)
-        return MakeError(ErrorKind::Malformed, "block outside its record", record.offset + offset, record.type);
+        return MakeError(ErrorKind::Malformed, "block outside its record", record.offset + offset,
+                         record.type);
     return record.data.subspan(offset, size);
 }
 
-Result<DibRef> ReadDib(const EmfRecord& record, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits, uint32_t cbBits,
-                       uint32_t usage) {
+Result<DibRef> ReadDib(const EmfRecord& record, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits,
+                       uint32_t cbBits, uint32_t usage) {
     DibRef dib;
     dib.usage = usage;
     if (cbBmi == 0)
@@ -59,7 +60,9 @@ ParseError Malformed(const EmfRecord& record, const char* what) {
 
 using namespace emf_parse;
 
-Result<NoFields> ParseNoFields(const EmfRecord&) { return NoFields{}; }
+Result<NoFields> ParseNoFields(const EmfRecord&) {
+    return NoFields{};
+}
 
 Result<NoFields> ParseComment(const EmfRecord& record) {
     constexpr uint32_t EmfPlusSignature = 0x2B464D45; // "EMF+"

@@ -10,7 +10,8 @@ namespace {
 template <bool Wide> constexpr size_t PointSize = Wide ? 8 : 4;
 
 // Reads count points, after checking that the record holds them all.
-template <bool Wide> Result<std::vector<PointL>> ReadPoints(const EmfRecord& record, ByteReader& reader, uint64_t count) {
+template <bool Wide>
+Result<std::vector<PointL>> ReadPoints(const EmfRecord& record, ByteReader& reader, uint64_t count) {
     if (count > reader.remaining() / PointSize<Wide>)
         return Malformed(record, "more points than the record holds");
     std::vector<PointL> points(count);

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int64_t ClipWorkBudget = 4'000'000;   // region rectangles touched per page
-constexpr int64_t PixelBudget = 256'000'000;    // bitmap pixels decoded per page
+constexpr int64_t ClipWorkBudget = 4'000'000; // region rectangles touched per page
+constexpr int64_t PixelBudget = 256'000'000;  // bitmap pixels decoded per page
 constexpr double FallbackPixelsPerMm = 96.0 / 25.4;
 
 double Ratio(int32_t pixels, double millimetres) {
@@ -59,15 +59,17 @@ double MillimetresPerUnit(uint32_t mapMode) {
 
 } // namespace
 
-EmfPlayback::EmfPlayback(QPainter& painter, const QRectF& target, const EmfHeader& header, PlaybackReport& report)
+EmfPlayback::EmfPlayback(QPainter& painter, const QRectF& target, const EmfHeader& header,
+                         PlaybackReport& report)
     : m_painter(painter), m_header(header), m_report(report), m_pixelsPerMm(PixelsPerMm(header)),
       m_clipBudget(ClipWorkBudget), m_pixelBudget(PixelBudget) {
     objects.resize(size_t(header.handleCount) + 1);
     QRectF frame = FrameInDevicePixels(header, m_pixelsPerMm);
     QTransform base = painter.combinedTransform();
-    m_deviceToOutput = QTransform::fromTranslate(-frame.left(), -frame.top()) *
-                       QTransform::fromScale(target.width() / frame.width(), target.height() / frame.height()) *
-                       QTransform::fromTranslate(target.left(), target.top()) * base;
+    m_deviceToOutput =
+        QTransform::fromTranslate(-frame.left(), -frame.top()) *
+        QTransform::fromScale(target.width() / frame.width(), target.height() / frame.height()) *
+        QTransform::fromTranslate(target.left(), target.top()) * base;
     m_rasterOps = painter.paintEngine() && painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
     painter.save(); // restored by the destructor: the caller gets its painter back unchanged
     painter.resetTransform();
@@ -89,7 +91,8 @@ bool EmfPlayback::Play(const EmfRecord& record) {
     else if (!handler->play)
         status = MakeError(ErrorKind::Unsupported, "record type not drawn", record.offset, record.type);
     else if (record.data.size() < handler->minSize)
-        status = MakeError(ErrorKind::Truncated, "record shorter than its type needs", record.offset, record.type);
+        status =
+            MakeError(ErrorKind::Truncated, "record shorter than its type needs", record.offset, record.type);
     else
         status = handler->play(*this, record);
     if (status)

@@ -11,7 +11,8 @@ namespace {
 
 // Walks the records; `visit` plays or parses one and says whether it was
 // understood. Broken framing ends the walk and is reported.
-template <typename Visit> void WalkRecords(std::span<const uint8_t> bytes, PlaybackReport& report, Visit visit) {
+template <typename Visit>
+void WalkRecords(std::span<const uint8_t> bytes, PlaybackReport& report, Visit visit) {
     EmfRecordWalker walker(bytes);
     bool sawEof = false;
     while (true) {

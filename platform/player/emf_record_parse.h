@@ -54,7 +54,7 @@ Result<XForm> ReadXForm(ByteReader& reader);
 // The block [offset, offset + size) of the record, or an error when it is not
 // wholly inside it.
 Result<std::span<const uint8_t>> Block(const EmfRecord& record, uint64_t offset, uint64_t size);
-Result<DibRef> ReadDib(const EmfRecord& record, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits, uint32_t cbBits,
-                       uint32_t usage);
+Result<DibRef> ReadDib(const EmfRecord& record, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits,
+                       uint32_t cbBits, uint32_t usage);
 ParseError Malformed(const EmfRecord& record, const char* what);
 } // namespace emf_parse

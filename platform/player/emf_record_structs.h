@@ -109,6 +109,7 @@ struct LogFontW {
     uint8_t italic = 0, underline = 0, strikeOut = 0, charSet = 0;
     uint8_t pitchAndFamily = 0;
     std::u16string faceName;
+    bool operator==(const LogFontW&) const = default;
 };
 
 struct FontRecord {
@@ -122,9 +123,9 @@ struct TextItem {
     uint32_t options = 0;
     RectL rect;
     bool hasRect = false;
-    bool ansi = false;                // 8-bit characters, decoded by the font's charset
-    std::vector<uint16_t> chars;      // UTF-16 code units, or bytes when ansi
-    std::vector<int32_t> dx;          // empty, chars.size() or 2 * chars.size() (ETO_PDY)
+    bool ansi = false;           // 8-bit characters, decoded by the font's charset
+    std::vector<uint16_t> chars; // UTF-16 code units, or bytes when ansi
+    std::vector<int32_t> dx;     // empty, chars.size() or 2 * chars.size() (ETO_PDY)
 };
 
 struct TextRecord {
@@ -147,7 +148,7 @@ struct RegionRecord { // FILLRGN, FRAMERGN, INVERTRGN, PAINTRGN, EXTSELECTCLIPRG
 struct BlitRecord {
     int32_t xDest = 0, yDest = 0, cxDest = 0, cyDest = 0;
     int32_t xSrc = 0, ySrc = 0, cxSrc = 0, cySrc = 0;
-    uint32_t rop = 0;        // ternary ROP; the BLENDFUNCTION for ALPHABLEND; the colour key for TRANSPARENTBLT
+    uint32_t rop = 0; // ternary ROP; the BLENDFUNCTION for ALPHABLEND; the colour key for TRANSPARENTBLT
     XForm sourceXForm;
     uint32_t sourceBkColor = 0;
     DibRef source;

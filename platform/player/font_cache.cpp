@@ -17,16 +17,26 @@ struct FaceMapping {
 
 // Windows faces and the installed families that share their metrics.
 constexpr FaceMapping FaceMappings[] = {
-    {"arial", "Liberation Sans"},          {"helvetica", "Liberation Sans"},
-    {"ms sans serif", "Liberation Sans"},  {"microsoft sans serif", "Liberation Sans"},
-    {"tahoma", "Liberation Sans"},         {"verdana", "Liberation Sans"},
-    {"ms shell dlg", "Liberation Sans"},   {"ms shell dlg 2", "Liberation Sans"},
-    {"system", "Liberation Sans"},         {"segoe ui", "Liberation Sans"},
-    {"times new roman", "Liberation Serif"}, {"times", "Liberation Serif"},
-    {"ms serif", "Liberation Serif"},      {"courier new", "Liberation Mono"},
-    {"courier", "Liberation Mono"},        {"lucida console", "Liberation Mono"},
-    {"fixedsys", "Liberation Mono"},       {"terminal", "Liberation Mono"},
-    {"symbol", "Standard Symbols PS"},     {"wingdings", "Wingdings"},
+    {"arial", "Liberation Sans"},
+    {"helvetica", "Liberation Sans"},
+    {"ms sans serif", "Liberation Sans"},
+    {"microsoft sans serif", "Liberation Sans"},
+    {"tahoma", "Liberation Sans"},
+    {"verdana", "Liberation Sans"},
+    {"ms shell dlg", "Liberation Sans"},
+    {"ms shell dlg 2", "Liberation Sans"},
+    {"system", "Liberation Sans"},
+    {"segoe ui", "Liberation Sans"},
+    {"times new roman", "Liberation Serif"},
+    {"times", "Liberation Serif"},
+    {"ms serif", "Liberation Serif"},
+    {"courier new", "Liberation Mono"},
+    {"courier", "Liberation Mono"},
+    {"lucida console", "Liberation Mono"},
+    {"fixedsys", "Liberation Mono"},
+    {"terminal", "Liberation Mono"},
+    {"symbol", "Standard Symbols PS"},
+    {"wingdings", "Wingdings"},
 };
 
 QString FamilyByPitch(uint8_t pitchAndFamily) {
@@ -38,7 +48,9 @@ QString FamilyByPitch(uint8_t pitchAndFamily) {
     return "Liberation Sans";
 }
 
-int Weight(const LogFontW& font) { return font.weight <= 0 ? 400 : std::clamp(int(font.weight), 100, 900); }
+int Weight(const LogFontW& font) {
+    return font.weight <= 0 ? 400 : std::clamp(int(font.weight), 100, 900);
+}
 
 // Windows-1252 bytes 0x80..0x9F; the rest of the code page is Latin-1. Used
 // when Qt has no ICU decoder for the code page.
@@ -49,36 +61,62 @@ constexpr std::array<char16_t, 32> Cp1252High = {
 
 const char* CodePage(uint8_t charSet) {
     switch (charSet) {
-    case 0x80: return "Shift_JIS";
-    case 0x81: return "windows-949";
-    case 0x86: return "GBK";
-    case 0x88: return "Big5";
-    case 0xA1: return "windows-1253";
-    case 0xA2: return "windows-1254";
-    case 0xA3: return "windows-1258";
-    case 0xB1: return "windows-1255";
-    case 0xB2: return "windows-1256";
-    case 0xBA: return "windows-1257";
-    case 0xCC: return "windows-1251";
-    case 0xDE: return "windows-874";
-    case 0xEE: return "windows-1250";
-    case 0xFF: return "IBM437";
-    case 0x4D: return "macintosh";
-    default: return "windows-1252";
+    case 0x80:
+        return "Shift_JIS";
+    case 0x81:
+        return "windows-949";
+    case 0x86:
+        return "GBK";
+    case 0x88:
+        return "Big5";
+    case 0xA1:
+        return "windows-1253";
+    case 0xA2:
+        return "windows-1254";
+    case 0xA3:
+        return "windows-1258";
+    case 0xB1:
+        return "windows-1255";
+    case 0xB2:
+        return "windows-1256";
+    case 0xBA:
+        return "windows-1257";
+    case 0xCC:
+        return "windows-1251";
+    case 0xDE:
+        return "windows-874";
+    case 0xEE:
+        return "windows-1250";
+    case 0xFF:
+        return "IBM437";
+    case 0x4D:
+        return "macintosh";
+    default:
+        return "windows-1252";
     }
 }
 
 } // namespace
 
-QString FontCache::FamilyFor(const LogFontW& font) {
+// Font database look-ups are slow; each face is resolved once.
+const QString& FontCache::FamilyFor(const LogFontW& font) {
+    auto key = std::make_pair(font.faceName, font.pitchAndFamily);
+    auto found = m_families.find(key);
+    if (found != m_families.end())
+        return found->second;
+    if (m_families.size() >= MaxCachedFonts)
+        m_families.clear();
     QString face = QString::fromStdU16String(font.faceName).trimmed();
     QString lower = face.toLower();
+    QString family;
     for (const FaceMapping& mapping : FaceMappings)
-        if (lower == QLatin1String(mapping.face) && QFontDatabase::hasFamily(mapping.family))
-            return mapping.family;
-    if (!face.isEmpty() && QFontDatabase::hasFamily(face))
-        return face;
-    return FamilyByPitch(font.pitchAndFamily);
+        if (family.isEmpty() && lower == QLatin1String(mapping.face) &&
+            QFontDatabase::hasFamily(mapping.family))
+            family = mapping.family;
+    if (family.isEmpty())
+        family =
+            !face.isEmpty() && QFontDatabase::hasFamily(face) ? face : FamilyByPitch(font.pitchAndFamily);
+    return m_families.emplace(key, family).first->second;
 }
 
 QFont FontCache::QFontFor(const LogFontW& font, double pixelSize) {
@@ -92,15 +130,21 @@ QFont FontCache::QFontFor(const LogFontW& font, double pixelSize) {
 
 const QRawFont& FontCache::RawFont(const LogFontW& font, double pixelSize) {
     int size16 = int(std::lround(std::clamp(pixelSize, 0.25, 4096.0) * 16));
+    if (m_lastRaw && size16 == m_lastSize && font == m_lastFont)
+        return *m_lastRaw;
     Key key{FamilyFor(font), Weight(font), font.italic != 0, size16};
     auto found = m_fonts.find(key);
-    if (found != m_fonts.end())
-        return found->second;
-    if (m_fonts.size() >= MaxCachedFonts)
-        m_fonts.clear();
-    QRawFont raw = QRawFont::fromFont(QFontFor(font, 16));
-    raw.setPixelSize(size16 / 16.0);
-    return m_fonts.emplace(key, raw).first->second;
+    if (found == m_fonts.end()) {
+        if (m_fonts.size() >= MaxCachedFonts)
+            m_fonts.clear();
+        QRawFont raw = QRawFont::fromFont(QFontFor(font, 16));
+        raw.setPixelSize(size16 / 16.0);
+        found = m_fonts.emplace(key, raw).first;
+    }
+    m_lastFont = font;
+    m_lastSize = size16;
+    m_lastRaw = &found->second;
+    return found->second;
 }
 
 double FontCache::EmSize(const LogFontW& font, double logicalHeight) {

@@ -16,10 +16,10 @@
 class FontCache {
 public:
     // The installed family that stands in for a LOGFONT's face.
-    static QString FamilyFor(const LogFontW& font);
+    const QString& FamilyFor(const LogFontW& font);
     // The QFont for a LOGFONT at a pixel size (for characters the raw font
     // lacks, drawn with Qt's font fallback).
-    static QFont QFontFor(const LogFontW& font, double pixelSize);
+    QFont QFontFor(const LogFontW& font, double pixelSize);
 
     // The raw font for a LOGFONT at an em size in pixels.
     const QRawFont& RawFont(const LogFontW& font, double pixelSize);
@@ -34,7 +34,12 @@ public:
 private:
     using Key = std::tuple<QString, int, bool, int>; // family, weight, italic, size in 1/16 px
     std::map<Key, QRawFont> m_fonts;
-    std::map<std::tuple<QString, int, bool>, double> m_cellRatios; // (ascent+descent)/em
+    std::map<std::tuple<QString, int, bool>, double> m_cellRatios;    // (ascent+descent)/em
+    std::map<std::pair<std::u16string, uint8_t>, QString> m_families; // (face, pitch and family)
+    // The last font asked for: pages draw string after string in one font.
+    LogFontW m_lastFont;
+    int m_lastSize = -1;
+    const QRawFont* m_lastRaw = nullptr;
 };
 
 // Decodes 8-bit text by the font's charset (cp1252 for ANSI, cp1251 for

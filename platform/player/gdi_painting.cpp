@@ -2,8 +2,8 @@
 
 #include "emf_playback.h"
 
-#include <QPainter>
 #include <QLineF>
+#include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -13,23 +13,23 @@ namespace {
 
 // Binary raster operations by R2_* code (1..16) on devices that have them.
 constexpr std::array<QPainter::CompositionMode, 17> Rop2Modes = {
-    QPainter::CompositionMode_SourceOver,                    // 0: not a code
-    QPainter::CompositionMode_SourceOver,                    // R2_BLACK (colour replaced)
-    QPainter::RasterOp_NotSourceAndNotDestination,           // R2_NOTMERGEPEN
-    QPainter::RasterOp_NotSourceAndDestination,              // R2_MASKNOTPEN
-    QPainter::RasterOp_NotSource,                            // R2_NOTCOPYPEN
-    QPainter::RasterOp_SourceAndNotDestination,              // R2_MASKPENNOT
-    QPainter::RasterOp_NotDestination,                       // R2_NOT
-    QPainter::RasterOp_SourceXorDestination,                 // R2_XORPEN
-    QPainter::RasterOp_NotSourceOrNotDestination,            // R2_NOTMASKPEN
-    QPainter::RasterOp_SourceAndDestination,                 // R2_MASKPEN
-    QPainter::RasterOp_NotSourceXorDestination,              // R2_NOTXORPEN
-    QPainter::CompositionMode_Destination,                   // R2_NOP
-    QPainter::RasterOp_NotSourceOrDestination,               // R2_MERGENOTPEN
-    QPainter::CompositionMode_SourceOver,                    // R2_COPYPEN
-    QPainter::RasterOp_SourceOrNotDestination,               // R2_MERGEPENNOT
-    QPainter::RasterOp_SourceOrDestination,                  // R2_MERGEPEN
-    QPainter::CompositionMode_SourceOver,                    // R2_WHITE (colour replaced)
+    QPainter::CompositionMode_SourceOver,          // 0: not a code
+    QPainter::CompositionMode_SourceOver,          // R2_BLACK (colour replaced)
+    QPainter::RasterOp_NotSourceAndNotDestination, // R2_NOTMERGEPEN
+    QPainter::RasterOp_NotSourceAndDestination,    // R2_MASKNOTPEN
+    QPainter::RasterOp_NotSource,                  // R2_NOTCOPYPEN
+    QPainter::RasterOp_SourceAndNotDestination,    // R2_MASKPENNOT
+    QPainter::RasterOp_NotDestination,             // R2_NOT
+    QPainter::RasterOp_SourceXorDestination,       // R2_XORPEN
+    QPainter::RasterOp_NotSourceOrNotDestination,  // R2_NOTMASKPEN
+    QPainter::RasterOp_SourceAndDestination,       // R2_MASKPEN
+    QPainter::RasterOp_NotSourceXorDestination,    // R2_NOTXORPEN
+    QPainter::CompositionMode_Destination,         // R2_NOP
+    QPainter::RasterOp_NotSourceOrDestination,     // R2_MERGENOTPEN
+    QPainter::CompositionMode_SourceOver,          // R2_COPYPEN
+    QPainter::RasterOp_SourceOrNotDestination,     // R2_MERGEPENNOT
+    QPainter::RasterOp_SourceOrDestination,        // R2_MERGEPEN
+    QPainter::CompositionMode_SourceOver,          // R2_WHITE (colour replaced)
 };
 
 constexpr Qt::BrushStyle HatchStyles[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
@@ -80,11 +80,15 @@ QPen ToQPen(const LogicalPen& pen, const QColor& color, double miterLimit) {
     return qpen;
 }
 
-void SetLogicalTransform(EmfPlayback& pb) { pb.Painter().setWorldTransform(pb.LogicalToOutput()); }
+void SetLogicalTransform(EmfPlayback& pb) {
+    pb.Painter().setWorldTransform(pb.LogicalToOutput());
+}
 
 } // namespace
 
-QColor ColorFromRef(uint32_t colorRef) { return QColor(colorRef & 0xFF, (colorRef >> 8) & 0xFF, (colorRef >> 16) & 0xFF); }
+QColor ColorFromRef(uint32_t colorRef) {
+    return QColor(colorRef & 0xFF, (colorRef >> 8) & 0xFF, (colorRef >> 16) & 0xFF);
+}
 
 bool ApplyRop2(EmfPlayback& pb, QColor& color) {
     uint32_t rop = pb.dc.rop2 >= 1 && pb.dc.rop2 <= 16 ? pb.dc.rop2 : gdi::R2CopyPen;

@@ -15,18 +15,36 @@ namespace {
 
 // Ternary ROP indexes (byte 2 of dwRop).
 enum : uint8_t {
-    Blackness = 0x00, NotSrcErase = 0x11, NotSrcCopy = 0x33, SrcErase = 0x44, DstInvert = 0x55,
-    PatInvert = 0x5A, SrcInvert = 0x66, SrcAnd = 0x88, Dest = 0xAA, MergePaint = 0xBB,
-    MergeCopy = 0xC0, SrcCopy = 0xCC, SrcPaint = 0xEE, PatCopy = 0xF0, Whiteness = 0xFF,
+    Blackness = 0x00,
+    NotSrcErase = 0x11,
+    NotSrcCopy = 0x33,
+    SrcErase = 0x44,
+    DstInvert = 0x55,
+    PatInvert = 0x5A,
+    SrcInvert = 0x66,
+    SrcAnd = 0x88,
+    Dest = 0xAA,
+    MergePaint = 0xBB,
+    MergeCopy = 0xC0,
+    SrcCopy = 0xCC,
+    SrcPaint = 0xEE,
+    PatCopy = 0xF0,
+    Whiteness = 0xFF,
 };
 
-uint8_t RopIndex(uint32_t rop) { return uint8_t(rop >> 16); }
+uint8_t RopIndex(uint32_t rop) {
+    return uint8_t(rop >> 16);
+}
 
 // Operations without a source are fills of the destination with the brush
 // (or black, white, inversion), done through the binary raster operations.
 Status PlayPatternBlit(EmfPlayback& pb, const BlitRecord& blit) {
     uint8_t op = RopIndex(blit.rop);
-    uint32_t rop2 = op == Blackness ? 1 : op == Whiteness ? 16 : op == DstInvert ? 6 : op == PatInvert ? 7 : 13;
+    uint32_t rop2 = op == Blackness   ? 1
+                    : op == Whiteness ? 16
+                    : op == DstInvert ? 6
+                    : op == PatInvert ? 7
+                                      : 13;
     if (op == Dest)
         return Ok();
     QPainterPath area;
@@ -53,7 +71,9 @@ int64_t DibPixels(std::span<const uint8_t> bmi) {
     return std::abs(int64_t(ReadI32At(bmi, 4))) * std::abs(int64_t(ReadI32At(bmi, 8)));
 }
 
-bool BottomUp(std::span<const uint8_t> bmi) { return bmi.size() < 16 || ReadU32At(bmi, 0) == 12 || ReadI32At(bmi, 8) > 0; }
+bool BottomUp(std::span<const uint8_t> bmi) {
+    return bmi.size() < 16 || ReadU32At(bmi, 0) == 12 || ReadI32At(bmi, 8) > 0;
+}
 
 Result<QImage> Decode(EmfPlayback& pb, const DibRef& dib) {
     if (!pb.SpendPixels(DibPixels(dib.bmi)))
@@ -70,7 +90,8 @@ QImage SourcePart(const QImage& image, const BlitRecord& blit, bool fromBottom) 
     int y = blit.cySrc < 0 ? blit.ySrc + blit.cySrc : blit.ySrc;
     if (fromBottom)
         y = image.height() - y - h;
-    QImage part = image.copy(QRect(x, y, w, h).intersected(image.rect()));
+    QRect wanted = QRect(x, y, w, h).intersected(image.rect());
+    QImage part = wanted == image.rect() ? image : image.copy(wanted);
     bool flipX = (blit.cxSrc < 0) != (blit.cxDest < 0), flipY = (blit.cySrc < 0) != (blit.cyDest < 0);
     if (flipX || flipY)
         part = part.mirrored(flipX, flipY);
@@ -79,17 +100,26 @@ QImage SourcePart(const QImage& image, const BlitRecord& blit, bool fromBottom) 
 
 QPainter::CompositionMode SourceMode(EmfPlayback& pb, uint8_t op) {
     if (!pb.RasterDevice())
-        return op == SrcAnd ? QPainter::CompositionMode_Multiply
-                            : op == SrcPaint ? QPainter::CompositionMode_Screen : QPainter::CompositionMode_SourceOver;
+        return op == SrcAnd     ? QPainter::CompositionMode_Multiply
+               : op == SrcPaint ? QPainter::CompositionMode_Screen
+                                : QPainter::CompositionMode_SourceOver;
     switch (op) {
-    case SrcAnd: return QPainter::RasterOp_SourceAndDestination;
-    case SrcPaint: return QPainter::RasterOp_SourceOrDestination;
-    case SrcInvert: return QPainter::RasterOp_SourceXorDestination;
-    case SrcErase: return QPainter::RasterOp_SourceAndNotDestination;
-    case NotSrcErase: return QPainter::RasterOp_NotSourceAndNotDestination;
-    case MergePaint: return QPainter::RasterOp_NotSourceOrDestination;
-    case NotSrcCopy: return QPainter::RasterOp_NotSource;
-    default: return QPainter::CompositionMode_SourceOver;
+    case SrcAnd:
+        return QPainter::RasterOp_SourceAndDestination;
+    case SrcPaint:
+        return QPainter::RasterOp_SourceOrDestination;
+    case SrcInvert:
+        return QPainter::RasterOp_SourceXorDestination;
+    case SrcErase:
+        return QPainter::RasterOp_SourceAndNotDestination;
+    case NotSrcErase:
+        return QPainter::RasterOp_NotSourceAndNotDestination;
+    case MergePaint:
+        return QPainter::RasterOp_NotSourceOrDestination;
+    case NotSrcCopy:
+        return QPainter::RasterOp_NotSource;
+    default:
+        return QPainter::CompositionMode_SourceOver;
     }
 }
 
@@ -125,7 +155,8 @@ Result<QImage> Prepare(EmfPlayback& pb, QImage part, const BlitRecord& blit, Bli
         QImage masked = opaque.convertToFormat(QImage::Format_ARGB32);
         for (int y = 0; y < masked.height(); ++y)
             for (int x = 0; x < masked.width(); ++x)
-                if (!mask.valid(x + blit.xMask, y + blit.yMask) || qGray(mask.pixel(x + blit.xMask, y + blit.yMask)) < 128)
+                if (!mask.valid(x + blit.xMask, y + blit.yMask) ||
+                    qGray(mask.pixel(x + blit.xMask, y + blit.yMask)) < 128)
                     masked.setPixel(x, y, 0);
         return masked;
     }

@@ -8,7 +8,9 @@ namespace {
 
 enum { RgnAnd = 1, RgnDiff = 4, RgnCopy = 5 };
 
-QRectF LogicalRect(const RectL& r) { return QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom)); }
+QRectF LogicalRect(const RectL& r) {
+    return QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom));
+}
 
 Status CombineAndApply(EmfPlayback& pb, const QRegion& region, uint32_t mode) {
     ClipCombine result = CombineClip(pb, pb.dc.clip, region, mode);

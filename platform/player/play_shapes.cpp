@@ -12,7 +12,9 @@
 
 namespace {
 
-QPointF P(const PointL& point) { return QPointF(point.x, point.y); }
+QPointF P(const PointL& point) {
+    return QPointF(point.x, point.y);
+}
 
 // GDI leaves out the right and bottom edge of a box: one device pixel.
 QRectF BoxRect(EmfPlayback& pb, const RectL& r) {
@@ -92,7 +94,8 @@ Status PlayRoundRect(EmfPlayback& pb, const RoundRectRecord& record) {
 }
 
 template <ArcShape Shape> Status PlayArc(EmfPlayback& pb, const ArcRecord& record) {
-    QRectF box = QRectF(P({record.box.left, record.box.top}), P({record.box.right, record.box.bottom})).normalized();
+    QRectF box =
+        QRectF(P({record.box.left, record.box.top}), P({record.box.right, record.box.bottom})).normalized();
     if (box.isEmpty())
         return Ok();
     double start = ArcAngle(box, P(record.start));
@@ -149,7 +152,8 @@ Status PlaySetPixel(EmfPlayback& pb, const PixelRecord& record) {
     QPointF device = pb.LogicalToDevice().map(P(record.point));
     QPainter& painter = pb.Painter();
     painter.setWorldTransform(pb.DeviceToOutput());
-    painter.fillRect(QRectF(std::floor(device.x()), std::floor(device.y()), 1, 1), ColorFromRef(record.color));
+    painter.fillRect(QRectF(std::floor(device.x()), std::floor(device.y()), 1, 1),
+                     ColorFromRef(record.color));
     return Ok();
 }
 

@@ -18,9 +18,13 @@ bool Finite(const QTransform& t) {
     return true;
 }
 
-QTransform ToQTransform(const XForm& x) { return QTransform(x.m11, x.m12, x.m21, x.m22, x.dx, x.dy); }
+QTransform ToQTransform(const XForm& x) {
+    return QTransform(x.m11, x.m12, x.m21, x.m22, x.dx, x.dy);
+}
 
-bool UsesExtents(const DcState& dc) { return dc.mapMode == gdi::MmIsotropic || dc.mapMode == gdi::MmAnisotropic; }
+bool UsesExtents(const DcState& dc) {
+    return dc.mapMode == gdi::MmIsotropic || dc.mapMode == gdi::MmAnisotropic;
+}
 
 Status SetExtent(EmfPlayback& pb, QSizeF& extent, const PointL& size) {
     if (!UsesExtents(pb.dc))
@@ -84,13 +88,20 @@ Status PlaySetMapMode(EmfPlayback& pb, const ValueRecord& record) {
 Status PlaySetMiterLimit(EmfPlayback& pb, const ValueRecord& record) {
     float limit = std::bit_cast<float>(record.value);
     // Old writers store the limit as an integer.
-    pb.dc.miterLimit = std::isfinite(limit) && limit >= 1 && limit < 1e4 ? limit : std::max(1u, record.value % 10000);
+    pb.dc.miterLimit =
+        std::isfinite(limit) && limit >= 1 && limit < 1e4 ? limit : std::max(1u, record.value % 10000);
     return Ok();
 }
 
-Status PlaySetWindowExt(EmfPlayback& pb, const PointRecord& r) { return SetExtent(pb, pb.dc.windowExt, r.point); }
-Status PlaySetViewportExt(EmfPlayback& pb, const PointRecord& r) { return SetExtent(pb, pb.dc.viewportExt, r.point); }
-Status PlayScaleWindowExt(EmfPlayback& pb, const ScaleExtRecord& r) { return ScaleExtent(pb, pb.dc.windowExt, r); }
+Status PlaySetWindowExt(EmfPlayback& pb, const PointRecord& r) {
+    return SetExtent(pb, pb.dc.windowExt, r.point);
+}
+Status PlaySetViewportExt(EmfPlayback& pb, const PointRecord& r) {
+    return SetExtent(pb, pb.dc.viewportExt, r.point);
+}
+Status PlayScaleWindowExt(EmfPlayback& pb, const ScaleExtRecord& r) {
+    return ScaleExtent(pb, pb.dc.windowExt, r);
+}
 Status PlayScaleViewportExt(EmfPlayback& pb, const ScaleExtRecord& r) {
     return ScaleExtent(pb, pb.dc.viewportExt, r);
 }
@@ -177,4 +188,6 @@ Status PlayMoveTo(EmfPlayback& pb, const PointRecord& record) {
     return Ok();
 }
 
-Status PlayIgnored(EmfPlayback&, const NoFields&) { return Ok(); }
+Status PlayIgnored(EmfPlayback&, const NoFields&) {
+    return Ok();
+}

@@ -20,8 +20,8 @@ enum : uint32_t { TaUpdateCp = 0x1, TaRight = 0x2, TaCenter = 0x6, TaBottom = 0x
 // units, with the reference point at the origin.
 struct TextFrame {
     QTransform toOutput;
-    double scale = 0;         // output pixels per text unit, across the baseline
-    double logicalYSign = 1;  // +1 when text-space y is logical +y
+    double scale = 0;        // output pixels per text unit, across the baseline
+    double logicalYSign = 1; // +1 when text-space y is logical +y
 };
 
 TextFrame MakeFrame(EmfPlayback& pb, QPointF reference, uint32_t graphicsMode, int32_t escapement) {
@@ -40,7 +40,7 @@ TextFrame MakeFrame(EmfPlayback& pb, QPointF reference, uint32_t graphicsMode, i
     }
     frame.scale = std::hypot(down.x(), down.y());
     QTransform axes(along.x(), along.y(), down.x(), down.y(), origin.x(), origin.y());
-    frame.toOutput = QTransform().rotate(-escapement / 10.0) * axes;
+    frame.toOutput = QTransform().rotate(-double(escapement) / 10) * axes;
     return frame;
 }
 
@@ -71,7 +71,8 @@ QList<quint32> GlyphIds(const std::vector<DecodedChar>& chars, const QRawFont& r
 
 // Positions from the Dx array (summed over the code units of a character),
 // or from the font's advances when there is none.
-Glyphs Layout(const TextItem& item, const TextFrame& frame, const QRawFont& raw, double stretch, uint8_t charSet) {
+Glyphs Layout(const TextItem& item, const TextFrame& frame, const QRawFont& raw, double stretch,
+              uint8_t charSet) {
     Glyphs glyphs;
     bool glyphIds = item.options & EtoGlyphIndex;
     glyphs.chars = item.ansi && !glyphIds ? DecodeAnsi(item.chars, charSet) : DecodeWide(item.chars);
@@ -128,7 +129,7 @@ void DrawGlyphs(QPainter& painter, const Glyphs& glyphs, QPointF start, const QR
         char32_t code = glyphs.chars[i].code;
         QPointF at = start + glyphs.positions[i];
         if (glyphs.ids[i] == 0 && !glyphIds && code > 0x20) { // not in the face: let Qt find a fallback font
-            painter.setFont(FontCache::QFontFor(font, raw.pixelSize()));
+            painter.setFont(FontCache::Instance().QFontFor(font, raw.pixelSize()));
             painter.drawText(at, QString::fromUcs4(&code, 1));
             continue;
         }
@@ -142,12 +143,24 @@ void DrawGlyphs(QPainter& painter, const Glyphs& glyphs, QPointF start, const QR
     painter.drawGlyphRun(QPointF(), run);
 }
 
-void DrawDecorations(QPainter& painter, const LogFontW& font, const QRawFont& raw, QPointF start, double width) {
+void DrawDecorations(QPainter& painter, const LogFontW& font, const QRawFont& raw, QPointF start,
+                     double width) {
     double thickness = std::max(1.0, raw.lineThickness());
     if (font.underline)
-        painter.fillRect(QRectF(start.x(), start.y() + raw.underlinePosition(), width, thickness), painter.pen().color());
+        painter.fillRect(QRectF(start.x(), start.y() + raw.underlinePosition(), width, thickness),
+                         painter.pen().color());
     if (font.strikeOut)
-        painter.fillRect(QRectF(start.x(), start.y() - raw.xHeight() / 2, width, thickness), painter.pen().color());
+        painter.fillRect(QRectF(start.x(), start.y() - raw.xHeight() / 2, width, thickness),
+                         painter.pen().color());
+}
+
+// Whether glyphs of `pixelSize` drawn through `toOutput` stay within what
+// the font engine can render: no axis stretched far beyond the other and no
+// glyph larger than a big poster.
+bool GlyphTransformSane(const QTransform& toOutput, double pixelSize) {
+    double sx = std::hypot(toOutput.m11(), toOutput.m12()), sy = std::hypot(toOutput.m21(), toOutput.m22());
+    double larger = std::max(sx, sy), smaller = std::min(sx, sy);
+    return std::isfinite(larger) && smaller > 0 && larger / smaller < 100 && larger * pixelSize < 16384;
 }
 
 void FillLogicalRect(EmfPlayback& pb, const RectL& r, const QColor& color) {
@@ -155,13 +168,14 @@ void FillLogicalRect(EmfPlayback& pb, const RectL& r, const QColor& color) {
     pb.Painter().fillRect(QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom)).normalized(), color);
 }
 
-void PlayItem(EmfPlayback& pb, const TextRecord& record, const TextItem& item) {
+Status PlayItem(EmfPlayback& pb, const TextRecord& record, const TextItem& item) {
     const LogFontW& font = pb.dc.font.font;
     uint32_t align = pb.dc.textAlign;
-    QPointF reference = (align & TaUpdateCp) ? pb.dc.currentPosition : QPointF(item.reference.x, item.reference.y);
+    QPointF reference =
+        (align & TaUpdateCp) ? pb.dc.currentPosition : QPointF(item.reference.x, item.reference.y);
     TextFrame frame = MakeFrame(pb, reference, record.graphicsMode, font.escapement);
     if (!(frame.scale > 1e-6) || !std::isfinite(frame.scale) || frame.scale > 1e6)
-        return;
+        return Ok(); // text too small to see
     FontCache& cache = FontCache::Instance();
     double em = cache.EmSize(font, font.height);
     const QRawFont& raw = cache.RawFont(font, em * frame.scale);
@@ -171,37 +185,58 @@ void PlayItem(EmfPlayback& pb, const TextRecord& record, const TextItem& item) {
     Glyphs glyphs = Layout(item, frame, raw, stretch, font.charSet);
     QPointF start = AlignedStart(align, glyphs.width, raw, frame.scale);
 
+    // Glyphs are drawn at their own pixel size, so text space is scaled to pixels.
+    QTransform textToOutput = QTransform::fromScale(1 / frame.scale, 1 / frame.scale) * frame.toOutput;
+    QTransform glyphsToOutput = QTransform::fromScale(stretch, 1) * textToOutput;
+    if (!GlyphTransformSane(glyphsToOutput, raw.pixelSize()))
+        return MakeError(ErrorKind::Unsupported, "text transform out of range");
     QPainter& painter = pb.Painter();
-    painter.save();
+    bool clipped = item.hasRect && (item.options & EtoClipped);
     if (item.hasRect && (item.options & EtoOpaque))
         FillLogicalRect(pb, item.rect, pb.dc.bkColor);
-    if (item.hasRect && (item.options & EtoClipped)) {
+    if (clipped) { // the painter's clip is the page's: keep it for after the string
         const RectL& r = item.rect;
-        painter.setClipRect(QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom)).normalized(), Qt::IntersectClip);
+        painter.save();
+        painter.setWorldTransform(pb.LogicalToOutput());
+        painter.setClipRect(QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom)).normalized(),
+                            Qt::IntersectClip);
     }
-    // Glyphs are drawn at their own pixel size, so text space is scaled to pixels.
-    painter.setWorldTransform(QTransform::fromScale(1 / frame.scale, 1 / frame.scale) * frame.toOutput);
     QPointF pixelStart = start * frame.scale;
-    if (pb.dc.bkMode == gdi::Opaque)
-        painter.fillRect(QRectF(pixelStart.x(), pixelStart.y() - raw.ascent(), glyphs.width * frame.scale,
-                                raw.ascent() + raw.descent()),
-                         pb.dc.bkColor);
-    painter.setPen(pb.dc.textColor);
-    DrawDecorations(painter, font, raw, pixelStart, glyphs.width * frame.scale);
-    painter.setWorldTransform(QTransform::fromScale(stretch, 1) * painter.worldTransform());
+    if (painter.pen() != QPen(pb.dc.textColor)) // setting a pen is not free; a page sets few colours
+        painter.setPen(pb.dc.textColor);
+    if (pb.dc.bkMode == gdi::Opaque || font.underline || font.strikeOut) {
+        painter.setWorldTransform(textToOutput);
+        if (pb.dc.bkMode == gdi::Opaque)
+            painter.fillRect(QRectF(pixelStart.x(), pixelStart.y() - raw.ascent(), glyphs.width * frame.scale,
+                                    raw.ascent() + raw.descent()),
+                             pb.dc.bkColor);
+        DrawDecorations(painter, font, raw, pixelStart, glyphs.width * frame.scale);
+    }
+    QPointF glyphStart(pixelStart.x() / stretch, pixelStart.y());
     for (auto& p : glyphs.positions)
         p = QPointF(p.x() * frame.scale / stretch, p.y() * frame.scale);
-    DrawGlyphs(painter, glyphs, QPointF(pixelStart.x() / stretch, pixelStart.y()), raw, item.options & EtoGlyphIndex,
-               font);
-    painter.restore();
+    if (glyphsToOutput.type() <= QTransform::TxTranslate) {
+        // The usual case: fold the offset into the positions, so that the
+        // painter's transform stays the same from string to string.
+        glyphStart = glyphsToOutput.map(glyphStart);
+        glyphsToOutput = QTransform();
+    }
+    if (painter.worldTransform() != glyphsToOutput)
+        painter.setWorldTransform(glyphsToOutput);
+    DrawGlyphs(painter, glyphs, glyphStart, raw, item.options & EtoGlyphIndex, font);
+    if (clipped)
+        painter.restore();
     if (align & TaUpdateCp)
-        pb.dc.currentPosition.rx() += (align & TaCenter) == TaCenter ? 0 : (align & TaRight) ? -glyphs.width : glyphs.width;
+        pb.dc.currentPosition.rx() += (align & TaCenter) == TaCenter ? 0
+                                      : (align & TaRight)            ? -glyphs.width
+                                                                     : glyphs.width;
+    return Ok();
 }
 
 } // namespace
 
 Status PlayText(EmfPlayback& pb, const TextRecord& record) {
     for (const TextItem& item : record.items)
-        PlayItem(pb, record, item);
+        TRY(PlayItem(pb, record, item));
     return Ok();
 }

@@ -30,7 +30,9 @@ template <auto Parse, auto Play> constexpr RecordHandler Bind(uint32_t minSize) 
 
 // Records that change nothing a picture shows (palettes, colour management,
 // escapes, comments with EMF+ or private data): understood and passed over.
-constexpr RecordHandler Ignored(uint32_t minSize = 8) { return Bind<ParseNoFields, PlayIgnored>(minSize); }
+constexpr RecordHandler Ignored(uint32_t minSize = 8) {
+    return Bind<ParseNoFields, PlayIgnored>(minSize);
+}
 
 template <auto Member> constexpr RecordHandler SetValue() {
     return Bind<ParseValue, PlaySetValue<Member>>(12);

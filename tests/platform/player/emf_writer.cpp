@@ -43,8 +43,12 @@ uint32_t F(float value) {
     std::memcpy(&bits, &value, 4);
     return bits;
 }
-uint32_t Rgb(int r, int g, int b) { return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16; }
-uint32_t Stock(int n) { return 0x80000000u + uint32_t(n); }
+uint32_t Rgb(int r, int g, int b) {
+    return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16;
+}
+uint32_t Stock(int n) {
+    return 0x80000000u + uint32_t(n);
+}
 
 EmfWriter::EmfWriter(QSize page, uint16_t handles) : m_page(page), m_handles(handles) {}
 
@@ -77,16 +81,24 @@ EmfWriter& EmfWriter::Pen(uint32_t index, uint32_t style, uint32_t width, uint32
     return Add(EmfRecordType::CreatePen, {index, style, width, 0, color});
 }
 
-EmfWriter& EmfWriter::Select(uint32_t index) { return Add(EmfRecordType::SelectObject, {index}); }
+EmfWriter& EmfWriter::Select(uint32_t index) {
+    return Add(EmfRecordType::SelectObject, {index});
+}
 
 EmfWriter& EmfWriter::Rect(int left, int top, int right, int bottom, EmfRecordType type) {
     return Add(type, {uint32_t(left), uint32_t(top), uint32_t(right), uint32_t(bottom)});
 }
 
-EmfWriter& EmfWriter::Font(uint32_t index, int height, const std::u16string& face, int weight, uint8_t charSet,
-                           int escapement) {
-    std::vector<uint32_t> words = {index,       uint32_t(height), 0, uint32_t(escapement), uint32_t(escapement),
-                                   uint32_t(weight), uint32_t(charSet) << 24, 0};
+EmfWriter& EmfWriter::Font(uint32_t index, int height, const std::u16string& face, int weight,
+                           uint8_t charSet, int escapement) {
+    std::vector<uint32_t> words = {index,
+                                   uint32_t(height),
+                                   0,
+                                   uint32_t(escapement),
+                                   uint32_t(escapement),
+                                   uint32_t(weight),
+                                   uint32_t(charSet) << 24,
+                                   0};
     std::u16string name = face;
     name.resize(32, u'\0');
     for (size_t i = 0; i < 32; i += 2)
@@ -100,8 +112,9 @@ EmfWriter& EmfWriter::Text(int x, int y, const std::u16string& text, const std::
     uint32_t chars = uint32_t(text.size());
     uint32_t offString = 76, stringBytes = (chars * 2 + 3) & ~3u;
     uint32_t offDx = dx.empty() ? 0 : offString + stringBytes;
-    std::vector<uint32_t> words = {0, 0, 0, 0, graphicsMode, F(1), F(1), uint32_t(x), uint32_t(y), chars, offString,
-                                   options, 0, 0, 50, 100, offDx};
+    std::vector<uint32_t> words = {0,    0,           0,           0,     graphicsMode, F(1),
+                                   F(1), uint32_t(x), uint32_t(y), chars, offString,    options,
+                                   0,    0,           50,          100,   offDx};
     std::u16string padded = text;
     padded.resize(stringBytes / 2, u'\0');
     for (size_t i = 0; i < padded.size(); i += 2)
@@ -130,9 +143,10 @@ EmfWriter& EmfWriter::StretchDiBits(QRect dest, const QImage& image, uint32_t ro
     EncodedDib dib = EncodeDib(image);
     uint32_t offBmi = 80, offBits = offBmi + uint32_t(dib.header.size());
     std::vector<uint8_t> payload;
-    for (uint32_t w : {0u, 0u, 0u, 0u, uint32_t(dest.x()), uint32_t(dest.y()), 0u, 0u, uint32_t(image.width()),
-                       uint32_t(image.height()), offBmi, uint32_t(dib.header.size()), offBits,
-                       uint32_t(dib.bits.size()), 0u, rop, uint32_t(dest.width()), uint32_t(dest.height())})
+    for (uint32_t w :
+         {0u, 0u, 0u, 0u, uint32_t(dest.x()), uint32_t(dest.y()), 0u, 0u, uint32_t(image.width()),
+          uint32_t(image.height()), offBmi, uint32_t(dib.header.size()), offBits, uint32_t(dib.bits.size()),
+          0u, rop, uint32_t(dest.width()), uint32_t(dest.height())})
         PutU32(payload, w);
     payload.insert(payload.end(), dib.header.begin(), dib.header.end());
     payload.insert(payload.end(), dib.bits.begin(), dib.bits.end());
@@ -144,10 +158,29 @@ EmfWriter& EmfWriter::Blt(EmfRecordType type, QRect dest, const QImage& image, u
     bool stretch = type != EmfRecordType::BitBlt;
     uint32_t offBmi = stretch ? 108 : 100, offBits = offBmi + uint32_t(dib.header.size());
     std::vector<uint8_t> payload;
-    for (uint32_t w : {0u, 0u, 0u, 0u, uint32_t(dest.x()), uint32_t(dest.y()), uint32_t(dest.width()),
-                       uint32_t(dest.height()), op, 0u, 0u, F(1), 0u, 0u, F(1), 0u, 0u, 0u, 0u,
-                       dib.header.empty() ? 0u : offBmi, uint32_t(dib.header.size()),
-                       dib.header.empty() ? 0u : offBits, uint32_t(dib.bits.size())})
+    for (uint32_t w : {0u,
+                       0u,
+                       0u,
+                       0u,
+                       uint32_t(dest.x()),
+                       uint32_t(dest.y()),
+                       uint32_t(dest.width()),
+                       uint32_t(dest.height()),
+                       op,
+                       0u,
+                       0u,
+                       F(1),
+                       0u,
+                       0u,
+                       F(1),
+                       0u,
+                       0u,
+                       0u,
+                       0u,
+                       dib.header.empty() ? 0u : offBmi,
+                       uint32_t(dib.header.size()),
+                       dib.header.empty() ? 0u : offBits,
+                       uint32_t(dib.bits.size())})
         PutU32(payload, w);
     if (stretch) {
         PutU32(payload, uint32_t(image.width()));
@@ -164,10 +197,33 @@ std::vector<uint8_t> EmfWriter::Finish() const {
     uint32_t total = headerSize + uint32_t(m_body.size()) + eofSize;
     // Header: bounds, frame (hundredths of mm at 4 px/mm), signature, sizes,
     // handles, reference device 1000 px over 250 mm, micrometres.
-    for (uint32_t w : {1u, headerSize, 0u, 0u, uint32_t(m_page.width() - 1), uint32_t(m_page.height() - 1), 0u, 0u,
-                       uint32_t(m_page.width() * 25), uint32_t(m_page.height() * 25), 0x464D4520u, 0x10000u, total,
-                       m_records + 2, uint32_t(m_handles), 0u, 0u, 0u, 1000u, 1000u, 250u, 250u, 0u, 0u, 0u,
-                       250000u, 250000u})
+    for (uint32_t w : {1u,
+                       headerSize,
+                       0u,
+                       0u,
+                       uint32_t(m_page.width() - 1),
+                       uint32_t(m_page.height() - 1),
+                       0u,
+                       0u,
+                       uint32_t(m_page.width() * 25),
+                       uint32_t(m_page.height() * 25),
+                       0x464D4520u,
+                       0x10000u,
+                       total,
+                       m_records + 2,
+                       uint32_t(m_handles),
+                       0u,
+                       0u,
+                       0u,
+                       1000u,
+                       1000u,
+                       250u,
+                       250u,
+                       0u,
+                       0u,
+                       0u,
+                       250000u,
+                       250000u})
         PutU32(out, w);
     out.insert(out.end(), m_body.begin(), m_body.end());
     for (uint32_t w : {14u, eofSize, 0u, 16u, eofSize})
@@ -187,7 +243,8 @@ QImage Render(const std::vector<uint8_t>& emf, QSize size, PlaybackReport* repor
 }
 
 bool Near(QRgb pixel, QColor color, int tolerance) {
-    return std::abs(qRed(pixel) - color.red()) <= tolerance && std::abs(qGreen(pixel) - color.green()) <= tolerance &&
+    return std::abs(qRed(pixel) - color.red()) <= tolerance &&
+           std::abs(qGreen(pixel) - color.green()) <= tolerance &&
            std::abs(qBlue(pixel) - color.blue()) <= tolerance;
 }
 

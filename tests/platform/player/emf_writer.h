@@ -20,9 +20,9 @@ struct PlaybackReport;
 
 namespace playertest {
 
-uint32_t F(float value);                   // a float's bits as a word
-uint32_t Rgb(int r, int g, int b);          // a COLORREF
-uint32_t Stock(int n);                      // a stock object index
+uint32_t F(float value);           // a float's bits as a word
+uint32_t Rgb(int r, int g, int b); // a COLORREF
+uint32_t Stock(int n);             // a stock object index
 
 class EmfWriter {
 public:
@@ -37,8 +37,8 @@ public:
     EmfWriter& Select(uint32_t index);
     EmfWriter& Rect(int left, int top, int right, int bottom, EmfRecordType type = EmfRecordType::Rectangle);
     // EXTCREATEFONTINDIRECTW with a LOGFONT of the given height and face.
-    EmfWriter& Font(uint32_t index, int height, const std::u16string& face, int weight = 400, uint8_t charSet = 0,
-                    int escapement = 0);
+    EmfWriter& Font(uint32_t index, int height, const std::u16string& face, int weight = 400,
+                    uint8_t charSet = 0, int escapement = 0);
     // EXTTEXTOUTW at (x, y) with optional advances; its rectangle is (0, 0, 50, 100).
     EmfWriter& Text(int x, int y, const std::u16string& text, const std::vector<int32_t>& dx = {},
                     uint32_t options = 0, uint32_t graphicsMode = 1);
@@ -59,7 +59,8 @@ private:
 };
 
 // Plays an EMF into a white image of `size` (the frame maps onto all of it).
-QImage Render(const std::vector<uint8_t>& emf, QSize size = QSize(100, 100), PlaybackReport* report = nullptr);
+QImage Render(const std::vector<uint8_t>& emf, QSize size = QSize(100, 100),
+              PlaybackReport* report = nullptr);
 
 // Whether a pixel is (close to) a colour.
 bool Near(QRgb pixel, QColor color, int tolerance = 8);

@@ -35,22 +35,31 @@ struct BlitCase {
 const QRect LeftHalf(0, 0, 50, 100);
 
 const BlitCase BlitCases[] = {
-    {"StretchDibitsCopy", [](EmfWriter& w) { w.StretchDiBits(LeftHalf, Solid(Qt::blue)); }, Qt::blue, Qt::red},
+    {"StretchDibitsCopy", [](EmfWriter& w) { w.StretchDiBits(LeftHalf, Solid(Qt::blue)); }, Qt::blue,
+     Qt::red},
     {"StretchDibitsNotSrcCopy", [](EmfWriter& w) { w.StretchDiBits(LeftHalf, Solid(Qt::blue), 0x00330008); },
      Qt::yellow, Qt::red},
-    {"BitBltSrcAnd", [](EmfWriter& w) { w.Blt(T::BitBlt, LeftHalf, Solid(Qt::magenta), 0x008800C6); }, Qt::red, Qt::red},
-    {"BitBltSrcPaint", [](EmfWriter& w) { w.Blt(T::BitBlt, LeftHalf, Solid(Qt::blue), 0x00EE0086); }, Qt::magenta, Qt::red},
-    {"BitBltSrcInvert", [](EmfWriter& w) { w.Blt(T::BitBlt, LeftHalf, Solid(Qt::yellow), 0x00660046); }, Qt::green, Qt::red},
-    {"StretchBltCopy", [](EmfWriter& w) { w.Blt(T::StretchBlt, LeftHalf, Solid(Qt::green), 0x00CC0020); }, Qt::green, Qt::red},
+    {"BitBltSrcAnd", [](EmfWriter& w) { w.Blt(T::BitBlt, LeftHalf, Solid(Qt::magenta), 0x008800C6); },
+     Qt::red, Qt::red},
+    {"BitBltSrcPaint", [](EmfWriter& w) { w.Blt(T::BitBlt, LeftHalf, Solid(Qt::blue), 0x00EE0086); },
+     Qt::magenta, Qt::red},
+    {"BitBltSrcInvert", [](EmfWriter& w) { w.Blt(T::BitBlt, LeftHalf, Solid(Qt::yellow), 0x00660046); },
+     Qt::green, Qt::red},
+    {"StretchBltCopy", [](EmfWriter& w) { w.Blt(T::StretchBlt, LeftHalf, Solid(Qt::green), 0x00CC0020); },
+     Qt::green, Qt::red},
     {"MergeCopyAndsWithBrush",
-     [](EmfWriter& w) { w.Brush(1, 0, Rgb(0, 255, 255)).Select(1).Blt(T::BitBlt, LeftHalf, Solid(Qt::white), 0x00C000CA); },
+     [](EmfWriter& w) {
+         w.Brush(1, 0, Rgb(0, 255, 255)).Select(1).Blt(T::BitBlt, LeftHalf, Solid(Qt::white), 0x00C000CA);
+     },
      Qt::cyan, Qt::red},
-    {"PatCopy", [](EmfWriter& w) { w.Select(Stock(4)).Blt(T::BitBlt, LeftHalf, {}, 0x00F00021); }, Qt::black, Qt::red},
+    {"PatCopy", [](EmfWriter& w) { w.Select(Stock(4)).Blt(T::BitBlt, LeftHalf, {}, 0x00F00021); }, Qt::black,
+     Qt::red},
     {"Blackness", [](EmfWriter& w) { w.Blt(T::BitBlt, LeftHalf, {}, 0x00000042); }, Qt::black, Qt::red},
     {"Whiteness", [](EmfWriter& w) { w.Blt(T::BitBlt, LeftHalf, {}, 0x00FF0062); }, Qt::white, Qt::red},
     {"DstInvert", [](EmfWriter& w) { w.Blt(T::BitBlt, LeftHalf, {}, 0x00550009); }, Qt::cyan, Qt::red},
     {"AlphaBlendConstantHalf",
-     [](EmfWriter& w) { w.Blt(T::AlphaBlend, LeftHalf, Solid(Qt::blue), 128u << 16); }, QColor(127, 0, 128), Qt::red},
+     [](EmfWriter& w) { w.Blt(T::AlphaBlend, LeftHalf, Solid(Qt::blue), 128u << 16); }, QColor(127, 0, 128),
+     Qt::red},
     {"TransparentBltKeysOutColour",
      [](EmfWriter& w) {
          QImage image = Solid(Qt::blue);
@@ -69,8 +78,10 @@ TEST_P(Blits, CombineWithTheBackdrop) {
     PlaybackReport report;
     QImage image = Render(w.Finish(), QSize(100, 100), &report);
     EXPECT_TRUE(report.Clean());
-    EXPECT_TRUE(Near(image.pixel(25, 50), GetParam().left, 12)) << QColor(image.pixel(25, 50)).name().toStdString();
-    EXPECT_TRUE(Near(image.pixel(75, 50), GetParam().right, 12)) << QColor(image.pixel(75, 50)).name().toStdString();
+    EXPECT_TRUE(Near(image.pixel(25, 50), GetParam().left, 12))
+        << QColor(image.pixel(25, 50)).name().toStdString();
+    EXPECT_TRUE(Near(image.pixel(75, 50), GetParam().right, 12))
+        << QColor(image.pixel(75, 50)).name().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Player, Blits, ::testing::ValuesIn(BlitCases),
@@ -94,7 +105,8 @@ TEST_P(Orientation, StretchDibitsKeepsRowsInOrder) {
     EmfWriter w;
     w.StretchDiBits(GetParam().dest, Quad());
     QImage image = Render(w.Finish());
-    EXPECT_TRUE(Near(image.pixel(GetParam().blue), Qt::blue)) << QColor(image.pixel(GetParam().blue)).name().toStdString();
+    EXPECT_TRUE(Near(image.pixel(GetParam().blue), Qt::blue))
+        << QColor(image.pixel(GetParam().blue)).name().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Player, Orientation, ::testing::ValuesIn(OrientationCases),

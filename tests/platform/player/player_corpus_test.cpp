@@ -19,7 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path CorpusDir() { return fs::path(QRV_SHARED_DIR) / "corpus" / "emf"; }
+fs::path CorpusDir() {
+    return fs::path(QRV_SHARED_DIR) / "corpus" / "emf";
+}
 
 std::vector<std::string> CorpusFiles(const char* kind) {
     std::vector<std::string> names;
@@ -92,12 +94,14 @@ TEST_P(MalformedCorpus, GivesAnErrorOrAPartialPicture) {
     QImage image = RenderFile(bytes, report);
     MaybeWritePng(image, GetParam());
     bool noticed = !report.Clean() || !report.problems.empty();
-    EXPECT_TRUE(noticed || playertest::InkPixels(image) > 0) << "neither a problem reported nor a picture drawn";
+    EXPECT_TRUE(noticed || playertest::InkPixels(image) > 0)
+        << "neither a problem reported nor a picture drawn";
 }
 
 std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
     std::string name = info.param.substr(0, info.param.size() - 4);
-    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(uint8_t(c)); }, '_');
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(uint8_t(c)); }, '_');
     return name;
 }
 

@@ -1,7 +1,7 @@
 // Pens, brushes, hatches, raster operations, shapes and paths: each case
 // draws a few records and checks chosen pixels.
-#include "emf_player.h"
 #include "dib/dib.h"
+#include "emf_player.h"
 #include "emf_writer.h"
 
 #include <gtest/gtest.h>
@@ -50,14 +50,17 @@ std::vector<uint32_t> Points32(std::initializer_list<std::pair<int, int>> points
 // drawn in the same direction.
 std::vector<uint32_t> NestedSquares() {
     std::vector<uint32_t> words = {0, 0, 0, 0, 2, 8, 4, 4};
-    for (auto [x, y] : {std::pair{0, 0}, {100, 0}, {100, 100}, {0, 100}, {30, 30}, {70, 30}, {70, 70}, {30, 70}})
+    for (auto [x, y] :
+         {std::pair{0, 0}, {100, 0}, {100, 100}, {0, 100}, {30, 30}, {70, 30}, {70, 70}, {30, 70}})
         words.push_back(uint32_t(x) | uint32_t(y) << 16);
     return words;
 }
 
 const DrawCase DrawCases[] = {
     {"RectangleOutlineAndFill",
-     [](EmfWriter& w) { w.Pen(1, 0, 3, Rgb(0, 0, 255)).Select(1).Brush(2, 0, Rgb(255, 0, 0)).Select(2).Rect(10, 10, 90, 90); },
+     [](EmfWriter& w) {
+         w.Pen(1, 0, 3, Rgb(0, 0, 255)).Select(1).Brush(2, 0, Rgb(255, 0, 0)).Select(2).Rect(10, 10, 90, 90);
+     },
      {{{10, 50}, Blue}, {{50, 50}, Red}, {{95, 50}, White}}},
     {"NullBrushLeavesInside",
      [](EmfWriter& w) { w.Select(Stock(5)).Rect(10, 10, 90, 90); },
@@ -72,11 +75,16 @@ const DrawCase DrawCases[] = {
      [](EmfWriter& w) { w.Select(Stock(8)).Select(Stock(4)).Rect(0, 0, 100, 100, T::Ellipse); },
      {{{50, 50}, Black}, {{3, 3}, White}}},
     {"PieCounterClockwise", // from 3 o'clock to 12 o'clock: the upper right quarter
-     [](EmfWriter& w) { w.Select(Stock(8)).Select(Stock(4)).Add(T::Pie, {0, 0, 100, 100, 100, 50, 50, 0}); },
+     [](EmfWriter& w) {
+         w.Select(Stock(8)).Select(Stock(4)).Add(T::Pie, {0, 0, 100, 100, 100, 50, 50, 0});
+     },
      {{{70, 30}, Black}, {{30, 70}, White}, {{30, 30}, White}}},
     {"PieClockwise", // the same points the other way round: all but that quarter
      [](EmfWriter& w) {
-         w.Add(T::SetArcDirection, {2}).Select(Stock(8)).Select(Stock(4)).Add(T::Pie, {0, 0, 100, 100, 100, 50, 50, 0});
+         w.Add(T::SetArcDirection, {2})
+             .Select(Stock(8))
+             .Select(Stock(4))
+             .Add(T::Pie, {0, 0, 100, 100, 100, 50, 50, 0});
      },
      {{{70, 30}, White}, {{30, 70}, Black}, {{30, 30}, Black}}},
     {"Polygon16And32Agree",
@@ -86,9 +94,7 @@ const DrawCase DrawCases[] = {
      },
      {{{10, 10}, Black}, {{90, 90}, QColor(0x40, 0x40, 0x40)}, {{60, 30}, White}}},
     {"PolyFillAlternateLeavesHole",
-     [](EmfWriter& w) {
-         w.Select(Stock(8)).Select(Stock(4)).Add(T::PolyPolygon16, NestedSquares());
-     },
+     [](EmfWriter& w) { w.Select(Stock(8)).Select(Stock(4)).Add(T::PolyPolygon16, NestedSquares()); },
      {{{10, 10}, Black}, {{50, 50}, White}}},
     {"PolyFillWindingFillsHole",
      [](EmfWriter& w) {
@@ -103,26 +109,42 @@ const DrawCase DrawCases[] = {
      },
      {{{50, 50}, Blue}, {{90, 70}, Blue}, {{50, 70}, White}}},
     {"HatchOpaqueBackground",
-     [](EmfWriter& w) { w.Select(Stock(8)).Add(T::SetBkColor, {Rgb(255, 0, 0)}).Brush(1, 2, Rgb(0, 0, 255), 0).Select(1).Rect(0, 0, 100, 100); },
+     [](EmfWriter& w) {
+         w.Select(Stock(8))
+             .Add(T::SetBkColor, {Rgb(255, 0, 0)})
+             .Brush(1, 2, Rgb(0, 0, 255), 0)
+             .Select(1)
+             .Rect(0, 0, 100, 100);
+     },
      {{{50, 50}, Red}}},
     {"HatchTransparentBackground",
-     [](EmfWriter& w) { RedBackdrop(w).Add(T::SetBkMode, {1}).Brush(1, 2, Rgb(0, 0, 255), 1).Select(1).Rect(0, 0, 100, 100); },
+     [](EmfWriter& w) {
+         RedBackdrop(w).Add(T::SetBkMode, {1}).Brush(1, 2, Rgb(0, 0, 255), 1).Select(1).Rect(0, 0, 100, 100);
+     },
      {{{3, 50}, Red}}},
     {"Rop2NotInverts",
      [](EmfWriter& w) { RedBackdrop(w).Add(T::SetRop2, {6}).Select(Stock(4)).Rect(0, 0, 50, 100); },
      {{{25, 50}, Cyan}, {{75, 50}, Red}}},
     {"Rop2XorPen",
-     [](EmfWriter& w) { RedBackdrop(w).Add(T::SetRop2, {7}).Brush(1, 0, Rgb(255, 255, 0)).Select(1).Rect(0, 0, 50, 100); },
+     [](EmfWriter& w) {
+         RedBackdrop(w).Add(T::SetRop2, {7}).Brush(1, 0, Rgb(255, 255, 0)).Select(1).Rect(0, 0, 50, 100);
+     },
      {{{25, 50}, QColor(0, 255, 0)}, {{75, 50}, Red}}},
     {"Rop2NopDrawsNothing",
      [](EmfWriter& w) { RedBackdrop(w).Add(T::SetRop2, {11}).Select(Stock(4)).Rect(0, 0, 50, 100); },
      {{{25, 50}, Red}}},
     {"Rop2MaskPen",
-     [](EmfWriter& w) { RedBackdrop(w).Add(T::SetRop2, {9}).Brush(1, 0, Rgb(255, 0, 255)).Select(1).Rect(0, 0, 50, 100); },
+     [](EmfWriter& w) {
+         RedBackdrop(w).Add(T::SetRop2, {9}).Brush(1, 0, Rgb(255, 0, 255)).Select(1).Rect(0, 0, 50, 100);
+     },
      {{{25, 50}, Red}}},
     {"PathFill",
      [](EmfWriter& w) {
-         w.Select(Stock(4)).Add(T::BeginPath, {}).Rect(20, 20, 80, 80).Add(T::EndPath, {}).Add(T::FillPath, {0, 0, 0, 0});
+         w.Select(Stock(4))
+             .Add(T::BeginPath, {})
+             .Rect(20, 20, 80, 80)
+             .Add(T::EndPath, {})
+             .Add(T::FillPath, {0, 0, 0, 0});
      },
      {{{50, 50}, Black}, {{10, 10}, White}}},
     {"PathStrokeOnly",
@@ -140,7 +162,11 @@ const DrawCase DrawCases[] = {
      {{{70, 30}, Black}, {{30, 70}, White}}},
     {"AbortedPathDrawsNothing",
      [](EmfWriter& w) {
-         w.Select(Stock(4)).Add(T::BeginPath, {}).Rect(20, 20, 80, 80).Add(T::AbortPath, {}).Add(T::FillPath, {0, 0, 0, 0});
+         w.Select(Stock(4))
+             .Add(T::BeginPath, {})
+             .Rect(20, 20, 80, 80)
+             .Add(T::AbortPath, {})
+             .Add(T::FillPath, {0, 0, 0, 0});
      },
      {{{50, 50}, White}}},
     {"PathSurvivesTransformChange", // points are kept as they were drawn
@@ -150,11 +176,21 @@ const DrawCase DrawCases[] = {
      },
      {{{10, 10}, Black}, {{50, 50}, White}}},
     {"DashedPenHasGaps",
-     [](EmfWriter& w) { w.Add(T::SetBkMode, {1}).Pen(1, 1, 0, Rgb(0, 0, 255)).Select(1).Add(T::MoveToEx, {0, 50}).Add(T::LineTo, {100, 50}); },
+     [](EmfWriter& w) {
+         w.Add(T::SetBkMode, {1})
+             .Pen(1, 1, 0, Rgb(0, 0, 255))
+             .Select(1)
+             .Add(T::MoveToEx, {0, 50})
+             .Add(T::LineTo, {100, 50});
+     },
      {{{5, 50}, Blue}, {{20, 50}, White}}},
     {"DashedPenOpaqueGaps",
      [](EmfWriter& w) {
-         w.Add(T::SetBkColor, {Rgb(255, 0, 0)}).Pen(1, 1, 0, Rgb(0, 0, 255)).Select(1).Add(T::MoveToEx, {0, 50}).Add(T::LineTo, {100, 50});
+         w.Add(T::SetBkColor, {Rgb(255, 0, 0)})
+             .Pen(1, 1, 0, Rgb(0, 0, 255))
+             .Select(1)
+             .Add(T::MoveToEx, {0, 50})
+             .Add(T::LineTo, {100, 50});
      },
      {{{5, 50}, Blue}, {{20, 50}, Red}}},
     {"GeometricPenWidth",
@@ -163,23 +199,33 @@ const DrawCase DrawCases[] = {
          w.Add(T::MoveToEx, {10, 50}).Add(T::LineTo, {90, 50});
      },
      {{{50, 46}, Blue}, {{50, 54}, Blue}, {{5, 50}, White}, {{50, 60}, White}}},
-    {"SetPixel", [](EmfWriter& w) { w.Add(T::SetPixelV, {40, 40, Rgb(255, 0, 0)}); }, {{{40, 40}, Red}, {{41, 41}, White}}},
+    {"SetPixel",
+     [](EmfWriter& w) {
+         w.Add(T::SetPixelV, {40, 40, Rgb(255, 0, 0)});
+     },
+     {{{40, 40}, Red}, {{41, 41}, White}}},
     {"PaintRegionUsesSelectedBrush",
      [](EmfWriter& w) {
-         w.Brush(1, 0, Rgb(0, 0, 255)).Select(1).Add(T::PaintRgn, {0, 0, 0, 0, 48, 32, 1, 1, 16, 0, 0, 100, 100, 10, 10, 50, 50});
+         w.Brush(1, 0, Rgb(0, 0, 255))
+             .Select(1)
+             .Add(T::PaintRgn, {0, 0, 0, 0, 48, 32, 1, 1, 16, 0, 0, 100, 100, 10, 10, 50, 50});
      },
      {{{30, 30}, Blue}, {{70, 70}, White}}},
     {"FillRegionUsesItsBrush",
      [](EmfWriter& w) {
-         w.Brush(1, 0, Rgb(0, 0, 255)).Add(T::FillRgn, {0, 0, 0, 0, 48, 1, 32, 1, 1, 16, 0, 0, 100, 100, 10, 10, 50, 50});
+         w.Brush(1, 0, Rgb(0, 0, 255))
+             .Add(T::FillRgn, {0, 0, 0, 0, 48, 1, 32, 1, 1, 16, 0, 0, 100, 100, 10, 10, 50, 50});
      },
      {{{30, 30}, Blue}, {{70, 70}, White}}},
     {"InvertRegion",
-     [](EmfWriter& w) { RedBackdrop(w).Add(T::InvertRgn, {0, 0, 0, 0, 48, 32, 1, 1, 16, 0, 0, 100, 100, 10, 10, 50, 50}); },
+     [](EmfWriter& w) {
+         RedBackdrop(w).Add(T::InvertRgn, {0, 0, 0, 0, 48, 32, 1, 1, 16, 0, 0, 100, 100, 10, 10, 50, 50});
+     },
      {{{30, 30}, Cyan}, {{70, 70}, Red}}},
     {"FrameRegion",
      [](EmfWriter& w) {
-         w.Brush(1, 0, Rgb(0, 0, 255)).Add(T::FrameRgn, {0, 0, 0, 0, 48, 1, 4, 4, 32, 1, 1, 16, 0, 0, 100, 100, 10, 10, 90, 90});
+         w.Brush(1, 0, Rgb(0, 0, 255)).Add(T::FrameRgn, {0, 0,  0, 0, 48,  1,   4,  4,  32, 1,
+                                                         1, 16, 0, 0, 100, 100, 10, 10, 90, 90});
      },
      {{{11, 50}, Blue}, {{50, 50}, White}}},
     {"DibPatternBrush",
@@ -188,12 +234,16 @@ const DrawCase DrawCases[] = {
          pattern.fill(Qt::blue);
          EncodedDib dib = EncodeDib(pattern);
          std::vector<uint8_t> payload;
-         for (uint32_t v : {1u, 0u, 32u, uint32_t(dib.header.size()), 32u + uint32_t(dib.header.size()), uint32_t(dib.bits.size())})
+         for (uint32_t v : {1u, 0u, 32u, uint32_t(dib.header.size()), 32u + uint32_t(dib.header.size()),
+                            uint32_t(dib.bits.size())})
              for (int i = 0; i < 4; ++i)
                  payload.push_back(uint8_t(v >> (8 * i)));
          payload.insert(payload.end(), dib.header.begin(), dib.header.end());
          payload.insert(payload.end(), dib.bits.begin(), dib.bits.end());
-         w.AddBytes(uint32_t(T::CreateDIBPatternBrushPt), payload).Select(1).Select(Stock(8)).Rect(0, 0, 100, 100);
+         w.AddBytes(uint32_t(T::CreateDIBPatternBrushPt), payload)
+             .Select(1)
+             .Select(Stock(8))
+             .Rect(0, 0, 100, 100);
      },
      {{{50, 50}, Blue}}},
 };
@@ -208,8 +258,9 @@ TEST_P(Drawing, PaintsLikeGdi) {
     EXPECT_TRUE(report.Clean());
     for (const PixelCheck& check : GetParam().checks)
         EXPECT_TRUE(Near(image.pixel(check.at), check.color, 12))
-            << "at " << check.at.x() << "," << check.at.y() << ": " << QColor(image.pixel(check.at)).name().toStdString()
-            << " instead of " << check.color.name().toStdString();
+            << "at " << check.at.x() << "," << check.at.y() << ": "
+            << QColor(image.pixel(check.at)).name().toStdString() << " instead of "
+            << check.color.name().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Player, Drawing, ::testing::ValuesIn(DrawCases),

@@ -11,7 +11,9 @@ namespace {
 using namespace playertest;
 using T = EmfRecordType;
 
-uint32_t U(int v) { return uint32_t(v); }
+uint32_t U(int v) {
+    return uint32_t(v);
+}
 
 struct MalformedCase {
     const char* name;
@@ -20,43 +22,94 @@ struct MalformedCase {
 };
 
 const MalformedCase MalformedCases[] = {
-    {"UnknownType", [](EmfWriter& w) { w.AddBytes(200, {1, 2, 3, 4}); }, 1},
-    {"ShorterThanItsType", [](EmfWriter& w) { w.Add(T::Rectangle, {0, 0}); }, 1},
-    {"PolygonCountHuge", [](EmfWriter& w) { w.Add(T::Polygon16, {0, 0, 0, 0, 0x7FFFFFFF, 0}); }, 1},
-    {"PolyPolygonCountsDisagree", [](EmfWriter& w) { w.Add(T::PolyPolygon16, {0, 0, 0, 0, 1, 5, 3, 0, 0}); }, 1},
+    {"UnknownType",
+     [](EmfWriter& w) {
+         w.AddBytes(200, {1, 2, 3, 4});
+     },
+     1},
+    {"ShorterThanItsType",
+     [](EmfWriter& w) {
+         w.Add(T::Rectangle, {0, 0});
+     },
+     1},
+    {"PolygonCountHuge",
+     [](EmfWriter& w) {
+         w.Add(T::Polygon16, {0, 0, 0, 0, 0x7FFFFFFF, 0});
+     },
+     1},
+    {"PolyPolygonCountsDisagree",
+     [](EmfWriter& w) {
+         w.Add(T::PolyPolygon16, {0, 0, 0, 0, 1, 5, 3, 0, 0});
+     },
+     1},
     {"PolyPolygonCountOverflow",
-     [](EmfWriter& w) { w.Add(T::PolyPolygon16, {0, 0, 0, 0, 2, 2, 0xFFFFFFFF, 3, 0, 0, 0}); }, 1},
+     [](EmfWriter& w) {
+         w.Add(T::PolyPolygon16, {0, 0, 0, 0, 2, 2, 0xFFFFFFFF, 3, 0, 0, 0});
+     },
+     1},
     {"TextStringOutsideRecord",
-     [](EmfWriter& w) { w.Add(T::ExtTextOutW, {0, 0, 0, 0, 1, F(1), F(1), 0, 0, 4, 4000, 0, 0, 0, 0, 0, 0}); }, 1},
+     [](EmfWriter& w) {
+         w.Add(T::ExtTextOutW, {0, 0, 0, 0, 1, F(1), F(1), 0, 0, 4, 4000, 0, 0, 0, 0, 0, 0});
+     },
+     1},
     {"TextCharCountHuge",
-     [](EmfWriter& w) { w.Add(T::ExtTextOutW, {0, 0, 0, 0, 1, F(1), F(1), 0, 0, 0x80000000, 76, 0, 0, 0, 0, 0, 0}); }, 1},
+     [](EmfWriter& w) {
+         w.Add(T::ExtTextOutW, {0, 0, 0, 0, 1, F(1), F(1), 0, 0, 0x80000000, 76, 0, 0, 0, 0, 0, 0});
+     },
+     1},
     {"TextDxOutsideRecordIsDropped",
-     [](EmfWriter& w) { w.Add(T::ExtTextOutW, {0, 0, 0, 0, 1, F(1), F(1), 0, 0, 2, 76, 0, 0, 0, 0, 0, 9999, 0x410041}); }, 0},
+     [](EmfWriter& w) {
+         w.Add(T::ExtTextOutW, {0, 0, 0, 0, 1, F(1), F(1), 0, 0, 2, 76, 0, 0, 0, 0, 0, 9999, 0x410041});
+     },
+     0},
     {"PolyTextCountHuge",
-     [](EmfWriter& w) { w.Add(T::PolyTextOutW, {0, 0, 0, 0, 1, F(1), F(1), 0x10000000}); }, 1},
+     [](EmfWriter& w) {
+         w.Add(T::PolyTextOutW, {0, 0, 0, 0, 1, F(1), F(1), 0x10000000});
+     },
+     1},
     {"BitmapHeaderOutsideRecord",
-     [](EmfWriter& w) { w.Add(T::StretchDIBits, {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 80, 4000, 80, 4, 0, 0xCC0020, 10, 10}); }, 1},
+     [](EmfWriter& w) {
+         w.Add(T::StretchDIBits, {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 80, 4000, 80, 4, 0, 0xCC0020, 10, 10});
+     },
+     1},
     {"BitmapOffsetWraps",
      [](EmfWriter& w) {
-         w.Add(T::StretchDIBits, {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0xFFFFFFF0, 0x20, 80, 4, 0, 0xCC0020, 10, 10});
+         w.Add(T::StretchDIBits,
+               {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0xFFFFFFF0, 0x20, 80, 4, 0, 0xCC0020, 10, 10});
      },
      1},
     {"BitmapHugeDimensions",
      [](EmfWriter& w) {
-         w.Add(T::StretchDIBits, {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 80, 40, 120, 4, 0, 0xCC0020, 10, 10, 40, 0x7FFFFFFF,
-                                  0x7FFFFFFF, 1 | 24 << 16, 0, 0, 0, 0, 0, 0, 0});
+         w.Add(T::StretchDIBits, {0,  0,   0, 0, 0,        0,  0,  0,  1,          1,          80,
+                                  40, 120, 4, 0, 0xCC0020, 10, 10, 40, 0x7FFFFFFF, 0x7FFFFFFF, 1 | 24 << 16,
+                                  0,  0,   0, 0, 0,        0,  0});
      },
      1},
-    {"RegionCountHuge", [](EmfWriter& w) { w.Add(T::ExtSelectClipRgn, {48, 1, 32, 1, 0x10000000, 0, 0, 0, 10, 10}); }, 1},
-    {"RegionModeUnknown", [](EmfWriter& w) { w.Add(T::ExtSelectClipRgn, {48, 9, 32, 1, 1, 0, 0, 0, 10, 10, 0, 0, 10, 10}); }, 1},
+    {"RegionCountHuge",
+     [](EmfWriter& w) {
+         w.Add(T::ExtSelectClipRgn, {48, 1, 32, 1, 0x10000000, 0, 0, 0, 10, 10});
+     },
+     1},
+    {"RegionModeUnknown",
+     [](EmfWriter& w) {
+         w.Add(T::ExtSelectClipRgn, {48, 9, 32, 1, 1, 0, 0, 0, 10, 10, 0, 0, 10, 10});
+     },
+     1},
     {"RestoreNeverSaved", [](EmfWriter& w) { w.Add(T::RestoreDC, {U(-5)}); }, 1},
     {"SelectMissingObject", [](EmfWriter& w) { w.Select(5); }, 1},
     {"ObjectIndexOutOfRange", [](EmfWriter& w) { w.Brush(0x20000, 0, 0); }, 1},
     {"ObjectIndexZero", [](EmfWriter& w) { w.Brush(0, 0, 0); }, 1},
-    {"ZeroWindowExtent", [](EmfWriter& w) { w.Add(T::SetMapMode, {8}).Add(T::SetWindowExtEx, {0, 0}).Add(T::SetMapMode, {1}); }, 1},
+    {"ZeroWindowExtent",
+     [](EmfWriter& w) {
+         w.Add(T::SetMapMode, {8}).Add(T::SetWindowExtEx, {0, 0}).Add(T::SetMapMode, {1});
+     },
+     1},
     {"MapModeUnknown", [](EmfWriter& w) { w.Add(T::SetMapMode, {77}); }, 1},
     {"WorldTransformInfinite",
-     [](EmfWriter& w) { w.Add(T::ModifyWorldTransform, {F(INFINITY), 0, 0, F(1e38f), 0, 0, 2}); }, 1},
+     [](EmfWriter& w) {
+         w.Add(T::ModifyWorldTransform, {F(INFINITY), 0, 0, F(1e38f), 0, 0, 2});
+     },
+     1},
     {"SaveDcFlood",
      [](EmfWriter& w) {
          for (int i = 0; i < 1100; ++i)
@@ -65,23 +118,50 @@ const MalformedCase MalformedCases[] = {
      1100 - 1024},
     {"FontFaceUnterminated",
      [](EmfWriter& w) {
-         std::vector<uint32_t> words(1 + 23, 0x00410041);
-         words[0] = 1;
+         std::vector<uint32_t> words = {1, U(-20), 0, 0, 0, 400, 0, 0}; // then a face of 32 'A's, no NUL
+         words.resize(words.size() + 16, 0x00410041);
          w.Add(T::ExtCreateFontIndirectW, words).Select(1).Text(0, 0, u"A");
      },
      0},
-    {"ArcOnEmptyBox", [](EmfWriter& w) { w.Add(T::Arc, {5, 5, 5, 5, 0, 0, 1, 1}); }, 0},
-    {"AngleArcNaN", [](EmfWriter& w) { w.Add(T::AngleArc, {10, 10, 5, F(NAN), F(90)}); }, 1},
-    {"EmfPlusRecordSizeBad", [](EmfWriter& w) { w.Add(T::Comment, {16, 0x2B464D45, 0x4001, 0x1000, 0}); }, 1},
+    {"ArcOnEmptyBox",
+     [](EmfWriter& w) {
+         w.Add(T::Arc, {5, 5, 5, 5, 0, 0, 1, 1});
+     },
+     0},
+    {"AngleArcNaN",
+     [](EmfWriter& w) {
+         w.Add(T::AngleArc, {10, 10, 5, F(NAN), F(90)});
+     },
+     1},
+    {"EmfPlusRecordSizeBad",
+     [](EmfWriter& w) {
+         w.Add(T::Comment, {16, 0x2B464D45, 0x4001, 0x1000, 0});
+     },
+     1},
     {"HugeCoordinates",
-     [](EmfWriter& w) { w.Add(T::IntersectClipRect, {0x80000000, 0x80000000, 0x7FFFFFFF, 0x7FFFFFFF}).Rect(-2000000000, 0, 2000000000, 10); },
+     [](EmfWriter& w) {
+         w.Add(T::IntersectClipRect, {0x80000000, 0x80000000, 0x7FFFFFFF, 0x7FFFFFFF})
+             .Rect(-2000000000, 0, 2000000000, 10);
+     },
      0},
     {"ClipPathHugeCoordinates", // found by fuzzing: leaked inside Qt's polygon region code
      [](EmfWriter& w) {
-         w.Add(T::BeginPath, {}).Add(T::Polygon, {0, 0, 0, 0, 4, 0, U(-20000000), 0, 20000000, 405, 20000000, 200, U(-20000000)});
+         w.Add(T::BeginPath, {})
+             .Add(T::Polygon,
+                  {0, 0, 0, 0, 4, 0, U(-20000000), 0, 20000000, 405, 20000000, 200, U(-20000000)});
          w.Add(T::EndPath, {}).Add(T::SelectClipPath, {5}).Add(T::ExtSelectClipRgn, {0, 5});
      },
      0},
+    {"TextUnderExtremeAnisotropicMapping", // found by fuzzing: the font engine crashed on such glyphs
+     [](EmfWriter& w) {
+         w.Add(T::SetMapMode, {8})
+             .Add(T::SetViewportExtEx, {144, 43})
+             .Add(T::SetWindowExtEx, {4480, 2098496});
+         w.Font(1, -400, u"Times New Roman").Select(1).Text(0, 0, u"Ab");
+     },
+     1},
+    {"EscapementMostNegative", // found by fuzzing: negating it overflowed
+     [](EmfWriter& w) { w.Font(1, -20, u"Arial", 400, 0, INT32_MIN).Select(1).Text(10, 10, u"Ab"); }, 0},
 };
 
 class Malformed : public ::testing::TestWithParam<MalformedCase> {};
@@ -105,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Player, Malformed, ::testing::ValuesIn(MalformedCases),
 // Framing faults: the record chain cannot be followed past them.
 struct FramingCase {
     const char* name;
-    size_t at;      // byte offset of the second record's size field, patched with `size`
+    size_t at; // byte offset of the second record's size field, patched with `size`
     uint32_t size;
 };
 

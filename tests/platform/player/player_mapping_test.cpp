@@ -20,89 +20,150 @@ struct MappingCase {
     QPoint inside, outside;    // image pixels
 };
 
-EmfWriter& Mode(EmfWriter& w, uint32_t mode) { return w.Add(T::SetMapMode, {mode}); }
-uint32_t U(int v) { return uint32_t(v); }
+EmfWriter& Mode(EmfWriter& w, uint32_t mode) {
+    return w.Add(T::SetMapMode, {mode});
+}
+uint32_t U(int v) {
+    return uint32_t(v);
+}
 
 const MappingCase MappingCases[] = {
     {"Text", [](EmfWriter&) {}, {10, 10, 20, 20}, {20, 20}, {40, 40}},
-    {"WindowOrigin", [](EmfWriter& w) { w.Add(T::SetWindowOrgEx, {U(-30), U(-30)}); }, {0, 0, 20, 20}, {40, 40}, {10, 10}},
-    {"ViewportOrigin", [](EmfWriter& w) { w.Add(T::SetViewportOrgEx, {30, 30}); }, {0, 0, 20, 20}, {40, 40}, {10, 10}},
+    {"WindowOrigin",
+     [](EmfWriter& w) {
+         w.Add(T::SetWindowOrgEx, {U(-30), U(-30)});
+     },
+     {0, 0, 20, 20},
+     {40, 40},
+     {10, 10}},
+    {"ViewportOrigin",
+     [](EmfWriter& w) {
+         w.Add(T::SetViewportOrgEx, {30, 30});
+     },
+     {0, 0, 20, 20},
+     {40, 40},
+     {10, 10}},
     {"Anisotropic",
-     [](EmfWriter& w) { Mode(w, 8).Add(T::SetWindowExtEx, {50, 100}).Add(T::SetViewportExtEx, {100, 100}); },
-     {10, 10, 20, 20}, {38, 18}, {38, 38}},
+     [](EmfWriter& w) {
+         Mode(w, 8).Add(T::SetWindowExtEx, {50, 100}).Add(T::SetViewportExtEx, {100, 100});
+     },
+     {10, 10, 20, 20},
+     {38, 18},
+     {38, 38}},
     {"Isotropic",
-     [](EmfWriter& w) { Mode(w, 7).Add(T::SetWindowExtEx, {50, 100}).Add(T::SetViewportExtEx, {100, 100}); },
-     {10, 10, 20, 20}, {15, 15}, {38, 18}},
+     [](EmfWriter& w) {
+         Mode(w, 7).Add(T::SetWindowExtEx, {50, 100}).Add(T::SetViewportExtEx, {100, 100});
+     },
+     {10, 10, 20, 20},
+     {15, 15},
+     {38, 18}},
     {"FlippedExtent",
-     [](EmfWriter& w) { Mode(w, 8).Add(T::SetWindowExtEx, {100, U(-100)}).Add(T::SetViewportOrgEx, {0, 100}).Add(T::SetViewportExtEx, {100, 100}); },
-     {10, 10, 20, 20}, {15, 85}, {15, 15}},
+     [](EmfWriter& w) {
+         Mode(w, 8)
+             .Add(T::SetWindowExtEx, {100, U(-100)})
+             .Add(T::SetViewportOrgEx, {0, 100})
+             .Add(T::SetViewportExtEx, {100, 100});
+     },
+     {10, 10, 20, 20},
+     {15, 85},
+     {15, 15}},
     {"LoMetric", [](EmfWriter& w) { Mode(w, 2); }, {0, 0, 100, -100}, {20, 20}, {60, 60}},
     {"HiMetric", [](EmfWriter& w) { Mode(w, 3); }, {0, 0, 1000, -1000}, {20, 20}, {60, 60}},
     {"LoEnglish", [](EmfWriter& w) { Mode(w, 4); }, {0, 0, 30, -30}, {20, 20}, {60, 60}},
     {"HiEnglish", [](EmfWriter& w) { Mode(w, 5); }, {0, 0, 300, -300}, {20, 20}, {60, 60}},
     {"Twips", [](EmfWriter& w) { Mode(w, 6); }, {0, 0, 425, -425}, {20, 20}, {60, 60}},
     {"FixedModeIgnoresExtents",
-     [](EmfWriter& w) { Mode(w, 2).Add(T::SetWindowExtEx, {1, 1}).Add(T::SetViewportExtEx, {100, 100}); },
-     {0, 0, 100, -100}, {20, 20}, {60, 60}},
+     [](EmfWriter& w) {
+         Mode(w, 2).Add(T::SetWindowExtEx, {1, 1}).Add(T::SetViewportExtEx, {100, 100});
+     },
+     {0, 0, 100, -100},
+     {20, 20},
+     {60, 60}},
     {"ScaleViewportExtent",
      [](EmfWriter& w) {
          Mode(w, 8).Add(T::SetWindowExtEx, {100, 100}).Add(T::SetViewportExtEx, {100, 100});
          w.Add(T::ScaleViewportExtEx, {2, 1, 2, 1});
      },
-     {10, 10, 20, 20}, {30, 30}, {15, 15}},
+     {10, 10, 20, 20},
+     {30, 30},
+     {15, 15}},
     {"ScaleWindowExtent",
      [](EmfWriter& w) {
          Mode(w, 8).Add(T::SetWindowExtEx, {100, 100}).Add(T::SetViewportExtEx, {100, 100});
          w.Add(T::ScaleWindowExtEx, {1, 2, 1, 2});
      },
-     {10, 10, 20, 20}, {30, 30}, {15, 15}},
+     {10, 10, 20, 20},
+     {30, 30},
+     {15, 15}},
     {"ZeroScaleDenominatorIgnored",
      [](EmfWriter& w) {
          Mode(w, 8).Add(T::SetWindowExtEx, {100, 100}).Add(T::SetViewportExtEx, {100, 100});
          w.Add(T::ScaleViewportExtEx, {2, 0, 2, 0});
      },
-     {10, 10, 20, 20}, {15, 15}, {30, 30}},
+     {10, 10, 20, 20},
+     {15, 15},
+     {30, 30}},
     {"WorldTranslate",
-     [](EmfWriter& w) { w.Add(T::SetWorldTransform, {F(1), 0, 0, F(1), F(50), F(50)}); },
-     {0, 0, 20, 20}, {60, 60}, {10, 10}},
+     [](EmfWriter& w) {
+         w.Add(T::SetWorldTransform, {F(1), 0, 0, F(1), F(50), F(50)});
+     },
+     {0, 0, 20, 20},
+     {60, 60},
+     {10, 10}},
     {"WorldLeftMultiply", // scale first, then the translation already set
      [](EmfWriter& w) {
          w.Add(T::SetWorldTransform, {F(1), 0, 0, F(1), F(10), 0});
          w.Add(T::ModifyWorldTransform, {F(2), 0, 0, F(2), 0, 0, 2});
      },
-     {0, 0, 10, 10}, {15, 5}, {35, 5}},
+     {0, 0, 10, 10},
+     {15, 5},
+     {35, 5}},
     {"WorldRightMultiply", // the translation already set, then the scale
      [](EmfWriter& w) {
          w.Add(T::SetWorldTransform, {F(1), 0, 0, F(1), F(10), 0});
          w.Add(T::ModifyWorldTransform, {F(2), 0, 0, F(2), 0, 0, 3});
      },
-     {0, 0, 10, 10}, {35, 5}, {15, 25}},
+     {0, 0, 10, 10},
+     {35, 5},
+     {15, 25}},
     {"WorldIdentity",
      [](EmfWriter& w) {
          w.Add(T::SetWorldTransform, {F(1), 0, 0, F(1), F(50), F(50)});
          w.Add(T::ModifyWorldTransform, {0, 0, 0, 0, 0, 0, 1});
      },
-     {0, 0, 20, 20}, {10, 10}, {60, 60}},
+     {0, 0, 20, 20},
+     {10, 10},
+     {60, 60}},
     {"WorldNaNIgnored",
-     [](EmfWriter& w) { w.Add(T::SetWorldTransform, {F(NAN), 0, 0, F(1), F(50), F(50)}); },
-     {0, 0, 20, 20}, {10, 10}, {60, 60}},
+     [](EmfWriter& w) {
+         w.Add(T::SetWorldTransform, {F(NAN), 0, 0, F(1), F(50), F(50)});
+     },
+     {0, 0, 20, 20},
+     {10, 10},
+     {60, 60}},
     {"RestoreUndoesOrigin",
      [](EmfWriter& w) {
          w.Add(T::SaveDC, {}).Add(T::SetWindowOrgEx, {U(-50), U(-50)}).Add(T::RestoreDC, {U(-1)});
      },
-     {0, 0, 20, 20}, {10, 10}, {60, 60}},
+     {0, 0, 20, 20},
+     {10, 10},
+     {60, 60}},
     {"RestoreRelativeTwoLevels",
      [](EmfWriter& w) {
          w.Add(T::SaveDC, {}).Add(T::SetWindowOrgEx, {U(-20), U(-20)}).Add(T::SaveDC, {});
          w.Add(T::SetWindowOrgEx, {U(-50), U(-50)}).Add(T::RestoreDC, {U(-2)});
      },
-     {0, 0, 10, 10}, {5, 5}, {25, 25}},
+     {0, 0, 10, 10},
+     {5, 5},
+     {25, 25}},
     {"RestoreOneOfTwoLevels",
      [](EmfWriter& w) {
          w.Add(T::SaveDC, {}).Add(T::SetWindowOrgEx, {U(-20), U(-20)}).Add(T::SaveDC, {});
          w.Add(T::SetWindowOrgEx, {U(-50), U(-50)}).Add(T::RestoreDC, {U(-1)});
      },
-     {0, 0, 10, 10}, {25, 25}, {55, 55}},
+     {0, 0, 10, 10},
+     {25, 25},
+     {55, 55}},
 };
 
 class Mapping : public ::testing::TestWithParam<MappingCase> {};
@@ -115,7 +176,8 @@ TEST_P(Mapping, PlacesTheBox) {
     w.Rect(c.box.left(), c.box.top(), c.box.right() + 1, c.box.bottom() + 1);
     QImage image = Render(w.Finish());
     EXPECT_TRUE(Near(image.pixel(c.inside), Qt::red)) << "inside " << c.inside.x() << "," << c.inside.y();
-    EXPECT_TRUE(Near(image.pixel(c.outside), Qt::white)) << "outside " << c.outside.x() << "," << c.outside.y();
+    EXPECT_TRUE(Near(image.pixel(c.outside), Qt::white))
+        << "outside " << c.outside.x() << "," << c.outside.y();
 }
 
 INSTANTIATE_TEST_SUITE_P(Player, Mapping, ::testing::ValuesIn(MappingCases),

@@ -54,7 +54,8 @@ TEST_P(DxPlacement, GlyphsSitWhereTheAdvancesSay) {
         EXPECT_NEAR(runs[i] - runs[i - 1], 37, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Player, DxPlacement, ::testing::Values(u"Arial", u"Courier New", u"Times New Roman", u"No Such Face"));
+INSTANTIATE_TEST_SUITE_P(Player, DxPlacement,
+                         ::testing::Values(u"Arial", u"Courier New", u"Times New Roman", u"No Such Face"));
 
 TEST(TextLayout, WithoutAdvancesTheFontLaysOut) {
     // Courier New is fixed pitch: 0.6 em per character.
@@ -70,10 +71,8 @@ struct AlignCase {
 };
 
 const AlignCase AlignCases[] = {
-    {"LeftTop", 0, false, true, false, true},
-    {"Right", 2, true, false, false, true},
-    {"Center", 6, true, true, false, true},
-    {"Baseline", 24, false, true, true, false},
+    {"LeftTop", 0, false, true, false, true}, {"Right", 2, true, false, false, true},
+    {"Center", 6, true, true, false, true},   {"Baseline", 24, false, true, true, false},
     {"Bottom", 8, false, true, true, false},
 };
 
@@ -94,7 +93,11 @@ INSTANTIATE_TEST_SUITE_P(Player, Alignment, ::testing::ValuesIn(AlignCases),
 
 TEST(TextLayout, UpdateCpContinuesFromTheLastString) {
     EmfWriter w(QSize(200, 100));
-    w.Font(1, -30, u"Arial").Select(1).Add(T::SetBkMode, {1}).Add(T::SetTextAlign, {1}).Add(T::MoveToEx, {10, 30});
+    w.Font(1, -30, u"Arial")
+        .Select(1)
+        .Add(T::SetBkMode, {1})
+        .Add(T::SetTextAlign, {1})
+        .Add(T::MoveToEx, {10, 30});
     w.Text(0, 0, u"ll", {25, 25}).Text(0, 0, u"ll", {25, 25});
     std::vector<int> runs = InkRuns(Render(w.Finish(), QSize(200, 100)));
     ASSERT_EQ(runs.size(), 4u);
