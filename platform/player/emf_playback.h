@@ -65,6 +65,10 @@ public:
     // Adds a problem against the record being played (does not skip it).
     void Problem(ErrorKind kind, std::string what);
 
+    // The caller's options (the text-run observer); never null.
+    const PlaybackOptions& Options() const { return *m_options; }
+    void SetOptions(const PlaybackOptions* options) { m_options = options ? options : &s_noOptions; }
+
 private:
     QPainter& m_painter;
     EmfHeader m_header;
@@ -78,4 +82,6 @@ private:
     int64_t m_clipBudget;
     bool m_clipBudgetReported = false;
     int64_t m_pixelBudget;
+    static inline const PlaybackOptions s_noOptions{};
+    const PlaybackOptions* m_options = &s_noOptions;
 };

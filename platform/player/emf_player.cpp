@@ -54,7 +54,8 @@ PlaybackReport NotAnEmf(const ParseError& error) {
 
 } // namespace
 
-PlaybackReport PlayEmfBytes(QPainter& painter, const QRectF& target, std::span<const uint8_t> bytes) {
+PlaybackReport PlayEmfBytes(QPainter& painter, const QRectF& target, std::span<const uint8_t> bytes,
+                            const PlaybackOptions& options) {
     auto header = ParseEmfHeader(bytes);
     if (!header)
         return NotAnEmf(header.error());
@@ -63,12 +64,18 @@ PlaybackReport PlayEmfBytes(QPainter& painter, const QRectF& target, std::span<c
     if (!painter.isActive() || target.isEmpty())
         return report;
     EmfPlayback playback(painter, target, *header, report);
+    playback.SetOptions(&options);
     WalkRecords(bytes, report, [&](const EmfRecord& record) { return playback.Play(record); });
     return report;
 }
 
 PlaybackReport PlayMetafile(QPainter& painter, const QRectF& target, const TMetafile& page) {
     return PlayEmfBytes(painter, target, page.Bytes());
+}
+
+PlaybackReport PlayMetafile(QPainter& painter, const QRectF& target, const TMetafile& page,
+                            const PlaybackOptions& options) {
+    return PlayEmfBytes(painter, target, page.Bytes(), options);
 }
 
 PlaybackReport ParseEmfRecords(std::span<const uint8_t> bytes) {

@@ -5,6 +5,7 @@
 #include <QRectF>
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -37,15 +38,35 @@ struct PlaybackReport {
     }
 };
 
+// A string as the page places it, for callers that read a page's text (to
+// extract or search it). Positions are in the painter's coordinates, like the
+// target rectangle.
+struct TextRun {
+    std::u32string text; // the decoded characters
+    QPointF origin;      // the start of the first character's baseline
+    QPointF end;         // the baseline's end, past the last advance
+    double emHeight = 0; // the font's em height
+};
+
+struct PlaybackOptions {
+    // Called for each string the page draws, in record order, before it is
+    // drawn. Strings of glyph indexes (ETO_GLYPH_INDEX) carry no characters
+    // and are not passed on.
+    std::function<void(const TextRun&)> textRun;
+};
+
 // Stretch-draws a page: the picture frame of its header maps onto `target`
 // (in the painter's current coordinates), as Windows plays an enhanced
 // metafile into a rectangle. The painter's state is left as it was found.
 PlaybackReport PlayMetafile(QPainter& painter, const QRectF& target, const TMetafile& page);
+PlaybackReport PlayMetafile(QPainter& painter, const QRectF& target, const TMetafile& page,
+                            const PlaybackOptions& options);
 
 // The same for raw EMF bytes that have not been through TMetafile's checks;
 // anything that is not an EMF header gives a report with stoppedEarly set and
 // draws nothing.
-PlaybackReport PlayEmfBytes(QPainter& painter, const QRectF& target, std::span<const uint8_t> bytes);
+PlaybackReport PlayEmfBytes(QPainter& painter, const QRectF& target, std::span<const uint8_t> bytes,
+                            const PlaybackOptions& options = {});
 
 // Walks and parses every record of the page without drawing (for measuring
 // the parser on its own); the report counts records as playback would.

@@ -161,8 +161,10 @@ double FontCache::EmSize(const LogFontW& font, double logicalHeight) {
     return cell / found->second;
 }
 
+// One cache per thread: raw fonts belong to the thread that made them, and
+// tools render pages on several threads at once.
 FontCache& FontCache::Instance() {
-    static FontCache cache;
+    static thread_local FontCache cache;
     return cache;
 }
 

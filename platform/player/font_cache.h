@@ -28,7 +28,7 @@ public:
     // face's own metrics; 0 picks a default.
     double EmSize(const LogFontW& font, double logicalHeight);
 
-    // The process-wide cache (pages play on the GUI thread).
+    // The calling thread's cache.
     static FontCache& Instance();
 
 private:

@@ -163,6 +163,17 @@ bool GlyphTransformSane(const QTransform& toOutput, double pixelSize) {
     return std::isfinite(larger) && smaller > 0 && larger / smaller < 100 && larger * pixelSize < 16384;
 }
 
+// Hands the string, placed on the page, to the caller's text-run observer.
+void ReportTextRun(EmfPlayback& pb, const Glyphs& glyphs, const TextFrame& frame, QPointF start, double em) {
+    TextRun run;
+    for (const DecodedChar& c : glyphs.chars)
+        run.text.push_back(c.code);
+    run.origin = frame.toOutput.map(start);
+    run.end = frame.toOutput.map(start + QPointF(glyphs.width, 0));
+    run.emHeight = em * frame.scale;
+    pb.Options().textRun(run);
+}
+
 void FillLogicalRect(EmfPlayback& pb, const RectL& r, const QColor& color) {
     pb.Painter().setWorldTransform(pb.LogicalToOutput());
     pb.Painter().fillRect(QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom)).normalized(), color);
@@ -184,6 +195,8 @@ Status PlayItem(EmfPlayback& pb, const TextRecord& record, const TextItem& item)
         stretch = std::clamp(font.width * frame.scale / raw.averageCharWidth(), 0.05, 20.0);
     Glyphs glyphs = Layout(item, frame, raw, stretch, font.charSet);
     QPointF start = AlignedStart(align, glyphs.width, raw, frame.scale);
+    if (pb.Options().textRun && !(item.options & EtoGlyphIndex))
+        ReportTextRun(pb, glyphs, frame, start, em);
 
     // Glyphs are drawn at their own pixel size, so text space is scaled to pixels.
     QTransform textToOutput = QTransform::fromScale(1 / frame.scale, 1 / frame.scale) * frame.toOutput;
