@@ -12,6 +12,13 @@ const ToolCommand Commands[] = {
     {"pack", "IN OUT", "rewrites the report with every page compressed", 2, 2, RunPack},
     {"unpack", "IN OUT", "rewrites the report with no page compressed", 2, 2, RunUnpack},
     {"build", "OUT PAGE.emf...", "makes a report of EMF files, one per page", 2, -1, RunBuild},
+    {"render", "FILE... -o OUT", "draws pages as PNG, SVG or PDF (see below)", 1, -1, RunRender,
+     "-o --page --dpi --format -j"},
+    {"text", "FILE", "the text of each page in reading order, pages split by form feeds", 1, 1, RunText,
+     "--page"},
+    {"find", "FILE WORD...", "\"PAGE: LINE\" for each line holding a word (any case, any accents)", 2, -1,
+     RunFind},
+    {"salvage", "IN OUT", "writes every page that can still be read from a damaged report", 2, 2, RunSalvage},
 };
 
 } // namespace

@@ -5,12 +5,18 @@
 
 #include "tool_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string_view>
 
 namespace {
+
+// Options that take a value, given as "-o VALUE", "--page VALUE" or
+// "--page=VALUE"; each command lists those it takes.
+constexpr std::string_view ValueOptions[] = {"-o", "--page", "--dpi", "--format", "-j"};
 
 void PrintUsage(std::ostream& out) {
     out << "usage: qrptool [--compressed=auto|yes|no] COMMAND ARGUMENTS...\n\n"
@@ -22,6 +28,47 @@ void PrintUsage(std::ostream& out) {
         out << "  " << head << std::string(head.size() < 26 ? 26 - head.size() : 1, ' ') << command.summary
             << "\n";
     }
+    out << "\nrender: FILE is a report or a bare EMF; OUT ending in .png or .svg gets one page\n"
+        << "(--page N, default 1; --dpi D, default 96, for PNG), .pdf gets every page. With\n"
+        << "several files, or -o naming a folder (existing, or ending in '/'), each report\n"
+        << "becomes DIR/BASE.pdf, or DIR/BASE-N.png per page with --format png; -j N sets\n"
+        << "the number of worker threads (default: one per core).\n"
+        << "find exits with 1 when no word is found anywhere.\n";
+}
+
+bool IsValueOption(std::string_view name) {
+    return std::find(std::begin(ValueOptions), std::end(ValueOptions), name) != std::end(ValueOptions);
+}
+
+// Takes a value option at argv[i] (advancing i past a separate value).
+// Returns false when arg is not a value option.
+bool TakeValueOption(int argc, char** argv, int& i, ToolArgs& tool, std::string& error) {
+    std::string_view arg = argv[i];
+    size_t equals = arg.find('=');
+    std::string_view name = arg.substr(0, equals);
+    if (!IsValueOption(name))
+        return false;
+    if (equals != std::string_view::npos)
+        tool.options[std::string(name)] = std::string(arg.substr(equals + 1));
+    else if (i + 1 < argc)
+        tool.options[std::string(name)] = argv[++i];
+    else
+        error = std::string(name) + " needs a value";
+    return true;
+}
+
+// The first option given that the command does not take, if any.
+std::optional<std::string> StrayOption(const ToolCommand& command, const ToolArgs& tool) {
+    for (const auto& [name, value] : tool.options) {
+        std::istringstream accepted(command.options);
+        std::string word;
+        bool found = false;
+        while (accepted >> word)
+            found = found || word == name;
+        if (!found)
+            return name;
+    }
+    return std::nullopt;
 }
 
 std::optional<CompressedOption> ParseCompressed(std::string_view value) {
@@ -51,7 +98,11 @@ int main(int argc, char** argv) {
             PrintUsage(std::cout);
             return ExitOk;
         }
-        if (arg.starts_with("--compressed=")) {
+        std::string optionError;
+        if (TakeValueOption(argc, argv, i, tool, optionError)) {
+            if (!optionError.empty())
+                return UsageError(optionError);
+        } else if (arg.starts_with("--compressed=")) {
             auto value = ParseCompressed(arg.substr(arg.find('=') + 1));
             if (!value)
                 return UsageError("--compressed takes auto, yes or no");
@@ -69,6 +120,8 @@ int main(int argc, char** argv) {
     for (const auto& command : ToolCommands()) {
         if (*commandName != command.name)
             continue;
+        if (auto stray = StrayOption(command, tool))
+            return UsageError(*stray + " does not apply to " + command.name);
         int count = static_cast<int>(tool.args.size());
         if (count < command.minArgs || (command.maxArgs >= 0 && count > command.maxArgs))
             return UsageError(std::string("wrong number of arguments for ") + command.name + " (" +

@@ -5,6 +5,8 @@
 // main() parses the options, finds the command, checks the number of its
 // arguments and runs it.
 
+#include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,6 +21,12 @@ enum class CompressedOption { Auto, Yes, No };
 struct ToolArgs {
     std::vector<std::string> args; // the command's arguments, options removed
     CompressedOption compressed = CompressedOption::Auto;
+    std::map<std::string, std::string> options; // "-o", "--page", ... with their values
+
+    std::optional<std::string> Option(const std::string& name) const {
+        auto found = options.find(name);
+        return found == options.end() ? std::nullopt : std::optional(found->second);
+    }
 };
 
 struct ToolCommand {
@@ -28,6 +36,7 @@ struct ToolCommand {
     int minArgs;
     int maxArgs; // -1: no limit
     int (*run)(const ToolArgs&);
+    const char* options = ""; // the value options it takes, separated by spaces
 };
 
 std::span<const ToolCommand> ToolCommands();
@@ -42,3 +51,7 @@ int RunCopy(const ToolArgs&);
 int RunPack(const ToolArgs&);
 int RunUnpack(const ToolArgs&);
 int RunBuild(const ToolArgs&);
+int RunRender(const ToolArgs&);
+int RunText(const ToolArgs&);
+int RunFind(const ToolArgs&);
+int RunSalvage(const ToolArgs&);

@@ -1,0 +1,26 @@
+// make-text-heavy-report PAGES OUT.qrp: writes the benchmark's text-heavy
+// report (see text_heavy_report.h).
+#include "text_heavy_report.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+int main(int argc, char** argv) {
+    if (argc != 3 || std::atoi(argv[1]) < 1) {
+        std::fprintf(stderr, "usage: make-text-heavy-report PAGES OUT.qrp\n");
+        return 2;
+    }
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication application(argc, argv);
+    try {
+        WriteTextHeavyReport(argv[2], std::atoi(argv[1]));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "make-text-heavy-report: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

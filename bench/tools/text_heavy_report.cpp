@@ -1,0 +1,61 @@
+#include "text_heavy_report.h"
+
+#include "metafile_canvas.h"
+#include "page_list.h"
+#include "page_stream.h"
+
+#include <QFont>
+#include <QPainter>
+
+namespace {
+
+constexpr int PixelsPerInch = 96;
+constexpr int PageWidth = 794, PageHeight = 1123; // A4 at 96 dpi
+constexpr int Rows = 48;
+constexpr int Columns = 3;
+
+// Twenty characters that change from row to row.
+QString Cell(int page, int row, int column) {
+    static const char* const Words[] = {"Invoice",  "Customer", "Total",   "Balance", "Amount",
+                                        "Shipping", "Account",  "Período", "Saldo",   "Número"};
+    QString text =
+        QString("%1 %2-%3").arg(Words[(row + column + page) % 10]).arg(page).arg(row * Columns + column);
+    return text.leftJustified(20, '.');
+}
+
+} // namespace
+
+TMetafile MakeTextHeavyPage(int pageNumber, int pageCount) {
+    TMetafile page;
+    page.SetWidth(PageWidth);
+    page.SetHeight(PageHeight);
+    TMetafileCanvas canvas(page, PixelsPerInch);
+    QPainter& painter = canvas.Painter();
+    painter.setFont(QFont("Arial", 14, QFont::Bold));
+    painter.drawText(QPointF(60, 60),
+                     QString("Customer balances, page %1 of %2").arg(pageNumber).arg(pageCount));
+    painter.setFont(QFont("Arial", 9));
+    painter.setPen(QPen(Qt::gray, 0.5));
+    for (int row = 0; row < Rows; ++row) {
+        double y = 100 + row * 20.5;
+        for (int column = 0; column < Columns; ++column) {
+            painter.setPen(Qt::black);
+            painter.drawText(QPointF(60 + column * 230, y), Cell(pageNumber, row, column));
+        }
+        painter.setPen(QPen(Qt::gray, 0.5));
+        painter.drawLine(QPointF(60, y + 5), QPointF(734, y + 5));
+    }
+    painter.setFont(QFont("Times New Roman", 8));
+    painter.drawText(QPointF(60, 1100), QString("Printed by the benchmark; page %1").arg(pageNumber));
+    canvas.Finish();
+    return page;
+}
+
+void WriteTextHeavyReport(const std::string& fileName, int pageCount) {
+    TQRPageList list;
+    list.SetPageStream(TQRStream::CreateInMemory(TQRStream::DefaultSpillLimit));
+    for (int n = 1; n <= pageCount; ++n)
+        list.AppendPage(MakeTextHeavyPage(n, pageCount));
+    list.CommitHeader();
+    list.WriteReportFile(fileName);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+// A text-heavy report for the render benchmarks: A4 pages recorded with the
+// project's recorder, each with about 3,000 glyphs in 150 text runs (a title,
+// 48 rows of three columns, a footer) and a rule under every row.
+
+#include "metafile.h"
+
+#include <string>
+#include <vector>
+
+TMetafile MakeTextHeavyPage(int pageNumber, int pageCount);
+// Writes a report of pageCount such pages to fileName.
+void WriteTextHeavyReport(const std::string& fileName, int pageCount);

@@ -1,0 +1,51 @@
+// qrptool render FILE... -o OUT: draws pages as a PNG or SVG of one page or
+// a PDF of every page, or, into a folder, one PDF (or PNG per page) for each
+// report; see render_options.h and batch_render.h.
+
+#include "batch_render.h"
+#include "metafile.h"
+#include "page_render.h"
+#include "page_source.h"
+#include "render_options.h"
+#include "report_access.h"
+
+namespace {
+
+// Draws one page in the chosen form into bytes.
+int RenderOnePage(PageSource& source, const RenderOptions& options, QByteArray& bytes) {
+    const std::string& file = options.files[0];
+    int32_t pageNumber = options.page.value_or(1);
+    std::unique_ptr<TMetafile> page;
+    if (int rc = FetchOrFail(source, file, pageNumber, page))
+        return rc;
+    return Attempt(file + ": page " + std::to_string(pageNumber), [&] {
+        bytes = options.format == RenderFormat::Png ? EncodePng(RenderPageImage(*page, options.dpi))
+                                                    : RenderPageSvg(*page);
+    });
+}
+
+int RenderSingle(const RenderOptions& options) {
+    const std::string& file = options.files[0];
+    std::unique_ptr<PageSource> source;
+    if (int rc = OpenOrFail(file, options.compressed, source))
+        return rc;
+    QByteArray bytes;
+    int rc = options.format == RenderFormat::Pdf ? RenderReportPdf(*source, file, options, bytes)
+                                                 : RenderOnePage(*source, options, bytes);
+    if (rc)
+        return rc;
+    return Attempt(options.out, [&] {
+        WriteWholeFile(options.out,
+                       {reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())});
+    });
+}
+
+} // namespace
+
+int RunRender(const ToolArgs& tool) {
+    ParsedRenderOptions parsed = ParseRenderOptions(tool);
+    if (!parsed.error.empty())
+        return UsageError(parsed.error);
+    EnsureGuiApplication();
+    return parsed.options.batch ? RenderBatch(parsed.options) : RenderSingle(parsed.options);
+}

@@ -1,0 +1,125 @@
+#include "page_render.h"
+
+#include "emf_player.h"
+#include "exceptions.h"
+#include "metafile.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr double MaxPageMm = 10000;              // ten metres: anything larger is a broken frame
+constexpr int MaxImageSide = 32767;              // QImage's own limit
+constexpr double MaxImagePixels = 200'000'000.0; // 800 MB of ARGB
+constexpr int PdfResolution = 1200;              // device units per inch inside the PDF
+constexpr double SvgDpi = 96;
+
+QSize PixelSize(const TMetafile& page, double dpi) {
+    QSizeF mm = PageSizeMm(page);
+    double width = std::round(mm.width() * dpi / 25.4), height = std::round(mm.height() * dpi / 25.4);
+    if (width < 1 || height < 1 || width > MaxImageSide || height > MaxImageSide ||
+        width * height > MaxImagePixels)
+        throw EQRError("page too large or too small for an image at " + std::to_string(int(dpi)) + " dpi");
+    return {int(width), int(height)};
+}
+
+QPageLayout LayoutFor(const TMetafile& page) {
+    QSizeF mm = PageSizeMm(page);
+    QPageSize size(mm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    return QPageLayout(size, mm.width() > mm.height() ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(), QPageLayout::Millimeter);
+}
+
+} // namespace
+
+void EnsureGuiApplication() {
+    if (QGuiApplication::instance())
+        return;
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "qrptool";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication application(argc, argv);
+}
+
+QSizeF PageSizeMm(const TMetafile& page) {
+    const RectL& frame = page.Header().frame;
+    double width = (double(frame.right) - frame.left) / 100.0,
+           height = (double(frame.bottom) - frame.top) / 100.0;
+    if (!(width > 0 && height > 0 && width <= MaxPageMm && height <= MaxPageMm))
+        throw EQRError("page has no size (its frame is empty or too large)");
+    return {width, height};
+}
+
+QImage RenderPageImage(const TMetafile& page, double dpi) {
+    QImage image(PixelSize(page, dpi), QImage::Format_RGB32);
+    if (image.isNull())
+        throw EQRError("out of memory");
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PlayMetafile(painter, QRectF(QPointF(0, 0), image.size()), page);
+    return image;
+}
+
+QByteArray EncodePng(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        throw EQRError("cannot encode the PNG image");
+    return bytes;
+}
+
+QByteArray RenderPageSvg(const TMetafile& page) {
+    QSize size = PixelSize(page, SvgDpi);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setResolution(int(SvgDpi));
+    QPainter painter(&svg);
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+    PlayMetafile(painter, QRectF(QPointF(0, 0), size), page);
+    painter.end();
+    return bytes;
+}
+
+PdfBook::PdfBook(double createdAt) : m_buffer(std::make_unique<QBuffer>()), m_createdAt(createdAt) {
+    m_buffer->open(QIODevice::WriteOnly);
+}
+
+PdfBook::~PdfBook() = default;
+
+void PdfBook::AddPage(const TMetafile& page) {
+    QPageLayout layout = LayoutFor(page);
+    if (!m_writer) {
+        m_writer = std::make_unique<QPdfWriter>(m_buffer.get());
+        m_writer->setResolution(PdfResolution);
+        m_writer->setCreator("qrptool");
+        m_writer->setPageLayout(layout);
+        m_painter = std::make_unique<QPainter>(m_writer.get());
+    } else {
+        m_writer->setPageLayout(layout);
+        m_writer->newPage();
+    }
+    QRectF target(QPointF(0, 0), layout.fullRectPixels(PdfResolution).size());
+    PlayMetafile(*m_painter, target, page);
+}
+
+QByteArray PdfBook::Finish() {
+    if (m_painter)
+        m_painter->end();
+    return m_buffer->data();
+}

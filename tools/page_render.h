@@ -1,0 +1,52 @@
+#pragma once
+
+// Drawing pages for qrptool render: the size a page measures, a PNG or SVG
+// of one page, and a PDF of many pages. Each page is drawn by the player at
+// the size measured from its EMF frame.
+
+#include <QByteArray>
+#include <QImage>
+#include <QSizeF>
+
+#include <memory>
+
+class QBuffer;
+class QPainter;
+class QPdfWriter;
+class TMetafile;
+
+// Makes the process a (window-less) Qt GUI application, which fonts need;
+// the offscreen platform is used unless another is set. Call before drawing.
+void EnsureGuiApplication();
+
+// The page's size in millimetres, from its frame; raises EQRError
+// ("page has no size") when the frame is empty or absurd.
+QSizeF PageSizeMm(const TMetafile& page);
+
+// The page at dpi, on white. Raises EQRError when the image would be too large.
+QImage RenderPageImage(const TMetafile& page, double dpi);
+QByteArray EncodePng(const QImage& image);
+// The page as an SVG document at 96 pixels per inch, on white.
+QByteArray RenderPageSvg(const TMetafile& page);
+
+// A PDF in memory, one page per AddPage, each at its page's measured size
+// with no margins; vector output. The document carries the creation time it
+// is given, so the same pages always give the same bytes.
+class PdfBook {
+public:
+    // createdAt: an OLE date; 0 or an invalid one means 1 January 2000.
+    explicit PdfBook(double createdAt);
+    ~PdfBook();
+    PdfBook(const PdfBook&) = delete;
+    PdfBook& operator=(const PdfBook&) = delete;
+
+    void AddPage(const TMetafile& page);
+    // Ends the document and returns its bytes.
+    QByteArray Finish();
+
+private:
+    std::unique_ptr<QBuffer> m_buffer;
+    std::unique_ptr<QPdfWriter> m_writer;
+    std::unique_ptr<QPainter> m_painter;
+    double m_createdAt;
+};

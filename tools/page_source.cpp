@@ -1,0 +1,68 @@
+#include "page_source.h"
+
+#include "byte_reader.h"
+#include "emf_header.h"
+#include "file_stream.h"
+#include "metafile.h"
+#include "page_list.h"
+#include "report_access.h"
+
+namespace {
+
+constexpr int32_t SignatureOffset = 40;
+
+} // namespace
+
+bool PageSource::IsBareEmf(const std::string& fileName) {
+    auto file = TFileStream::OpenRead(fileName);
+    uint8_t head[SignatureOffset + 4];
+    if (file->Size() < int32_t(sizeof head) || file->Read(head, sizeof head) != int32_t(sizeof head))
+        return false;
+    auto type = ByteReader(std::span<const uint8_t>(head, 4)).readU32le();
+    auto signature = ByteReader(std::span<const uint8_t>(head + SignatureOffset, 4)).readU32le();
+    return type && *type == EmfHeaderRecordType && signature && *signature == EmfSignature;
+}
+
+PageSource::PageSource(const std::string& fileName, CompressedOption compressed) {
+    if (IsBareEmf(fileName))
+        m_emf = std::make_unique<TMetafile>(LoadEmfFile(fileName));
+    else
+        m_list = OpenReport(fileName, compressed);
+}
+
+PageSource::~PageSource() = default;
+
+int32_t PageSource::PageCount() const {
+    return m_emf ? 1 : m_list->StoredPages();
+}
+
+std::unique_ptr<TMetafile> PageSource::Fetch(int32_t pageNumber) {
+    if (!m_emf)
+        return m_list->FetchPage(pageNumber);
+    return pageNumber == 1 ? std::make_unique<TMetafile>(*m_emf) : nullptr;
+}
+
+double PageSource::CreatedAt() const {
+    return m_emf ? 0 : m_list->FileHeader().CreatedAt;
+}
+
+int FetchOrFail(PageSource& source, const std::string& file, int32_t pageNumber,
+                std::unique_ptr<TMetafile>& page) {
+    try {
+        page = source.Fetch(pageNumber);
+    } catch (const EPageDamaged& error) {
+        return Fail(file, error.what()); // the message names the page
+    } catch (const Exception& error) {
+        return Fail(file, "page " + std::to_string(pageNumber) + ": " + error.what());
+    } catch (const std::bad_alloc&) {
+        return Fail(file, "page " + std::to_string(pageNumber) + ": out of memory");
+    }
+    if (!page)
+        return Fail(file, "there is no page " + std::to_string(pageNumber) + " (the report has " +
+                              std::to_string(source.PageCount()) + " pages)");
+    return ExitOk;
+}
+
+int OpenOrFail(const std::string& file, CompressedOption compressed, std::unique_ptr<PageSource>& source) {
+    return Attempt(file, [&] { source = std::make_unique<PageSource>(file, compressed); });
+}
