@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -18,19 +20,31 @@ EmfHeader HeaderFrom(const EmfPageGeometry& geometry) {
     return header;
 }
 
-class PageSizeRoundTrip : public ::testing::TestWithParam<std::tuple<int, int>> {};
+// Every size up to a few thousand pixels, and some larger ones, at one
+// resolution per case.
+std::vector<int> SizesToCheck() {
+    std::vector<int> sizes;
+    for (int pixels = 0; pixels <= 5000; ++pixels)
+        sizes.push_back(pixels);
+    for (int pixels : {7016, 9999, 32767, 65536, 99999, EmfPageGeometry::MaxPagePixels})
+        sizes.push_back(pixels);
+    return sizes;
+}
+
+class PageSizeRoundTrip : public ::testing::TestWithParam<int> {};
 
 TEST_P(PageSizeRoundTrip, ReaderMeasuresTheSizeThePageWasCreatedAt) {
-    const auto [pixels, dpi] = GetParam();
-    const EmfPageGeometry geometry = MakePageGeometry(pixels, pixels + 1, dpi);
-    const EmfHeader header = HeaderFrom(geometry);
-    EXPECT_EQ(EmfPixelWidth(header), pixels);
-    EXPECT_EQ(EmfPixelHeight(header), pixels + 1);
+    const int dpi = GetParam();
+    for (int pixels : SizesToCheck()) {
+        const EmfHeader header = HeaderFrom(MakePageGeometry(pixels, pixels + 1, dpi));
+        ASSERT_EQ(EmfPixelWidth(header), pixels);
+        ASSERT_EQ(EmfPixelHeight(header), std::min(pixels + 1, EmfPageGeometry::MaxPagePixels));
+    }
 }
 
 TEST_P(PageSizeRoundTrip, ReferenceDeviceIsConsistentWithTheResolution) {
-    const auto [pixels, dpi] = GetParam();
-    const EmfPageGeometry geometry = MakePageGeometry(pixels, pixels, dpi);
+    const int dpi = GetParam();
+    const EmfPageGeometry geometry = MakePageGeometry(100, 100, dpi);
     // pixels / millimetres == dpi / 25.4 exactly, and micrometres agree.
     EXPECT_EQ(int64_t(geometry.devicePixels.cx) * 254, int64_t(geometry.deviceMillimeters.cx) * dpi * 10);
     EXPECT_EQ(int64_t(geometry.devicePixels.cy) * 254, int64_t(geometry.deviceMillimeters.cy) * dpi * 10);
@@ -38,19 +52,8 @@ TEST_P(PageSizeRoundTrip, ReferenceDeviceIsConsistentWithTheResolution) {
     EXPECT_EQ(geometry.deviceMicrometers.cy, geometry.deviceMillimeters.cy * 1000);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SizesAndResolutions, PageSizeRoundTrip,
-    ::testing::Combine(::testing::Values(0, 1, 2, 3, 7, 99, 100, 101, 793, 794, 1123, 1240, 1754, 2480, 3508,
-                                         4961, 7016, 9999, 32767, 65536, 99999),
-                       ::testing::Values(72, 96, 120, 144, 150, 200, 300, 600, 1200, 2540)));
-
-TEST(PageSizeRoundTrip, EverySizeUpToAFewThousandPixelsAtScreenResolutions) {
-    for (int dpi : {96, 120, 144, 300})
-        for (int pixels = 0; pixels <= 5000; ++pixels) {
-            const EmfHeader header = HeaderFrom(MakePageGeometry(pixels, pixels, dpi));
-            ASSERT_EQ(EmfPixelWidth(header), pixels) << "at " << dpi << " dpi";
-        }
-}
+INSTANTIATE_TEST_SUITE_P(Resolutions, PageSizeRoundTrip,
+                         ::testing::Values(1, 72, 96, 120, 144, 150, 200, 300, 600, 1200, 2400, 2540));
 
 TEST(PageSizeRoundTrip, OutOfRangeInputsAreClamped) {
     const EmfPageGeometry negative = MakePageGeometry(-5, -1, 0);
