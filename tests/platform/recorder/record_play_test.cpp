@@ -43,22 +43,20 @@ QImage RecordAndPlay(const PlayCase& c) {
     return image;
 }
 
-void ExpectSamePicture(const PlayCase& c) {
+class RecordThenPlay : public ::testing::TestWithParam<PlayCase> {};
+
+// The pictures go to /tmp when they differ, to be looked at.
+TEST_P(RecordThenPlay, ReproducesTheDrawing) {
+    const PlayCase& c = GetParam();
     const QImage direct = DrawDirectly(c);
     const QImage played = RecordAndPlay(c);
     const ImageDifference difference = CompareImages(direct, played, 64);
     EXPECT_LT(difference.meanDifference, 2.0);
     EXPECT_LT(difference.badFraction, 0.01);
-    if (::testing::Test::HasFailure()) {
+    if (HasFailure()) {
         direct.save(QString("/tmp/record_play_%1_direct.png").arg(c.name.c_str()));
         played.save(QString("/tmp/record_play_%1_played.png").arg(c.name.c_str()));
     }
-}
-
-class RecordThenPlay : public ::testing::TestWithParam<PlayCase> {};
-
-TEST_P(RecordThenPlay, ReproducesTheDrawing) {
-    ExpectSamePicture(GetParam());
 }
 
 QImage Photo() {
@@ -155,6 +153,19 @@ INSTANTIATE_TEST_SUITE_P(
                                    p.drawImage(QRectF(20, 20, 128, 96), Photo());
                                    p.drawImage(QPointF(170, 30), Photo());
                                }},
+                      PlayCase{"ImagePartAndPixmap",
+                               [](QPainter& p) {
+                                   p.drawImage(QRectF(10, 10, 100, 75), Photo(), QRectF(8, 6, 16, 12));
+                                   p.drawPixmap(QRectF(130, 20, 96, 72), QPixmap::fromImage(Photo()),
+                                                QRectF(0, 0, 32, 24));
+                               }},
+                      PlayCase{"ScaledTextAndHairlines",
+                               [](QPainter& p) {
+                                   p.scale(2, 1.5);
+                                   p.setPen(QPen(Qt::black, 0));
+                                   p.drawRect(5, 5, 100, 80);
+                                   Text(p, "Liberation Sans", 12, "Escala 2 × 1,5", 40);
+                               }},
                       PlayCase{"Clip",
                                [](QPainter& p) {
                                    p.setClipRect(30, 30, 100, 80);
@@ -193,16 +204,24 @@ INSTANTIATE_TEST_SUITE_P(
                                }}),
     [](const auto& info) { return info.param.name; });
 
-// Disabled while the player joins a figure that starts with MOVETOEX to the
-// end of the figure before it (it connects the POLYBEZIERTO that follows to
-// the path, dropping the move). The recorder writes such paths for every
-// QPainterPath with several subpaths.
-TEST(RecordThenPlay, DISABLED_PathWithSeveralFigures) {
-    ExpectSamePicture({"PathWithSeveralFigures", [](QPainter& p) {
-                           p.setPen(QPen(Qt::black, 2));
-                           p.setBrush(QColor(120, 180, 90));
-                           p.drawPath(BlobAndRing());
-                       }});
-}
+// Drawings the player does not yet show as GDI would; enable them with
+// --gtest_also_run_disabled_tests. A path with several figures: the player
+// joins a figure that starts with MOVETOEX to the end of the figure before it
+// (it connects the POLYBEZIERTO that follows, dropping the move). A texture
+// brush: the player scales the pattern with the logical-to-device mapping,
+// where GDI lays pattern brushes out in device pixels from the brush origin.
+INSTANTIATE_TEST_SUITE_P(DISABLED_PlayerGaps, RecordThenPlay,
+                         ::testing::Values(PlayCase{"PathWithSeveralFigures",
+                                                    [](QPainter& p) {
+                                                        p.setPen(QPen(Qt::black, 2));
+                                                        p.setBrush(QColor(120, 180, 90));
+                                                        p.drawPath(BlobAndRing());
+                                                    }},
+                                           PlayCase{"TextureBrush",
+                                                    [](QPainter& p) {
+                                                        p.setBrushOrigin(5, 3);
+                                                        p.fillRect(QRectF(10, 10, 200, 120), QBrush(Photo()));
+                                                    }}),
+                         [](const auto& info) { return info.param.name; });
 
 } // namespace
