@@ -1,33 +1,207 @@
 #include "batch_render.h"
 
+#include "exceptions.h"
+
 #include "metafile.h"
 #include "page_render.h"
 #include "page_source.h"
+#include "parallel_tasks.h"
+#include "pdf_merge.h"
 #include "report_access.h"
 
-int RenderReportPdf(PageSource& source, const std::string& file, const RenderOptions& options,
-                    QByteArray& pdf) {
-    int32_t first = options.page.value_or(1), last = options.page.value_or(source.PageCount());
-    PdfBook book(source.CreatedAt());
-    for (int32_t n = first; n <= last || n == first; ++n) {
-        std::unique_ptr<TMetafile> page;
-        if (int rc = FetchOrFail(source, file, n, page))
-            return rc;
-        if (int rc = Attempt(file + ": page " + std::to_string(n), [&] { book.AddPage(*page); }))
-            return rc;
+#include <climits>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+
+namespace {
+
+// Pages per PDF part: fixed, so that the parts, and the file, are the same
+// whatever the number of workers; large enough that each part's copy of the
+// font subsets stays small beside its pages.
+constexpr int32_t PagesPerPart = 32;
+
+struct Task {
+    size_t job;
+    int part;
+    int32_t first, last;
+};
+
+// What the workers produce for one job, and its earliest failure.
+struct JobState {
+    std::vector<QByteArray> parts;
+    std::mutex mutex;
+    int failedPart = INT_MAX;
+    std::optional<ToolFailure> failure;
+
+    bool FailedBefore(int part) {
+        std::lock_guard lock(mutex);
+        return failedPart < part;
     }
-    return Attempt(file, [&] { pdf = book.Finish(); });
+    void Failed(int part, ToolFailure f) {
+        std::lock_guard lock(mutex);
+        if (part < failedPart) {
+            failedPart = part;
+            failure = std::move(f);
+        }
+    }
+};
+
+// The source a worker has open: the job's file, reopened per worker because
+// a page list reads through one stream position.
+struct WorkerSource {
+    size_t job = SIZE_MAX;
+    std::unique_ptr<PageSource> source;
+};
+
+class ReportRenderer {
+public:
+    ReportRenderer(const std::vector<ReportJob>& jobs, const RenderOptions& options)
+        : m_jobs(jobs), m_options(options), m_states(jobs.size()), m_sources(size_t(options.jobs)) {
+        int32_t step = options.format == RenderFormat::Pdf ? PagesPerPart : 1;
+        for (size_t j = 0; j < jobs.size(); ++j) {
+            int part = 0;
+            for (int32_t first = jobs[j].first; first <= jobs[j].last; first += step, ++part)
+                m_tasks.push_back({j, part, first, std::min(jobs[j].last, first + (step - 1))});
+            m_states[j].parts.resize(size_t(part));
+            m_progress.total += jobs[j].last - jobs[j].first + 1;
+        }
+    }
+
+    int Run() {
+        RunTasks(int(m_tasks.size()), m_options.jobs, m_progress, [this](int index, int worker) {
+            const Task& task = m_tasks[size_t(index)];
+            JobState& state = m_states[task.job];
+            if (state.FailedBefore(task.part))
+                return;
+            if (auto failure = RunTask(task, m_sources[size_t(worker)]))
+                state.Failed(task.part, std::move(*failure));
+        });
+        int status = ExitOk;
+        for (size_t j = 0; j < m_jobs.size(); ++j)
+            status = std::max(status, Finish(j));
+        return status;
+    }
+
+private:
+    std::optional<ToolFailure> RunTask(const Task& task, WorkerSource& worker) {
+        const ReportJob& job = m_jobs[task.job];
+        if (worker.job != task.job) {
+            worker.source.reset();
+            if (auto failure = TryRun(job.file, [&] {
+                    worker.source = std::make_unique<PageSource>(job.file, m_options.compressed);
+                }))
+                return failure;
+            worker.job = task.job;
+        }
+        std::optional<PdfBook> book;
+        if (m_options.format == RenderFormat::Pdf)
+            book.emplace(0);
+        for (int32_t n = task.first; n <= task.last; ++n) {
+            std::unique_ptr<TMetafile> page;
+            if (auto failure = TryFetch(*worker.source, job.file, n, page))
+                return failure;
+            std::string png = job.out + "-" + std::to_string(n) + ".png";
+            if (auto failure = TryRun(job.file + ": page " + std::to_string(n), [&] {
+                    if (book)
+                        book->AddPage(*page);
+                    else
+                        WritePng(png, RenderPageImage(*page, m_options.dpi));
+                }))
+                return failure;
+            ++m_progress.done;
+        }
+        if (book)
+            m_states[task.job].parts[size_t(task.part)] = book->Finish();
+        return std::nullopt;
+    }
+
+    static void WritePng(const std::string& fileName, const QImage& image) {
+        QByteArray bytes = EncodePng(image);
+        WriteWholeFile(fileName, {reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())});
+    }
+
+    // Reports the job's failure, or joins and writes its PDF.
+    int Finish(size_t j) {
+        JobState& state = m_states[j];
+        if (state.failure)
+            return state.failure->Report();
+        if (m_options.format != RenderFormat::Pdf)
+            return ExitOk;
+        const ReportJob& job = m_jobs[j];
+        return Attempt(job.out, [&] {
+            QByteArray pdf = MergePdfParts(state.parts, PdfDateFromOle(job.createdAt));
+            state.parts.clear();
+            WriteWholeFile(job.out, {reinterpret_cast<const uint8_t*>(pdf.constData()), size_t(pdf.size())});
+        });
+    }
+
+    const std::vector<ReportJob>& m_jobs;
+    const RenderOptions& m_options;
+    std::vector<Task> m_tasks;
+    std::vector<JobState> m_states;
+    std::vector<WorkerSource> m_sources;
+    TaskProgress m_progress;
+};
+
+// Opens file to learn its pages; fills job or reports why it cannot.
+int PrepareJob(const std::string& file, const RenderOptions& options, ReportJob& job) {
+    std::unique_ptr<PageSource> source;
+    if (int rc = OpenOrFail(file, options.compressed, source))
+        return rc;
+    if (source->PageCount() < 1)
+        return Fail(file, "the report has no pages");
+    job.file = file;
+    job.createdAt = source->CreatedAt();
+    job.first = options.page.value_or(1);
+    job.last = options.page.value_or(source->PlausiblePageCount());
+    if (job.first > source->PageCount())
+        return Fail(file, "there is no page " + std::to_string(job.first) + " (the report has " +
+                              std::to_string(source->PageCount()) + " pages)");
+    return ExitOk;
 }
 
-int RenderBatch(const RenderOptions&) {
-    return ExitFailure;
+} // namespace
+
+int RenderReports(const std::vector<ReportJob>& jobs, const RenderOptions& options) {
+    return ReportRenderer(jobs, options).Run();
 }
-int RunText(const ToolArgs&) {
-    return 1;
+
+int RenderSinglePdf(const RenderOptions& options) {
+    ReportJob job;
+    if (int rc = PrepareJob(options.files[0], options, job))
+        return rc;
+    job.out = options.out;
+    return RenderReports({job}, options);
 }
-int RunFind(const ToolArgs&) {
-    return 1;
-}
-int RunSalvage(const ToolArgs&) {
-    return 1;
+
+int RenderBatch(const RenderOptions& options) {
+    std::filesystem::path folder(options.out);
+    if (int rc = Attempt(options.out, [&] {
+            std::error_code error;
+            std::filesystem::create_directories(folder, error);
+            if (!std::filesystem::is_directory(folder))
+                throw EQRError("cannot make the folder: " + error.message());
+        }))
+        return rc;
+    std::map<std::string, std::string> bases; // output base name -> the file that claimed it
+    for (const std::string& file : options.files) {
+        std::string base = std::filesystem::path(file).stem().string();
+        if (auto [at, added] = bases.emplace(base, file); !added)
+            return UsageError(file + " and " + at->second + " would write the same output " + base);
+    }
+    std::vector<ReportJob> jobs;
+    int status = ExitOk;
+    for (const std::string& file : options.files) {
+        ReportJob job;
+        if (int rc = PrepareJob(file, options, job)) {
+            status = rc;
+            continue;
+        }
+        std::string base = (folder / std::filesystem::path(file).stem()).string();
+        job.out = options.format == RenderFormat::Pdf ? base + ".pdf" : base;
+        jobs.push_back(job);
+    }
+    return std::max(status, RenderReports(jobs, options));
 }

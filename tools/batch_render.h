@@ -1,23 +1,30 @@
 #pragma once
 
-// Rendering whole reports: the PDF of one report, with its pages drawn by
-// several workers, and the folder form of qrptool render.
+// Rendering whole reports on several worker threads: the PDF of a report
+// (drawn in parts of a fixed number of pages, one painter each, and joined,
+// so the bytes do not depend on the number of workers) or a PNG per page,
+// and the folder form of qrptool render.
 
 #include "render_options.h"
 
-#include <QByteArray>
-
 #include <string>
+#include <vector>
 
-class PageSource;
+// One report to render and where it goes.
+struct ReportJob {
+    std::string file;
+    std::string out; // the PDF file; for PNG the name before "-N.png"
+    int32_t first = 1, last = 0;
+    double createdAt = 0;
+};
 
-// The PDF of every page of source (or of options.page alone), read from file.
-// The bytes do not depend on options.jobs. Failures are reported against
-// file and return ExitFailure.
-int RenderReportPdf(PageSource& source, const std::string& file, const RenderOptions& options,
-                    QByteArray& pdf);
+// Renders every job in options.format (PDF or PNG) on options.jobs workers.
+// Every job is tried; failures are reported against their file, and the
+// status is that of the worst.
+int RenderReports(const std::vector<ReportJob>& jobs, const RenderOptions& options);
 
-// Renders each of options.files into the folder options.out: BASE.pdf, or
-// BASE-N.png for each page. Every report is tried; the status is that of
-// the worst failure.
+// The folder form: each of options.files becomes options.out/BASE.pdf, or
+// BASE-N.png per page.
 int RenderBatch(const RenderOptions& options);
+// The single-file PDF form: every page (or options.page) into options.out.
+int RenderSinglePdf(const RenderOptions& options);

@@ -26,13 +26,13 @@ int RenderOnePage(PageSource& source, const RenderOptions& options, QByteArray& 
 
 int RenderSingle(const RenderOptions& options) {
     const std::string& file = options.files[0];
+    if (options.format == RenderFormat::Pdf)
+        return RenderSinglePdf(options);
     std::unique_ptr<PageSource> source;
     if (int rc = OpenOrFail(file, options.compressed, source))
         return rc;
     QByteArray bytes;
-    int rc = options.format == RenderFormat::Pdf ? RenderReportPdf(*source, file, options, bytes)
-                                                 : RenderOnePage(*source, options, bytes);
-    if (rc)
+    if (int rc = RenderOnePage(*source, options, bytes))
         return rc;
     return Attempt(options.out, [&] {
         WriteWholeFile(options.out,

@@ -11,7 +11,10 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 
+#include <QHashSeed>
+
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -45,6 +48,15 @@ void EnsureGuiApplication() {
         return;
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Qt's chatter (missing runtime folder, font notes) is not the tool's to
+    // print; only its fatal errors pass.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtFatalMsg)
+            std::fprintf(stderr, "qrptool: %s\n", qPrintable(message));
+    });
+    // The PDF writer keeps its fonts in a hash: a fixed seed keeps their order,
+    // and so the bytes of a PDF, the same from run to run.
+    QHashSeed::setDeterministicGlobalSeed();
     static int argc = 1;
     static char name[] = "qrptool";
     static char* argv[] = {name, nullptr};

@@ -5,7 +5,10 @@
 #include "file_stream.h"
 #include "metafile.h"
 #include "page_list.h"
+#include "page_stream.h"
 #include "report_access.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -42,25 +45,37 @@ std::unique_ptr<TMetafile> PageSource::Fetch(int32_t pageNumber) {
     return pageNumber == 1 ? std::make_unique<TMetafile>(*m_emf) : nullptr;
 }
 
+int32_t PageSource::PlausiblePageCount() const {
+    constexpr int32_t SmallestRecord = 12 + int32_t(EmfBaseHeaderSize) + 20; // fields, header, EOF record
+    return m_emf ? 1 : std::min(PageCount(), m_list->PageStream()->Size() / SmallestRecord + 1);
+}
+
 double PageSource::CreatedAt() const {
     return m_emf ? 0 : m_list->FileHeader().CreatedAt;
 }
 
-int FetchOrFail(PageSource& source, const std::string& file, int32_t pageNumber,
-                std::unique_ptr<TMetafile>& page) {
+std::optional<ToolFailure> TryFetch(PageSource& source, const std::string& file, int32_t pageNumber,
+                                    std::unique_ptr<TMetafile>& page) {
+    std::string where = "page " + std::to_string(pageNumber) + ": ";
     try {
         page = source.Fetch(pageNumber);
     } catch (const EPageDamaged& error) {
-        return Fail(file, error.what()); // the message names the page
+        return ToolFailure{file, error.what()}; // the message names the page
     } catch (const Exception& error) {
-        return Fail(file, "page " + std::to_string(pageNumber) + ": " + error.what());
+        return ToolFailure{file, where + error.what()};
     } catch (const std::bad_alloc&) {
-        return Fail(file, "page " + std::to_string(pageNumber) + ": out of memory");
+        return ToolFailure{file, where + "out of memory"};
     }
     if (!page)
-        return Fail(file, "there is no page " + std::to_string(pageNumber) + " (the report has " +
-                              std::to_string(source.PageCount()) + " pages)");
-    return ExitOk;
+        return ToolFailure{file, "there is no page " + std::to_string(pageNumber) + " (the report has " +
+                                     std::to_string(source.PageCount()) + " pages)"};
+    return std::nullopt;
+}
+
+int FetchOrFail(PageSource& source, const std::string& file, int32_t pageNumber,
+                std::unique_ptr<TMetafile>& page) {
+    auto failure = TryFetch(source, file, pageNumber, page);
+    return failure ? failure->Report() : ExitOk;
 }
 
 int OpenOrFail(const std::string& file, CompressedOption compressed, std::unique_ptr<PageSource>& source) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class TMetafile;
@@ -27,6 +28,9 @@ public:
     std::unique_ptr<TMetafile> Fetch(int32_t pageNumber);
     // The report's creation time as an OLE date; 0 for a bare EMF.
     double CreatedAt() const;
+    // The most pages the file can hold: one more than its size allows, so
+    // that a header claiming more still has its first missing page reported.
+    int32_t PlausiblePageCount() const;
 
     // Whether the file starts with an EMF header record.
     static bool IsBareEmf(const std::string& fileName);
@@ -36,6 +40,12 @@ private:
     std::unique_ptr<TMetafile> m_emf;
 };
 
+struct ToolFailure;
+
+// Fetches page pageNumber of source into page, or says why it cannot:
+// "FILE: page N: MESSAGE", or that there is no such page.
+std::optional<ToolFailure> TryFetch(PageSource& source, const std::string& file, int32_t pageNumber,
+                                    std::unique_ptr<TMetafile>& page);
 // Fetches page pageNumber of source into page; on failure reports it against
 // file ("qrptool: FILE: page N: MESSAGE", or that there is no such page) and
 // returns ExitFailure.

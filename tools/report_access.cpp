@@ -15,14 +15,19 @@ int Fail(const std::string& file, const std::string& message) {
 }
 
 int Attempt(const std::string& file, const std::function<void()>& action) {
+    auto failure = TryRun(file, action);
+    return failure ? failure->Report() : ExitOk;
+}
+
+std::optional<ToolFailure> TryRun(const std::string& file, const std::function<void()>& action) {
     try {
         action();
     } catch (const Exception& error) {
-        return Fail(file, error.what());
+        return ToolFailure{file, error.what()};
     } catch (const std::bad_alloc&) {
-        return Fail(file, "out of memory");
+        return ToolFailure{file, "out of memory"};
     }
-    return ExitOk;
+    return std::nullopt;
 }
 
 std::unique_ptr<TQRPageList> OpenReport(const std::string& fileName, CompressedOption compressed) {

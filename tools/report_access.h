@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -19,6 +20,15 @@ class TQRPageList;
 int Fail(const std::string& file, const std::string& message);
 // Runs action; an error it raises is reported against file (ExitFailure).
 int Attempt(const std::string& file, const std::function<void()>& action);
+
+// A failure kept for later (work on other threads reports in order at the end).
+struct ToolFailure {
+    std::string file;
+    std::string message;
+    int Report() const { return Fail(file, message); }
+};
+// Runs action; an error it raises comes back as a failure against file.
+std::optional<ToolFailure> TryRun(const std::string& file, const std::function<void()>& action);
 
 // A report read from a file, its pages decoded as the option says.
 std::unique_ptr<TQRPageList> OpenReport(const std::string& fileName, CompressedOption compressed);

@@ -1,0 +1,23 @@
+#pragma once
+
+// Joins PDF documents that QPdfWriter wrote into one, so that the pages of a
+// report can be drawn into several documents at once (one painter each) and
+// still come out as one file. Only Qt's own layout is accepted: a classic
+// cross-reference table, the document information as object 1, the catalog
+// as object 2 and the page tree as object 3 with every page a direct kid.
+// Each part's other objects are copied in order, renumbered after the parts
+// before it; the result depends only on the parts, never on which thread
+// wrote them.
+
+#include <QByteArray>
+
+#include <string>
+#include <vector>
+
+// creationDate: "D:YYYYMMDDHHmmSS" for /CreationDate, or empty for none.
+// Raises EQRError when a part is not in the expected layout.
+QByteArray MergePdfParts(const std::vector<QByteArray>& parts, const std::string& creationDate);
+
+// The PDF date of an OLE date (days since 30 December 1899, local time), or
+// empty when it is 0 or not a valid date.
+std::string PdfDateFromOle(double oleDate);
