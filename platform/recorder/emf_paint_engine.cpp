@@ -161,9 +161,12 @@ void EmfPaintEngine::drawImage(const QRectF& rect, const QImage& image, const QR
 void EmfPaintEngine::drawTextItem(const QPointF& origin, const QTextItem& item) {
     if (item.text().isEmpty())
         return;
-    if (item.renderFlags() & QTextItem::RightToLeft) {
-        // Right-to-left runs are recorded as glyph outlines: their advances
-        // are in visual order, which a Dx array cannot carry.
+    // Glyph outlines instead of text for right-to-left runs (their advances
+    // are in visual order, which a Dx array cannot carry) and for text
+    // painted with a gradient or translucent pen (GDI text has one solid
+    // colour); QPainter then paints those fills as it paints any other.
+    const QBrush ink = state->pen().brush();
+    if ((item.renderFlags() & QTextItem::RightToLeft) || ink.style() != Qt::SolidPattern || !ink.isOpaque()) {
         m_decorations.Clear();
         QPaintEngine::drawTextItem(origin, item);
         return;

@@ -140,6 +140,13 @@ INSTANTIATE_TEST_SUITE_P(
                                    p.setPen(Qt::darkRed);
                                    Text(p, "Liberation Mono", 16, "R$ 1.234,56", 125);
                                }},
+                      PlayCase{"TranslucentAndRightToLeftText",
+                               [](QPainter& p) {
+                                   p.setPen(QColor(200, 0, 0, 110));
+                                   Text(p, "DejaVu Sans", 40, "RASCUNHO", 70, true);
+                                   p.setPen(Qt::black);
+                                   Text(p, "DejaVu Sans", 16, "שלום עולם", 130);
+                               }},
                       PlayCase{"UnderlinedText",
                                [](QPainter& p) {
                                    QFont font("Liberation Sans");

@@ -140,6 +140,32 @@ TEST(TextRecord, RotatedTextFollowsTheWorldTransform) {
     EXPECT_LT(transform, text);
 }
 
+struct OutlineCase {
+    std::string name;
+    QString text;
+    QColor color;
+};
+
+class TextAsOutlines : public ::testing::TestWithParam<OutlineCase> {};
+
+TEST_P(TextAsOutlines, IsRecordedAsFilledGlyphs) {
+    const OutlineCase& c = GetParam();
+    const TMetafile page = RecordPage(400, 100, [&](QPainter& p) {
+        p.setFont(PixelFont("DejaVu Sans", 20));
+        p.setPen(c.color);
+        p.drawText(10, 50, c.text);
+    });
+    const auto records = RecordsOf(page);
+    EXPECT_TRUE(OfType(records, T::ExtTextOutW).empty());
+    EXPECT_FALSE(OfType(records, T::FillPath).empty() && OfType(records, T::AlphaBlend).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, TextAsOutlines,
+                         ::testing::Values(OutlineCase{"RightToLeft", QString::fromUtf8("שלום עולם"),
+                                                       Qt::black},
+                                           OutlineCase{"TranslucentInk", "Rascunho", QColor(255, 0, 0, 90)}),
+                         [](const auto& info) { return info.param.name; });
+
 TEST(TextRecord, SurrogatePairsKeepOneAdvancePerCodeUnit) {
     const QString text = QString::fromUtf8("a\U0001D400b"); // a, MATHEMATICAL BOLD A, b
     const TMetafile page = RecordPage(400, 100, [&](QPainter& p) { p.drawText(10, 50, text); });
