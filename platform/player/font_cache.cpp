@@ -1,7 +1,9 @@
 #include "font_cache.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QStringDecoder>
+#include <QThread>
 
 #include <array>
 #include <cmath>
@@ -165,7 +167,21 @@ double FontCache::EmSize(const LogFontW& font, double logicalHeight) {
 // tools render pages on several threads at once.
 FontCache& FontCache::Instance() {
     static thread_local FontCache cache;
+    static thread_local bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        QCoreApplication* app = QCoreApplication::instance();
+        if (app && app->thread() == QThread::currentThread())
+            QObject::connect(app, &QObject::destroyed, [c = &cache] { c->Clear(); });
+    }
     return cache;
+}
+
+void FontCache::Clear() {
+    m_lastRaw = nullptr;
+    m_fonts.clear();
+    m_cellRatios.clear();
+    m_families.clear();
 }
 
 std::vector<DecodedChar> DecodeAnsi(const std::vector<uint16_t>& bytes, uint8_t charSet) {

@@ -28,8 +28,10 @@ public:
     // face's own metrics; 0 picks a default.
     double EmSize(const LogFontW& font, double logicalHeight);
 
-    // The calling thread's cache.
+    // The calling thread's cache. The GUI thread's one lets its fonts go when
+    // the application object goes, before Qt's font machinery is torn down.
     static FontCache& Instance();
+    void Clear();
 
 private:
     using Key = std::tuple<QString, int, bool, int>; // family, weight, italic, size in 1/16 px

@@ -29,6 +29,8 @@ public:
         if (!QGuiApplication::instance())
             m_app = std::make_unique<QGuiApplication>(argc, argv);
     }
+    // Before exit: Qt's own statics must outlive the application object.
+    void TearDown() override { m_app.reset(); }
 
 private:
     std::unique_ptr<QGuiApplication> m_app;
