@@ -46,6 +46,6 @@ int RunRender(const ToolArgs& tool) {
     ParsedRenderOptions parsed = ParseRenderOptions(tool);
     if (!parsed.error.empty())
         return UsageError(parsed.error);
-    EnsureGuiApplication();
+    GuiApplicationScope gui;
     return parsed.options.batch ? RenderBatch(parsed.options) : RenderSingle(parsed.options);
 }

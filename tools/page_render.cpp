@@ -43,7 +43,7 @@ QPageLayout LayoutFor(const TMetafile& page) {
 
 } // namespace
 
-void EnsureGuiApplication() {
+GuiApplicationScope::GuiApplicationScope() {
     if (QGuiApplication::instance())
         return;
     if (!std::getenv("QT_QPA_PLATFORM"))
@@ -60,8 +60,10 @@ void EnsureGuiApplication() {
     static int argc = 1;
     static char name[] = "qrptool";
     static char* argv[] = {name, nullptr};
-    static QGuiApplication application(argc, argv);
+    m_application = std::make_unique<QGuiApplication>(argc, argv);
 }
+
+GuiApplicationScope::~GuiApplicationScope() = default;
 
 QSizeF PageSizeMm(const TMetafile& page) {
     const RectL& frame = page.Header().frame;

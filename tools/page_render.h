@@ -15,9 +15,22 @@ class QPainter;
 class QPdfWriter;
 class TMetafile;
 
-// Makes the process a (window-less) Qt GUI application, which fonts need;
-// the offscreen platform is used unless another is set. Call before drawing.
-void EnsureGuiApplication();
+class QGuiApplication;
+
+// Makes the process a window-less Qt GUI application, which fonts need, for
+// as long as the scope lives (it ends before the process does, while the
+// caches that hang on the application are still there); the offscreen
+// platform is used unless another is set. Hold one while drawing.
+class GuiApplicationScope {
+public:
+    GuiApplicationScope();
+    ~GuiApplicationScope();
+    GuiApplicationScope(const GuiApplicationScope&) = delete;
+    GuiApplicationScope& operator=(const GuiApplicationScope&) = delete;
+
+private:
+    std::unique_ptr<QGuiApplication> m_application;
+};
 
 // The page's size in millimetres, from its frame; raises EQRError
 // ("page has no size") when the frame is empty or absurd.

@@ -1,0 +1,11 @@
+#include "text_fold.h"
+
+QString FoldForSearch(const QString& text) {
+    QString decomposed = text.normalized(QString::NormalizationForm_KD);
+    QString folded;
+    folded.reserve(decomposed.size());
+    for (QChar c : decomposed)
+        if (!c.isMark())
+            folded += c;
+    return folded.toCaseFolded();
+}
