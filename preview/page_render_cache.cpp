@@ -11,18 +11,20 @@ qint64 DevicePixels(const QSize& size, qreal pixelRatio) {
 }
 } // namespace
 
+// The buffer itself is kept for the next page of the same size: a fresh one
+// of this size costs more in page faults than rendering the visible part.
 void TPageRenderCache::Clear() {
-    m_buffer = QImage();
     m_window = QRect();
     m_rendered = QRegion();
 }
 
 void TPageRenderCache::Paint(QPainter& target, const QRect& exposed, const QSize& imageSize, qreal pixelRatio,
-                             const Renderer& render) {
-    if (imageSize != m_imageSize || pixelRatio != m_pixelRatio) {
+                             const QColor& ground, const Renderer& render) {
+    if (imageSize != m_imageSize || pixelRatio != m_pixelRatio || ground != m_ground) {
         Clear();
         m_imageSize = imageSize;
         m_pixelRatio = pixelRatio;
+        m_ground = ground;
     }
     const QRect area = exposed & QRect(QPoint(0, 0), imageSize);
     if (area.isEmpty()) {
@@ -68,19 +70,21 @@ void TPageRenderCache::PlaceWindow(const QRect& exposed) {
     m_rendered = QRegion();
     const QSize deviceSize(static_cast<int>(std::ceil(window.width() * m_pixelRatio)),
                            static_cast<int>(std::ceil(window.height() * m_pixelRatio)));
-    m_buffer = QImage(deviceSize, QImage::Format_ARGB32_Premultiplied);
-    m_buffer.setDevicePixelRatio(m_pixelRatio);
+    if (m_buffer.size() != deviceSize) {
+        m_buffer = QImage(deviceSize, QImage::Format_RGB32);
+    }
 }
 
-// Clears the area to transparent (the frame leaves two corners unpainted) and
-// replays the page clipped to it.
+// Lays the ground (the frame leaves two corners unpainted) and replays the
+// page clipped to the area. The pixel ratio is a scale of the painter's own
+// transform rather than the buffer's, so that the page's text is laid out
+// and its glyphs cached at the device's pixel size.
 void TPageRenderCache::Render(const QRect& area, const Renderer& render) {
     QPainter painter(&m_buffer);
+    painter.scale(m_pixelRatio, m_pixelRatio);
     painter.translate(-m_window.topLeft());
     painter.setClipRect(area);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(area, Qt::transparent);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.fillRect(area, m_ground);
     render(painter);
     painter.end();
     m_rendered += area;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QRect>
 #include <QRegion>
@@ -19,6 +20,10 @@ class QPainter;
 // each side and moves when the view leaves it. Within the buffer only what has
 // been asked for is rendered: a paint renders the exposed part it lacks, and
 // RenderRest fills the remainder when the application is idle.
+//
+// The buffer is opaque: whatever the page leaves unpainted is filled with the
+// ground colour the paint names (the background behind the page), so that a
+// paint is a plain copy rather than a blend.
 class TPageRenderCache {
 public:
     // Draws the whole image in image coordinates onto the given painter.
@@ -30,10 +35,10 @@ public:
     void Clear();
 
     // Copies `exposed` (image coordinates) onto `target`, rendering first the
-    // part of it that is not in the buffer yet. A change of image size or
-    // pixel ratio clears the buffer.
+    // part of it that is not in the buffer yet. A change of image size, pixel
+    // ratio or ground colour clears the buffer.
     void Paint(QPainter& target, const QRect& exposed, const QSize& imageSize, qreal pixelRatio,
-               const Renderer& render);
+               const QColor& ground, const Renderer& render);
 
     // Renders whatever part of the buffer is still blank. Returns false when
     // there was nothing to do.
@@ -54,4 +59,5 @@ private:
     QRegion m_rendered;
     QSize m_imageSize;
     qreal m_pixelRatio = 0;
+    QColor m_ground;
 };

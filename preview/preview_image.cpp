@@ -9,6 +9,9 @@
 
 TQRPreviewImage::TQRPreviewImage(QWidget* owner) : QWidget(owner) {
     setGeometry(0, 0, 100, 50);
+    // Every pixel is painted here (the ground where the page leaves any), so
+    // the viewport need not be painted beneath.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     m_renderRestTimer.setSingleShot(true);
     m_renderRestTimer.setInterval(0);
     connect(&m_renderRestTimer, &QTimer::timeout, this, &TQRPreviewImage::RenderRest);
@@ -30,12 +33,15 @@ void TQRPreviewImage::DrawPage() {
     repaint();
 }
 
+// Without a page only the ground shows, as if the image were not there.
 void TQRPreviewImage::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const QColor ground = palette().color(backgroundRole());
     if (!PageReady()) {
+        painter.fillRect(event->rect(), ground);
         return;
     }
-    QPainter painter(this);
-    m_cache.Paint(painter, event->rect(), size(), devicePixelRatioF(),
+    m_cache.Paint(painter, event->rect(), size(), devicePixelRatioF(), ground,
                   [this](QPainter& target) { RenderPage(target); });
     if (!m_cache.Complete()) {
         m_renderRestTimer.start();

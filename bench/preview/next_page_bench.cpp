@@ -5,7 +5,7 @@
 //
 // PageTurn times the key press up to the painted page (the visible part is
 // rendered at once); the rest of the page is rendered when the application
-// is idle, which PageTurnAndIdleRender adds. Run offscreen:
+// is idle, which PageTurnAndIdleRender adds (so scrolling then only copies). Run offscreen:
 //   QT_QPA_PLATFORM=offscreen preview_bench
 // and with QT_SCALE_FACTOR=2 for a HiDPI screen.
 #include "preview_control.h"
@@ -13,6 +13,7 @@
 #include "standard_preview.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -43,11 +44,17 @@ public:
     ~PreviewBench() { delete m_window; }
 
     // Next page, or back to the first from the last, so that every press
-    // changes the page.
+    // changes the page. The key goes to the native window, as the window
+    // system delivers it; the page is painted before the press returns.
+    // (QTest's key clicks would also run the event loop, and with it the
+    // idle rendering.)
     void TurnPage() {
         const bool last = m_window->QRPreview->PageNumber() == Pages;
-        QTest::keyClick(m_window->windowHandle(), last ? Qt::Key_Home : Qt::Key_PageDown);
-        QCoreApplication::sendPostedEvents();
+        const Qt::Key key = last ? Qt::Key_Home : Qt::Key_PageDown;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window->windowHandle(), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window->windowHandle(), &release);
     }
 
     static void Idle() { QCoreApplication::processEvents(); }

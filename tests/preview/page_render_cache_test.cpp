@@ -34,7 +34,7 @@ private slots:
     void RepaintsCopyWhatWasRendered();
     void RestIsRenderedOnceThenNothing();
     void ClearForgetsThePage();
-    void SizeOrRatioChangeRendersAgain();
+    void SizeRatioOrGroundChangeRendersAgain();
     void HighRatioRendersAtDeviceResolution_data();
     void HighRatioRendersAtDeviceResolution();
     void HugeImagesKeepOnlyAWindow();
@@ -45,12 +45,12 @@ void PageRenderCacheTest::RepaintsCopyWhatWasRendered() {
     CountingRenderer renderer;
     QImage target = Target(QSize(400, 600), 1);
     QPainter painter(&target);
-    cache.Paint(painter, QRect(0, 0, 400, 300), QSize(400, 600), 1, renderer.Function());
-    cache.Paint(painter, QRect(0, 0, 400, 300), QSize(400, 600), 1, renderer.Function());
-    cache.Paint(painter, QRect(50, 50, 100, 100), QSize(400, 600), 1, renderer.Function());
+    cache.Paint(painter, QRect(0, 0, 400, 300), QSize(400, 600), 1, Qt::gray, renderer.Function());
+    cache.Paint(painter, QRect(0, 0, 400, 300), QSize(400, 600), 1, Qt::gray, renderer.Function());
+    cache.Paint(painter, QRect(50, 50, 100, 100), QSize(400, 600), 1, Qt::gray, renderer.Function());
     QCOMPARE(renderer.calls, 1);
     QVERIFY(!cache.Complete());
-    cache.Paint(painter, QRect(0, 250, 400, 100), QSize(400, 600), 1, renderer.Function());
+    cache.Paint(painter, QRect(0, 250, 400, 100), QSize(400, 600), 1, Qt::gray, renderer.Function());
     QCOMPARE(renderer.calls, 2);
 }
 
@@ -59,11 +59,11 @@ void PageRenderCacheTest::RestIsRenderedOnceThenNothing() {
     CountingRenderer renderer;
     QImage target = Target(QSize(400, 600), 1);
     QPainter painter(&target);
-    cache.Paint(painter, QRect(0, 0, 400, 300), QSize(400, 600), 1, renderer.Function());
+    cache.Paint(painter, QRect(0, 0, 400, 300), QSize(400, 600), 1, Qt::gray, renderer.Function());
     QVERIFY(cache.RenderRest(renderer.Function()));
     QVERIFY(cache.Complete());
     QVERIFY(!cache.RenderRest(renderer.Function()));
-    cache.Paint(painter, QRect(0, 0, 400, 600), QSize(400, 600), 1, renderer.Function());
+    cache.Paint(painter, QRect(0, 0, 400, 600), QSize(400, 600), 1, Qt::gray, renderer.Function());
     QCOMPARE(renderer.calls, 2);
     QCOMPARE(target.pixelColor(200, 590), QColor(Qt::white));
 }
@@ -73,21 +73,22 @@ void PageRenderCacheTest::ClearForgetsThePage() {
     CountingRenderer renderer;
     QImage target = Target(QSize(400, 600), 1);
     QPainter painter(&target);
-    cache.Paint(painter, QRect(0, 0, 400, 600), QSize(400, 600), 1, renderer.Function());
+    cache.Paint(painter, QRect(0, 0, 400, 600), QSize(400, 600), 1, Qt::gray, renderer.Function());
     cache.Clear();
-    cache.Paint(painter, QRect(0, 0, 400, 600), QSize(400, 600), 1, renderer.Function());
+    cache.Paint(painter, QRect(0, 0, 400, 600), QSize(400, 600), 1, Qt::gray, renderer.Function());
     QCOMPARE(renderer.calls, 2);
 }
 
-void PageRenderCacheTest::SizeOrRatioChangeRendersAgain() {
+void PageRenderCacheTest::SizeRatioOrGroundChangeRendersAgain() {
     TPageRenderCache cache;
     CountingRenderer renderer;
     QImage target = Target(QSize(400, 600), 2);
     QPainter painter(&target);
-    cache.Paint(painter, QRect(0, 0, 400, 600), QSize(400, 600), 1, renderer.Function());
-    cache.Paint(painter, QRect(0, 0, 400, 600), QSize(400, 600), 2, renderer.Function());
-    cache.Paint(painter, QRect(0, 0, 400, 600), QSize(401, 600), 2, renderer.Function());
-    QCOMPARE(renderer.calls, 3);
+    cache.Paint(painter, QRect(0, 0, 400, 600), QSize(400, 600), 1, Qt::gray, renderer.Function());
+    cache.Paint(painter, QRect(0, 0, 400, 600), QSize(400, 600), 2, Qt::gray, renderer.Function());
+    cache.Paint(painter, QRect(0, 0, 400, 600), QSize(401, 600), 2, Qt::gray, renderer.Function());
+    cache.Paint(painter, QRect(0, 0, 400, 600), QSize(401, 600), 2, Qt::darkGray, renderer.Function());
+    QCOMPARE(renderer.calls, 4);
 }
 
 // What the cache puts on a screen of any pixel ratio is exactly what drawing
@@ -112,9 +113,9 @@ void PageRenderCacheTest::HighRatioRendersAtDeviceResolution() {
     QImage cached = Target(QSize(400, 600), ratio);
     {
         QPainter painter(&cached);
-        cache.Paint(painter, QRect(0, 0, 400, 300), QSize(400, 600), ratio, renderer.Function());
+        cache.Paint(painter, QRect(0, 0, 400, 300), QSize(400, 600), ratio, Qt::gray, renderer.Function());
         cache.RenderRest(renderer.Function());
-        cache.Paint(painter, QRect(0, 300, 400, 300), QSize(400, 600), ratio, renderer.Function());
+        cache.Paint(painter, QRect(0, 300, 400, 300), QSize(400, 600), ratio, Qt::gray, renderer.Function());
     }
     QCOMPARE(cached, direct);
 }
@@ -126,9 +127,9 @@ void PageRenderCacheTest::HugeImagesKeepOnlyAWindow() {
     QImage target = Target(QSize(800, 600), 1);
     QPainter painter(&target);
     painter.translate(-5000, -8000);
-    cache.Paint(painter, QRect(5000, 8000, 800, 600), huge, 1, renderer.Function());
+    cache.Paint(painter, QRect(5000, 8000, 800, 600), huge, 1, Qt::gray, renderer.Function());
     QCOMPARE(cache.Window(), QRect(4200, 7400, 2400, 1800));
-    cache.Paint(painter, QRect(5100, 8100, 800, 600), huge, 1, renderer.Function());
+    cache.Paint(painter, QRect(5100, 8100, 800, 600), huge, 1, Qt::gray, renderer.Function());
     QCOMPARE(renderer.calls, 2);
     QCOMPARE(cache.Window(), QRect(4200, 7400, 2400, 1800));
 }
