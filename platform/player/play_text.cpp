@@ -58,11 +58,19 @@ QList<quint32> GlyphIds(const std::vector<DecodedChar>& chars, const QRawFont& r
             ids[i] = chars[i].code;
         return ids;
     }
-    QString text;
-    for (const DecodedChar& c : chars)
-        text += c.code > 0xFFFF ? QString::fromUcs4(&c.code, 1) : QString(QChar(char16_t(c.code)));
+    std::u16string text; // UTF-16 for the font's character map, without a QString per string
+    text.reserve(chars.size());
+    for (const DecodedChar& c : chars) {
+        if (c.code > 0xFFFF) {
+            text.push_back(QChar::highSurrogate(c.code));
+            text.push_back(QChar::lowSurrogate(c.code));
+        } else {
+            text.push_back(char16_t(c.code));
+        }
+    }
     int count = int(ids.size());
-    if (!raw.glyphIndexesForChars(text.constData(), int(text.size()), ids.data(), &count) ||
+    if (!raw.glyphIndexesForChars(reinterpret_cast<const QChar*>(text.data()), int(text.size()), ids.data(),
+                                  &count) ||
         count != ids.size())
         for (size_t i = 0; i < chars.size(); ++i)
             ids[i] = raw.glyphIndexesForString(QString::fromUcs4(&chars[i].code, 1)).value(0);
@@ -215,7 +223,8 @@ Status PlayItem(EmfPlayback& pb, const TextRecord& record, const TextItem& item)
                             Qt::IntersectClip);
     }
     QPointF pixelStart = start * frame.scale;
-    if (painter.pen() != QPen(pb.dc.textColor)) // setting a pen is not free; a page sets few colours
+    const QPen& pen = painter.pen(); // setting a pen is not free; a page uses few text colours
+    if (pen.color() != pb.dc.textColor || pen.style() != Qt::SolidLine)
         painter.setPen(pb.dc.textColor);
     if (pb.dc.bkMode == gdi::Opaque || font.underline || font.strikeOut) {
         painter.setWorldTransform(textToOutput);
