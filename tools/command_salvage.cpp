@@ -1,0 +1,62 @@
+// qrptool salvage IN OUT: writes a new report with every page that can still
+// be read from a damaged one, in order, and prints which pages were kept and
+// which were lost (with why). The status is 0 when every page was kept and 1
+// when some were lost (OUT is still written) or none could be read (no OUT).
+
+#include "file_stream.h"
+#include "page_list.h"
+#include "report_access.h"
+#include "salvage_scan.h"
+
+#include <iostream>
+
+namespace {
+
+std::vector<uint8_t> ReadWholeFile(const std::string& fileName) {
+    auto file = TFileStream::OpenRead(fileName);
+    std::vector<uint8_t> bytes(size_t(file->Size()));
+    file->ReadBuffer(bytes.data(), int32_t(bytes.size()));
+    return bytes;
+}
+
+std::string PageRange(int32_t first, int32_t last) {
+    return first == last ? std::to_string(first) : std::to_string(first) + "-" + std::to_string(last);
+}
+
+void PrintOutcome(const SalvageResult& result) {
+    std::cout << "kept:";
+    for (size_t i = 0; i < result.kept.size();) {
+        size_t j = i;
+        while (j + 1 < result.kept.size() && result.kept[j + 1].number == result.kept[j].number + 1)
+            ++j;
+        std::cout << (i ? ", " : " ") << PageRange(result.kept[i].number, result.kept[j].number);
+        i = j + 1;
+    }
+    std::cout << " (" << result.kept.size() << " pages)\n";
+    for (const LostPages& lost : result.lost)
+        std::cout << "lost: " << PageRange(lost.first, lost.last) << ": " << lost.why << "\n";
+}
+
+} // namespace
+
+int RunSalvage(const ToolArgs& tool) {
+    const std::string& in = tool.args[0];
+    const std::string& out = tool.args[1];
+    std::vector<uint8_t> bytes;
+    if (int rc = Attempt(in, [&] { bytes = ReadWholeFile(in); }))
+        return rc;
+    SalvageResult result = SalvageReport(bytes);
+    PrintOutcome(result);
+    if (result.kept.empty())
+        return Fail(in, "no page could be read");
+    auto report = NewReport(false);
+    for (const SalvagedPage& page : result.kept)
+        if (int rc = Attempt(out, [&] { report->AppendPage(page.page); }))
+            return rc;
+    if (int rc = Attempt(out, [&] {
+            report->CommitHeader();
+            report->WriteReportFile(out);
+        }))
+        return rc;
+    return result.lost.empty() ? ExitOk : ExitFailure;
+}

@@ -1,4 +1,0 @@
-#include "tool_command.h"
-int RunSalvage(const ToolArgs&) {
-    return 1;
-}
