@@ -5,6 +5,7 @@
 #include "emf_shape_records.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <QPainterPath>
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 // The paint engine of the recording device: turns QPainter's calls into EMF

@@ -16,7 +16,7 @@ constexpr uint32_t PsSolid = 0, PsDash = 1, PsDot = 2, PsDashDot = 3, PsDashDotD
 constexpr uint32_t PsEndcapRound = 0x000, PsEndcapSquare = 0x100, PsEndcapFlat = 0x200;
 constexpr uint32_t PsJoinRound = 0x0000, PsJoinBevel = 0x1000, PsJoinMiter = 0x2000;
 constexpr uint32_t PsCosmetic = 0x00000, PsGeometric = 0x10000;
-constexpr uint32_t BsSolid = 0, BsHatched = 2, BsDibPatternPt = 6;
+constexpr uint32_t BsSolid = 0, BsHatched = 2;
 constexpr uint32_t DibRgbColors = 0;
 constexpr double UnitsPerPixel = EmfLogicalUnitsPerPixel;
 
