@@ -37,18 +37,20 @@ QRect PixelRect(const QRectF& r) {
 
 } // namespace
 
-QRegion MappedRectRegion(const QRectF& rect, const QTransform& toOutput) {
+QRegion MappedRectRegion(EmfPlayback& pb, const QRectF& rect, const QTransform& toOutput) {
     if (!toOutput.isRotating())
         return QRegion(PixelRect(toOutput.mapRect(rect.normalized())));
-    return QRegion(toOutput.map(QPolygonF(rect)).toPolygon());
+    QPainterPath turned; // a turned rectangle: a polygon, cut to the device
+    turned.addRect(rect);
+    return MappedPathRegion(pb, turned, toOutput);
 }
 
-QRegion MappedRectsRegion(const std::vector<RectL>& rects, const QTransform& toOutput) {
+QRegion MappedRectsRegion(EmfPlayback& pb, const std::vector<RectL>& rects, const QTransform& toOutput) {
     std::vector<QRegion> parts;
     parts.reserve(rects.size());
     for (const RectL& r : rects)
         parts.push_back(
-            MappedRectRegion(QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom)), toOutput));
+            MappedRectRegion(pb, QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom)), toOutput));
     return UniteAll(parts);
 }
 

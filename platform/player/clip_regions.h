@@ -14,10 +14,10 @@ class EmfPlayback;
 // Building and combining clip regions in output device pixels.
 
 // A rectangle given in some units, mapped to the output.
-QRegion MappedRectRegion(const QRectF& rect, const QTransform& toOutput);
+QRegion MappedRectRegion(EmfPlayback& pb, const QRectF& rect, const QTransform& toOutput);
 // A list of rectangles (region data), mapped to the output; the union is
 // built pairwise so that many rectangles stay O(n log n).
-QRegion MappedRectsRegion(const std::vector<RectL>& rects, const QTransform& toOutput);
+QRegion MappedRectsRegion(EmfPlayback& pb, const std::vector<RectL>& rects, const QTransform& toOutput);
 // The area a path encloses, mapped to the output.
 QRegion MappedPathRegion(EmfPlayback& pb, const QPainterPath& path, const QTransform& toOutput);
 

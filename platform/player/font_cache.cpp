@@ -167,14 +167,19 @@ double FontCache::EmSize(const LogFontW& font, double logicalHeight) {
 // tools render pages on several threads at once.
 FontCache& FontCache::Instance() {
     static thread_local FontCache cache;
-    static thread_local bool hooked = false;
-    if (!hooked) {
-        hooked = true;
+    if (!cache.m_hooked) {
+        cache.m_hooked = true;
         QCoreApplication* app = QCoreApplication::instance();
         if (app && app->thread() == QThread::currentThread())
-            QObject::connect(app, &QObject::destroyed, [c = &cache] { c->Clear(); });
+            cache.m_appGone = QObject::connect(app, &QObject::destroyed, [c = &cache] { c->Clear(); });
     }
     return cache;
+}
+
+// A cache that goes before the application object (a thread's, or the GUI
+// thread's when the application outlives main) must not be called back.
+FontCache::~FontCache() {
+    QObject::disconnect(m_appGone);
 }
 
 void FontCache::Clear() {

@@ -3,6 +3,7 @@
 #include "emf_record_structs.h"
 
 #include <QFont>
+#include <QObject>
 #include <QRawFont>
 #include <QString>
 
@@ -33,6 +34,11 @@ public:
     static FontCache& Instance();
     void Clear();
 
+    FontCache() = default;
+    ~FontCache();
+    FontCache(const FontCache&) = delete;
+    FontCache& operator=(const FontCache&) = delete;
+
 private:
     using Key = std::tuple<QString, int, bool, int>; // family, weight, italic, size in 1/16 px
     std::map<Key, QRawFont> m_fonts;
@@ -42,6 +48,8 @@ private:
     LogFontW m_lastFont;
     int m_lastSize = -1;
     const QRawFont* m_lastRaw = nullptr;
+    QMetaObject::Connection m_appGone; // clears the cache when the application object goes
+    bool m_hooked = false;
 };
 
 // Decodes 8-bit text by the font's charset (cp1252 for ANSI, cp1251 for

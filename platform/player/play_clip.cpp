@@ -24,11 +24,11 @@ Status CombineAndApply(EmfPlayback& pb, const QRegion& region, uint32_t mode) {
 } // namespace
 
 Status PlayIntersectClipRect(EmfPlayback& pb, const RectRecord& record) {
-    return CombineAndApply(pb, MappedRectRegion(LogicalRect(record.rect), pb.LogicalToOutput()), RgnAnd);
+    return CombineAndApply(pb, MappedRectRegion(pb, LogicalRect(record.rect), pb.LogicalToOutput()), RgnAnd);
 }
 
 Status PlayExcludeClipRect(EmfPlayback& pb, const RectRecord& record) {
-    return CombineAndApply(pb, MappedRectRegion(LogicalRect(record.rect), pb.LogicalToOutput()), RgnDiff);
+    return CombineAndApply(pb, MappedRectRegion(pb, LogicalRect(record.rect), pb.LogicalToOutput()), RgnDiff);
 }
 
 Status PlayOffsetClip(EmfPlayback& pb, const PointRecord& record) {
@@ -64,7 +64,7 @@ Status PlaySelectClipRegion(EmfPlayback& pb, const RegionRecord& record) {
     }
     if (!pb.SpendClipBudget(int64_t(record.rects.size())))
         return Ok();
-    return CombineAndApply(pb, MappedRectsRegion(record.rects, pb.DeviceToOutput()), record.mode);
+    return CombineAndApply(pb, MappedRectsRegion(pb, record.rects, pb.DeviceToOutput()), record.mode);
 }
 
 Status PlaySelectClipPath(EmfPlayback& pb, const ValueRecord& record) {

@@ -160,6 +160,16 @@ const MalformedCase MalformedCases[] = {
          w.Font(1, -400, u"Times New Roman").Select(1).Text(0, 0, u"Ab");
      },
      1},
+    {"ClipRectsUnderRotation", // found by fuzzing: turned clip rectangles far off the page took seconds
+     [](EmfWriter& w) {
+         w.Add(T::SaveDC, {})
+             .Add(T::ModifyWorldTransform, {F(0.55f), F(-0.32f), F(0.32f), F(0.55f), 0, F(4459), 2});
+         for (int i = 0; i < 200; ++i)
+             w.Add(i % 3 ? T::IntersectClipRect : T::ExcludeClipRect,
+                   {13250, U(1900 + 10 * i), 13450, U(2300 + 10 * i)});
+         w.Add(T::RestoreDC, {U(-1)});
+     },
+     0},
     {"EscapementMostNegative", // found by fuzzing: negating it overflowed
      [](EmfWriter& w) { w.Font(1, -20, u"Arial", 400, 0, INT32_MIN).Select(1).Text(10, 10, u"Ab"); }, 0},
 };
