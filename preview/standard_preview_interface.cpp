@@ -2,16 +2,28 @@
 
 #include "standard_preview.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 
-QObject* TQRStandardPreviewInterface::ShowPreviewWindow(TQRPrinter* printer) {
+namespace {
+// The application owns the window: one still open when the application quits
+// goes with it.
+TQRStandardPreview* CreateWindow(TQRPrinter* printer) {
     auto* window = new TQRStandardPreview(nullptr, printer);
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, window,
+                     &QObject::deleteLater);
+    return window;
+}
+} // namespace
+
+QObject* TQRStandardPreviewInterface::ShowPreviewWindow(TQRPrinter* printer) {
+    TQRStandardPreview* window = CreateWindow(printer);
     window->ShowWithStatus();
     return window;
 }
 
 QObject* TQRStandardPreviewInterface::ShowPreviewWindowModal(TQRPrinter* printer) {
-    auto* window = new TQRStandardPreview(nullptr, printer);
+    TQRStandardPreview* window = CreateWindow(printer);
     window->setWindowModality(Qt::ApplicationModal);
     QEventLoop modalRun;
     QObject::connect(window, &TQRStandardPreview::Closed, &modalRun, &QEventLoop::quit);

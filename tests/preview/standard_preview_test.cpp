@@ -109,6 +109,7 @@ private slots:
     void ClosingReleasesThePrinter();
     void ClosingWithoutHostLeavesThePrinterDetached();
     void FactoryOpensTheWindow();
+    void ModalWindowReturnsOnceClosed();
 };
 
 void StandardPreviewTest::initTestCase() {
@@ -514,6 +515,20 @@ void StandardPreviewTest::FactoryOpensTheWindow() {
     QVERIFY(!opened->isModal());
     delete opened;
     SetPreviewInterfaceClass({});
+}
+
+void StandardPreviewTest::ModalWindowReturnsOnceClosed() {
+    auto printer = MakeDocument(2);
+    previewtest::WhenModalShows([](QWidget* modal) {
+        QVERIFY(qobject_cast<TQRStandardPreview*>(modal) != nullptr);
+        modal->close();
+    });
+    QPointer<QObject> window = TQRStandardPreviewInterface().ShowPreviewWindowModal(printer.get());
+    QVERIFY(window != nullptr);
+    QVERIFY(!qobject_cast<QWidget*>(window.data())->isVisible());
+    ProcessDeferredDeletes();
+    QVERIFY(window.isNull());
+    QVERIFY(!printer->PreviewOpen());
 }
 
 QTEST_MAIN(StandardPreviewTest)
