@@ -17,13 +17,13 @@ TQRStandardPreview* CreateWindow(TQRPrinter* printer) {
 } // namespace
 
 QObject* TQRStandardPreviewInterface::ShowPreviewWindow(TQRPrinter* printer) {
-    TQRStandardPreview* window = CreateWindow(printer);
+    auto* window = new TQRStandardPreview(nullptr, printer);
     window->ShowWithStatus();
     return window;
 }
 
 QObject* TQRStandardPreviewInterface::ShowPreviewWindowModal(TQRPrinter* printer) {
-    TQRStandardPreview* window = CreateWindow(printer);
+    auto* window = new TQRStandardPreview(nullptr, printer);
     window->setWindowModality(Qt::ApplicationModal);
     QEventLoop modalRun;
     QObject::connect(window, &TQRStandardPreview::Closed, &modalRun, &QEventLoop::quit);
