@@ -128,7 +128,7 @@ void TRecordingPrinter::DoBeginDoc() {
     job.Title = Title();
     job.Device = Current().Name;
     job.Mode = DeviceMode();
-    m_jobs.push_back(std::move(job));
+    m_jobs->push_back(std::move(job));
     OpenPage();
 }
 
@@ -141,13 +141,13 @@ void TRecordingPrinter::DoNewPage() {
 void TRecordingPrinter::DoEndDoc() {
     m_calls << QStringLiteral("EndDoc");
     ClosePage();
-    m_jobs.back().Ended = true;
+    m_jobs->back().Ended = true;
 }
 
 void TRecordingPrinter::DoAbort() {
     m_calls << QStringLiteral("Abort");
     ClosePage();
-    m_jobs.back().Aborted = true;
+    m_jobs->back().Aborted = true;
 }
 
 void TRecordingPrinter::DoStartPage() {
@@ -161,7 +161,7 @@ QPainter* TRecordingPrinter::DoCanvas() {
 void TRecordingPrinter::OpenPage() {
     QImage page(std::max(1, PageWidth()), std::max(1, PageHeight()), QImage::Format_RGB32);
     page.fill(Qt::white);
-    auto& pages = m_jobs.back().Pages;
+    auto& pages = m_jobs->back().Pages;
     pages.push_back(std::move(page));
     m_painter = std::make_unique<QPainter>(&pages.back());
 }

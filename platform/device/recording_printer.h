@@ -67,7 +67,10 @@ public:
     // Every call on the device, in order: "SetPrinter" (each new selection or
     // device mode), "BeginDoc", "NewPage", "StartPage", "EndDoc", "Abort".
     const QStringList& Calls() const { return m_calls; }
-    const std::vector<RecordedJob>& Jobs() const { return m_jobs; }
+    const std::vector<RecordedJob>& Jobs() const { return *m_jobs; }
+    // The same record, kept alive for whoever holds it after the device is
+    // gone (a report printer destroys its device with itself).
+    std::shared_ptr<const std::vector<RecordedJob>> SharedJobs() const { return m_jobs; }
     int CountCalls(const QString& name) const { return static_cast<int>(m_calls.count(name)); }
     // Reconfigures a printer (for instance between reads of the settings).
     RecordedPrinterInfo& Info(int index) { return m_printers.at(index); }
@@ -94,6 +97,6 @@ private:
     std::vector<RecordedPrinterInfo> m_printers;
     int m_defaultIndex;
     QStringList m_calls;
-    std::vector<RecordedJob> m_jobs;
+    std::shared_ptr<std::vector<RecordedJob>> m_jobs = std::make_shared<std::vector<RecordedJob>>();
     std::unique_ptr<QPainter> m_painter;
 };

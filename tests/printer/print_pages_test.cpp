@@ -218,13 +218,14 @@ TEST_F(PrintPages, ReleasedWhilePrintingTheJobStillFinishes) {
     Load(3);
     TQRPrinter* raw = printer.release();
     QPointer<TQRPrinter> guard(raw);
+    const auto jobs = Device().SharedJobs(); // the device goes with the printer
     MessageLog closing;
     closing.onMessage = [&](const LoggedMessage&) { raw->Release(); };
     PostMessage(&closing, WM_USER + 61, 0, 0);
     raw->PrintPages();
     EXPECT_TRUE(guard.isNull());
-    const RecordedJob& job = OnlyJob();
-    EXPECT_TRUE(job.Ended);
-    EXPECT_EQ(job.Pages.size(), 3u);
+    ASSERT_EQ(jobs->size(), 1u);
+    EXPECT_TRUE(jobs->at(0).Ended);
+    EXPECT_EQ(jobs->at(0).Pages.size(), 3u);
 }
 } // namespace
