@@ -2,19 +2,7 @@
 
 #include "standard_preview.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
-
-namespace {
-// The application owns the window: one still open when the application quits
-// goes with it.
-TQRStandardPreview* CreateWindow(TQRPrinter* printer) {
-    auto* window = new TQRStandardPreview(nullptr, printer);
-    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, window,
-                     &QObject::deleteLater);
-    return window;
-}
-} // namespace
 
 QObject* TQRStandardPreviewInterface::ShowPreviewWindow(TQRPrinter* printer) {
     auto* window = new TQRStandardPreview(nullptr, printer);
