@@ -3,6 +3,7 @@
 #include "standard_preview.h"
 
 #include <QEventLoop>
+#include <QPointer>
 
 QObject* TQRStandardPreviewInterface::ShowPreviewWindow(TQRPrinter* printer) {
     auto* window = new TQRStandardPreview(nullptr, printer);
@@ -10,14 +11,17 @@ QObject* TQRStandardPreviewInterface::ShowPreviewWindow(TQRPrinter* printer) {
     return window;
 }
 
+// The run also ends when the window is destroyed without being closed (the
+// program ending); nothing is returned then.
 QObject* TQRStandardPreviewInterface::ShowPreviewWindowModal(TQRPrinter* printer) {
-    auto* window = new TQRStandardPreview(nullptr, printer);
+    const QPointer<TQRStandardPreview> window = new TQRStandardPreview(nullptr, printer);
     window->setWindowModality(Qt::ApplicationModal);
     QEventLoop modalRun;
     QObject::connect(window, &TQRStandardPreview::Closed, &modalRun, &QEventLoop::quit);
+    QObject::connect(window, &QObject::destroyed, &modalRun, &QEventLoop::quit);
     window->show();
     modalRun.exec(QEventLoop::DialogExec);
-    return window;
+    return window.data();
 }
 
 void RegisterStandardPreview() {
