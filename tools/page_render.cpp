@@ -37,7 +37,7 @@ QSize PixelSize(const TMetafile& page, double dpi) {
 QPageLayout LayoutFor(const TMetafile& page) {
     QSizeF mm = PageSizeMm(page);
     QPageSize size(mm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
-    return QPageLayout(size, mm.width() > mm.height() ? QPageLayout::Landscape : QPageLayout::Portrait,
+    return QPageLayout(size, QPageLayout::Portrait, // the size is taken as it stands, wide or tall
                        QMarginsF(), QPageLayout::Millimeter);
 }
 

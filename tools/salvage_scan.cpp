@@ -89,12 +89,14 @@ private:
         int64_t emfStart = start + RecordFields;
         auto header = ParseEmfHeader(m_file.subspan(size_t(emfStart)));
         int64_t emfEnd = header ? emfStart + int64_t(header->totalBytes) : m_size + 1;
+        bool readable = false;
         try {
             if (emfEnd > m_size)
                 throw EReadError();
             TMetafile page;
             page.SetEmfBytes({m_file.begin() + emfStart, m_file.begin() + emfEnd});
             m_result.kept.push_back({number, std::move(page)});
+            readable = true;
         } catch (const Exception& error) {
             m_result.lost.push_back({number, number, error.what()});
         }
@@ -102,8 +104,8 @@ private:
         if (link > start && link <= m_size && (link == m_size || LooksLikeRecord(link, false)))
             return link; // the link holds
         if (emfEnd + 4 <= m_size && LooksLikeRecord(emfEnd + 4, false))
-            return emfEnd + 4; // the record ends where its EMF does
-        return ScanFrom(std::min(start + 1, m_size));
+            return emfEnd + 4;                          // the record ends where its EMF does
+        return ScanFrom(readable ? emfEnd : start + 1); // past a good EMF, or from inside a bad one
     }
 
     std::span<const uint8_t> m_file;

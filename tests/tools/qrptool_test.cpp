@@ -29,11 +29,11 @@ std::string AsText(const Bytes& bytes) {
 std::vector<Bytes> Pages() {
     std::vector<Bytes> pages;
     for (int i = 0; i < 3; ++i) {
-        EmfSpec spec;
-        spec.payload = PatternBytes(size_t(500 + 100 * i), uint32_t(i));
+        EmfSpec recipe;
+        recipe.payload = PatternBytes(size_t(500 + 100 * i), uint32_t(i));
         if (i == 0)
-            spec.frame = {0, 0, 21590, 27940}; // US letter
-        pages.push_back(BuildEmf(spec));
+            recipe.frame = {0, 0, 21590, 27940}; // US letter
+        pages.push_back(BuildEmf(recipe));
     }
     return pages;
 }

@@ -1,0 +1,225 @@
+// qrptool render: options and their errors, PNG sizes and pixels, SVG, PDF
+// pages, sizes and text, identical PDFs whatever the number of workers, and
+// the folder form.
+
+#include "qrp_builder.h"
+#include "tool_fixtures.h"
+#include "tool_runner.h"
+
+#include <QImage>
+#include <QSvgRenderer>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+namespace tooltest {
+namespace {
+
+using qrvtest::ReadFile;
+using qrvtest::TempFolder;
+using qrvtest::WriteFile;
+
+// good.qrp: 3 pages (A4, A4 landscape, A4); many.qrp: 70 pages (three PDF
+// parts); damaged.qrp: page 2 unreachable; page1.emf: page 1 of good.qrp.
+class Render : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_tmp = new TempFolder;
+        WriteFile(File("good.qrp"), ReportOf({BoxPage(1), LandscapePage(), BoxPage(3)}));
+        std::vector<Bytes> many;
+        for (int n = 1; n <= 70; ++n)
+            many.push_back(BoxPage(n));
+        WriteFile(File("many.qrp"), ReportOf(many));
+        qrvtest::QrpSpec damaged;
+        damaged.pages = {BoxPage(1), BoxPage(2), BoxPage(3)};
+        Bytes bytes = qrvtest::BuildQrp(damaged);
+        int32_t link = qrvtest::RecordOffsets(damaged)[1] + 4;
+        std::memcpy(bytes.data() + link, "\x07\0\0\0", 4); // page 2's forward link points backwards
+        WriteFile(File("damaged.qrp"), bytes);
+        WriteFile(File("page1.emf"), BoxPage(1));
+        std::filesystem::create_directory(File("sub"));
+        WriteFile(File("sub/good.qrp"), ReportOf({BoxPage(1)}));
+    }
+    static void TearDownTestSuite() { delete s_tmp; }
+
+    static std::string File(const std::string& name) { return s_tmp->File(name); }
+    static ToolRun Run(const std::string& args) { return RunQrptool(s_tmp->Path(), args); }
+    static std::string Shell(const std::string& command) { return Capture(s_tmp->Path(), command); }
+
+    static TempFolder* s_tmp;
+};
+
+TempFolder* Render::s_tmp = nullptr;
+
+struct ErrorCase {
+    const char* name;
+    const char* args;
+    int status;
+    const char* err; // the start of stderr
+};
+
+void PrintTo(const ErrorCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class RenderError : public Render, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(RenderError, ReportsAndExits) {
+    ToolRun run = Run(GetParam().args);
+    EXPECT_EQ(run.status, GetParam().status);
+    EXPECT_EQ(run.err.substr(0, std::strlen(GetParam().err)), GetParam().err) << run.err;
+    EXPECT_EQ(run.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tool, RenderError,
+    ::testing::Values(
+        ErrorCase{"noOutput", "render good.qrp", 2, "qrptool: render needs -o OUT\nusage:"},
+        ErrorCase{"optionWithoutValue", "render good.qrp -o", 2, "qrptool: -o needs a value\n"},
+        ErrorCase{"unknownExtension", "render good.qrp -o out.bmp", 2,
+                  "qrptool: the output must end in .png, .svg or .pdf, or name a folder\n"},
+        ErrorCase{"dpiForPdf", "render good.qrp -o out.pdf --dpi 300", 2,
+                  "qrptool: --dpi applies only to PNG output\n"},
+        ErrorCase{"dpiZero", "render good.qrp -o out.png --dpi 0", 2, "qrptool: --dpi takes a whole number"},
+        ErrorCase{"formatForOneFile", "render good.qrp -o out.png --format png", 2,
+                  "qrptool: --format applies only when -o names a folder\n"},
+        ErrorCase{"svgIntoAFolder", "render good.qrp -o dir/ --format svg", 2,
+                  "qrptool: --format takes pdf or png\n"},
+        ErrorCase{"noWorkers", "render good.qrp -o out.pdf -j 0", 2, "qrptool: -j takes a whole number"},
+        ErrorCase{"pageZero", "render good.qrp -o out.png --page 0", 2, "qrptool: not a page number: 0\n"},
+        ErrorCase{"pageIntoAFolder", "render good.qrp -o dir/ --page 2", 2,
+                  "qrptool: --page applies only to a single output file\n"},
+        ErrorCase{"sameBaseName", "render good.qrp sub/good.qrp -o dir/", 2,
+                  "qrptool: sub/good.qrp and good.qrp would write the same output good\n"},
+        ErrorCase{"optionOfAnotherCommand", "info good.qrp -o out.png", 2,
+                  "qrptool: -o does not apply to info\n"},
+        ErrorCase{"missingPage", "render good.qrp -o out.png --page 4", 1,
+                  "qrptool: good.qrp: there is no page 4 (the report has 3 pages)\n"},
+        ErrorCase{"missingPagePdf", "render good.qrp -o out.pdf --page 4", 1,
+                  "qrptool: good.qrp: there is no page 4 (the report has 3 pages)\n"},
+        ErrorCase{"damagedPage", "render damaged.qrp -o out.pdf", 1,
+                  "qrptool: damaged.qrp: Page 2 is missing or damaged\n"},
+        ErrorCase{"missingFile", "render nothing.qrp -o out.png", 1,
+                  "qrptool: nothing.qrp: Cannot open file nothing.qrp\n"},
+        ErrorCase{"unwritableOutput", "render good.qrp -o no/such/folder/out.png", 1,
+                  "qrptool: no/such/folder/out.png: "}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(Render, FailedRenderWritesNothing) {
+    ASSERT_EQ(Run("render damaged.qrp -o damaged.pdf").status, 1);
+    EXPECT_FALSE(std::filesystem::exists(File("damaged.pdf")));
+}
+
+struct PngCase {
+    const char* args;
+    int width, height;
+};
+
+class RenderPng : public Render, public ::testing::WithParamInterface<PngCase> {};
+
+// Pixel size = measured page size in millimetres × dpi / 25.4.
+TEST_P(RenderPng, HasThePageSizeAtTheResolution) {
+    ASSERT_EQ(Run(std::string("render good.qrp -o out.png ") + GetParam().args).status, 0);
+    QImage image(QString::fromStdString(File("out.png")));
+    EXPECT_EQ(image.size(), QSize(GetParam().width, GetParam().height));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tool, RenderPng,
+                         ::testing::Values(PngCase{"", 794, 1123}, PngCase{"--dpi 300", 2480, 3508},
+                                           PngCase{"--page 2", 1123, 794},
+                                           PngCase{"--page=3 --dpi=50", 413, 585}));
+
+TEST_F(Render, PngIsWhiteWhereNothingIsDrawn) {
+    ASSERT_EQ(Run("render good.qrp -o out.png --dpi 100").status, 0);
+    QImage image(QString::fromStdString(File("out.png")));
+    ASSERT_EQ(image.size(), QSize(827, 1169));
+    // The box covers 25..75 mm across and 25..50 mm down: 98..295 and 98..197 px.
+    EXPECT_EQ(image.pixel(5, 5), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(400, 1000), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(200, 150), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(90, 150), qRgb(255, 255, 255));
+}
+
+TEST_F(Render, BareEmfIsAOnePageReport) {
+    ASSERT_EQ(Run("render good.qrp -o report.png").status, 0);
+    ASSERT_EQ(Run("render page1.emf -o emf.png").status, 0);
+    EXPECT_EQ(QImage(QString::fromStdString(File("emf.png"))),
+              QImage(QString::fromStdString(File("report.png"))));
+    ToolRun second = Run("render page1.emf -o emf.png --page 2");
+    EXPECT_EQ(second.status, 1);
+    EXPECT_EQ(second.err, "qrptool: page1.emf: there is no page 2 (the report has 1 pages)\n");
+}
+
+TEST_F(Render, SvgIsAValidDrawingOfThePage) {
+    ASSERT_EQ(Run("render good.qrp -o out.svg --page 2").status, 0);
+    QSvgRenderer svg(QString::fromStdString(File("out.svg")));
+    ASSERT_TRUE(svg.isValid());
+    EXPECT_EQ(svg.viewBoxF(), QRectF(0, 0, 1123, 794));
+    std::string text(reinterpret_cast<const char*>(ReadFile(File("out.svg")).data()),
+                     ReadFile(File("out.svg")).size());
+    EXPECT_NE(text.find("<svg"), std::string::npos);
+}
+
+TEST_F(Render, PdfHasEveryPageAtItsSizeWithItsText) {
+    if (!HaveProgram("pdfinfo") || !HaveProgram("pdftotext"))
+        GTEST_SKIP() << "poppler-utils not installed";
+    ASSERT_EQ(Run("render good.qrp -o out.pdf").status, 0);
+    std::string info = Shell("pdfinfo -f 1 -l 3 out.pdf");
+    EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page    1 size:  595 x 842 pts (A4)"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page    2 size:  842 x 595 pts (A4)"), std::string::npos) << info;
+    EXPECT_NE(info.find("CreationDate:    Wed Mar 15 18:00:00 2023"), std::string::npos) << info;
+    std::string text = Shell("pdftotext out.pdf -");
+    EXPECT_EQ(text, "Page 1\n\n\fWide page\n\n\fPage 3\n\n\f");
+}
+
+// Pages are drawn in parts on worker threads and joined; the file must be the
+// same, byte for byte, however many workers there are and from run to run.
+TEST_F(Render, PdfBytesDoNotDependOnWorkers) {
+    ASSERT_EQ(Run("render many.qrp -o one.pdf -j 1").status, 0);
+    ASSERT_EQ(Run("render many.qrp -o three.pdf -j 3").status, 0);
+    ASSERT_EQ(Run("render many.qrp -o again.pdf -j 2").status, 0);
+    Bytes one = ReadFile(File("one.pdf"));
+    ASSERT_GT(one.size(), 1000u);
+    EXPECT_EQ(one, ReadFile(File("three.pdf")));
+    EXPECT_EQ(one, ReadFile(File("again.pdf")));
+    if (!HaveProgram("pdftotext"))
+        GTEST_SKIP() << "poppler-utils not installed";
+    for (int page : {1, 32, 33, 65, 70}) {
+        std::string number = std::to_string(page);
+        EXPECT_EQ(Shell("pdftotext -f " + number + " -l " + number + " one.pdf -"),
+                  "Page " + number + "\n\n\f");
+    }
+}
+
+TEST_F(Render, FolderGetsOnePdfPerReport) {
+    ToolRun run = Run("render good.qrp page1.emf -o pdfs");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(File("pdfs/good.pdf")));
+    EXPECT_TRUE(std::filesystem::is_regular_file(File("pdfs/page1.pdf")));
+    ASSERT_EQ(Run("render good.qrp -o single.pdf").status, 0);
+    EXPECT_EQ(ReadFile(File("pdfs/good.pdf")), ReadFile(File("single.pdf")));
+}
+
+TEST_F(Render, FolderGetsOnePngPerPage) {
+    ASSERT_EQ(Run("render good.qrp -o pngs/ --format png --dpi 50").status, 0);
+    EXPECT_EQ(QImage(QString::fromStdString(File("pngs/good-1.png"))).size(), QSize(413, 585));
+    EXPECT_EQ(QImage(QString::fromStdString(File("pngs/good-2.png"))).size(), QSize(585, 413));
+    EXPECT_EQ(QImage(QString::fromStdString(File("pngs/good-3.png"))).size(), QSize(413, 585));
+    EXPECT_FALSE(std::filesystem::exists(File("pngs/good-4.png")));
+}
+
+// One bad report does not stop the others; the status says something failed.
+TEST_F(Render, FolderKeepsGoingPastABadReport) {
+    ToolRun run = Run("render damaged.qrp nothing.qrp good.qrp -o mixed/");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "qrptool: nothing.qrp: Cannot open file nothing.qrp\n"
+                       "qrptool: damaged.qrp: Page 2 is missing or damaged\n");
+    EXPECT_TRUE(std::filesystem::is_regular_file(File("mixed/good.pdf")));
+    EXPECT_FALSE(std::filesystem::exists(File("mixed/damaged.pdf")));
+}
+
+} // namespace
+} // namespace tooltest

@@ -1,0 +1,134 @@
+// qrptool salvage on reports damaged in each way a file can be: links that
+// point backwards, at their own record or past the end, a header that claims
+// more pages than there are, a cut last record, a corrupt EMF, garbage
+// between records, a record whose page number is gone.
+
+#include "emf_builder.h"
+#include "qrp_builder.h"
+#include "tool_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace tooltest {
+namespace {
+
+using namespace qrvtest;
+using Bytes = std::vector<uint8_t>;
+
+std::vector<Bytes> Pages() {
+    std::vector<Bytes> pages;
+    for (uint32_t i = 0; i < 4; ++i) {
+        EmfSpec spec;
+        spec.payload = PatternBytes(300 + 40 * i, i);
+        pages.push_back(BuildEmf(spec));
+    }
+    return pages;
+}
+
+QrpSpec Report() {
+    QrpSpec spec;
+    spec.pages = Pages();
+    return spec;
+}
+
+void PutI32(Bytes& bytes, size_t at, int32_t value) {
+    std::memcpy(bytes.data() + at, &value, 4);
+}
+
+// Offset of the start of page n's record (1-based).
+size_t Record(int n) {
+    return size_t(RecordOffsets(Report())[size_t(n - 1)]);
+}
+
+struct SalvageCase {
+    const char* name;
+    void (*damage)(Bytes& file);
+    int status;
+    const char* out;
+    std::vector<int> kept; // pages (1-based) the new report holds
+};
+
+void PrintTo(const SalvageCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+const SalvageCase SalvageCases[] = {
+    {"intact", [](Bytes&) {}, 0, "kept: 1-4 (4 pages)\n", {1, 2, 3, 4}},
+    {"linkPointsBackwards",
+     [](Bytes& f) { PutI32(f, Record(2) + 4, 40); },
+     0,
+     "kept: 1-4 (4 pages)\n",
+     {1, 2, 3, 4}},
+    {"linkPointsAtItsRecord",
+     [](Bytes& f) { PutI32(f, Record(2) + 4, int32_t(Record(2))); },
+     0,
+     "kept: 1-4 (4 pages)\n",
+     {1, 2, 3, 4}},
+    {"linkPointsPastTheEnd",
+     [](Bytes& f) { PutI32(f, Record(3) + 4, int32_t(f.size()) + 1000); },
+     0,
+     "kept: 1-4 (4 pages)\n",
+     {1, 2, 3, 4}},
+    {"pageTotalLargerThanTheRecords",
+     [](Bytes& f) { PutI32(f, 8, 9); },
+     1,
+     "kept: 1-4 (4 pages)\nlost: 5-9: not in the file\n",
+     {1, 2, 3, 4}},
+    {"lastRecordCut",
+     [](Bytes& f) { f.resize(Record(4) + 200); },
+     1,
+     "kept: 1-3 (3 pages)\nlost: 4: Stream read error\n",
+     {1, 2, 3}},
+    {"corruptEmf",
+     [](Bytes& f) { PutI32(f, Record(2) + 8 + 108 + 4, 3); },
+     1,
+     "kept: 1, 3-4 (3 pages)\nlost: 2: Metafile is not valid\n",
+     {1, 3, 4}},
+    {"garbageBetweenRecords",
+     [](Bytes& f) { f.insert(f.begin() + long(Record(3)), 37, uint8_t(0xA5)); },
+     0,
+     "kept: 1-4 (4 pages)\n",
+     {1, 2, 3, 4}},
+    {"firstPageNumberGone",
+     [](Bytes& f) { PutI32(f, Record(1), 0); },
+     1,
+     "kept: 2-4 (3 pages)\nlost: 1: no record found\n",
+     {2, 3, 4}},
+};
+
+class Salvage : public ::testing::TestWithParam<SalvageCase> {};
+
+TEST_P(Salvage, KeepsEveryReadablePageInOrder) {
+    TempFolder tmp;
+    Bytes file = BuildQrp(Report());
+    GetParam().damage(file);
+    WriteFile(tmp.File("in.qrp"), file);
+    ToolRun run = RunQrptool(tmp.Path(), "salvage in.qrp out.qrp");
+    EXPECT_EQ(run.status, GetParam().status) << run.err;
+    EXPECT_EQ(run.out, GetParam().out);
+    Bytes written = ReadFile(tmp.File("out.qrp"));
+    ASSERT_GE(written.size(), 128u);
+    QrpSpec expected;
+    for (int page : GetParam().kept)
+        expected.pages.push_back(Pages()[size_t(page - 1)]);
+    std::memcpy(&expected.createdAt, written.data() + 16, 8);
+    EXPECT_EQ(written, BuildQrp(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tool, Salvage, ::testing::ValuesIn(SalvageCases),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(SalvageNothing, WritesNoReportWhenNoPageCanBeRead) {
+    TempFolder tmp;
+    WriteFile(tmp.File("in.qrp"), Bytes(4000, 0x5A));
+    ToolRun run = RunQrptool(tmp.Path(), "salvage in.qrp out.qrp");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "kept: (0 pages)\nlost: 1-1515870810: not in the file\n");
+    EXPECT_EQ(run.err, "qrptool: in.qrp: no page could be read\n");
+    EXPECT_TRUE(ReadFile(tmp.File("out.qrp")).empty());
+}
+
+} // namespace
+} // namespace tooltest

@@ -1,0 +1,32 @@
+#include "tool_fixtures.h"
+
+#include "emf_writer.h"
+#include "qrp_builder.h"
+
+using namespace playertest;
+
+namespace tooltest {
+
+Bytes BoxPage(int number) {
+    EmfWriter page(QSize(840, 1188));
+    page.Brush(1, 0, Rgb(0, 0, 0)).Select(1).Rect(100, 100, 300, 200);
+    page.Font(2, -40, u"Arial").Select(2);
+    std::string text = "Page " + std::to_string(number);
+    page.Text(100, 400, std::u16string(text.begin(), text.end()));
+    return page.Finish();
+}
+
+Bytes LandscapePage() {
+    EmfWriter page(QSize(1188, 840));
+    page.Font(1, -40, u"Arial").Select(1).Text(100, 400, u"Wide page");
+    return page.Finish();
+}
+
+Bytes ReportOf(const std::vector<Bytes>& pages) {
+    qrvtest::QrpSpec spec;
+    spec.pages = pages;
+    spec.createdAt = 45000.75;
+    return qrvtest::BuildQrp(spec);
+}
+
+} // namespace tooltest

@@ -1,0 +1,23 @@
+#pragma once
+
+// Pages and reports for the render, text and salvage tests, drawn with the
+// player tests' EMF writer: the reference device has 4 pixels per
+// millimetre, so an A4 page is 840 × 1188 logical units (MM_TEXT).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tooltest {
+
+using Bytes = std::vector<uint8_t>;
+
+// A4 portrait with a black box at (100, 100)-(300, 200) and the text
+// "Page N" in Arial at (100, 400).
+Bytes BoxPage(int number);
+// A4 landscape with the text "Wide page".
+Bytes LandscapePage();
+// A report of pages (OLE creation date 45000.75: 15 March 2023, 18:00).
+Bytes ReportOf(const std::vector<Bytes>& pages);
+
+} // namespace tooltest

@@ -1,0 +1,23 @@
+#pragma once
+
+// Runs the built qrptool in a folder and captures what it prints.
+
+#include <string>
+
+namespace tooltest {
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs "qrptool ARGS" (a shell word list) with folder as the working folder.
+ToolRun RunQrptool(const std::string& folder, const std::string& args);
+
+// Whether a program is on PATH (for checks that use poppler's tools).
+bool HaveProgram(const std::string& name);
+// Runs a shell command in folder and returns its stdout.
+std::string Capture(const std::string& folder, const std::string& command);
+
+} // namespace tooltest
