@@ -5,6 +5,7 @@
 #include "calendario.h"
 #include "finalizar.h"
 #include "form_controls.h"
+#include "open_report.h"
 #include "pictures.h"
 #include "produtos.h"
 #include "regional_settings.h"
@@ -13,6 +14,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QMdiArea>
 #include <QMenu>
@@ -35,6 +38,7 @@ TPrincipal::TPrincipal(QWidget* parent) : QMainWindow(parent) {
     CreateMenu();
     CreateStatusBar();
     CreateOpenDialog();
+    setAcceptDrops(true);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -138,7 +142,23 @@ void TPrincipal::changeEvent(QEvent* event) {
 }
 
 void TPrincipal::AbrirRelatrio1Click() {
-    AbreRelatorio->exec();
+    if (AbreRelatorio->exec() != QDialog::Accepted || AbreRelatorio->selectedFiles().isEmpty())
+        return;
+    OpenReportFile(this, AbreRelatorio->selectedFiles().constFirst());
+}
+
+void TPrincipal::dragEnterEvent(QDragEnterEvent* event) {
+    if (!ReportFilesIn(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+// The files open from the message loop, after the drop has been answered.
+void TPrincipal::dropEvent(QDropEvent* event) {
+    const QStringList files = ReportFilesIn(event->mimeData());
+    if (files.isEmpty())
+        return;
+    event->acceptProposedAction();
+    QueueReportFiles(this, files);
 }
 
 template <typename Window> void TPrincipal::ShowModal(QPointer<Window>& reference) {

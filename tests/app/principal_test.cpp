@@ -3,7 +3,9 @@
 
 #include "app_test_support.h"
 #include "calendario.h"
+#include "emf_builder.h"
 #include "principal.h"
+#include "qrp_builder.h"
 #include "regional_settings.h"
 #include "status_bar.h"
 
@@ -224,9 +226,10 @@ private slots:
     void openDialogRemembersLastFile() {
         QTemporaryDir folder;
         const QString chosen = folder.filePath(QStringLiteral("vendas.qrp"));
-        QFile file(chosen);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
+        // A saved report, since choosing it opens it.
+        qrvtest::QrpSpec report;
+        report.pages = {qrvtest::BuildEmf()};
+        qrvtest::WriteFile(QFile::encodeName(chosen).toStdString(), qrvtest::BuildQrp(report));
         TPrincipal& principal = ShownPrincipal();
         QVERIFY(WithModal([&] { principal.AbrirRelatrio1Click(); },
                           [&](QWidget*) {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QMimeData;
+class QWidget;
+
+// Opens a saved report in a preview window of its own, as the open command
+// does once a file has been chosen: a new hidden report host window owned by
+// `owner` (the global QRMForm), its host report's printer prepared and loaded
+// with the file at `path`, the preview opened modeless, and the pending
+// messages processed so that the preview is painted. Errors of loading
+// (a missing file, a file that is not a saved report, compressed pages) reach
+// the caller; no preview opens then.
+void OpenReportFile(QWidget* owner, const QString& path);
+
+// Opens each file as OpenReportFile does, one after the other from the
+// message loop, so that an error goes to the application's error box and the
+// files after it still open. Used for the files named on the command line
+// and those dropped on the main window. Relative names are taken from the
+// current folder.
+void QueueReportFiles(QWidget* owner, const QStringList& paths);
+
+// The saved-report files among dragged or dropped data: local files whose
+// name ends in .qrp, in any case.
+QStringList ReportFilesIn(const QMimeData* data);
