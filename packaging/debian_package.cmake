@@ -8,19 +8,19 @@ set(CPACK_PACKAGE_VENDOR "Corvanta Sistemas Ltda.")
 set(CPACK_PACKAGE_CONTACT "Corvanta Sistemas Ltda. <dev@example.com>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer for saved reports (QRP files)")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-# Install through DESTDIR so that the install step knows it is staging and
-# leaves the MIME and desktop databases to the maintainer scripts.
-set(CPACK_SET_DESTDIR ON)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
-
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "viewer for saved reports (QRP files)
-Corvanta Report Viewer opens saved report files (.qrp): a short header and
+set(CPACK_PACKAGE_DESCRIPTION "Corvanta Report Viewer opens saved report files (.qrp): a short header and
 one Windows enhanced metafile (EMF) per page. It shows the pages with zoom
 and page navigation, prints them through CUPS and saves the report again.
 The package also holds qrptool, which inspects, checks, extracts, copies,
 packs and unpacks such files from the command line.")
+# Install under /usr through DESTDIR, so that the install step knows it is
+# staging and leaves the MIME and desktop databases to the maintainer scripts.
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
+
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://www.corvanta.example.com")
