@@ -8,3 +8,7 @@ set_target_properties(tools_bench_reports PROPERTIES AUTOMOC OFF)
 
 add_executable(make-text-heavy-report ${CMAKE_CURRENT_SOURCE_DIR}/tools/make_text_heavy_report.cpp)
 target_link_libraries(make-text-heavy-report PRIVATE tools_bench_reports)
+
+qrv_add_benchmark(tools_render_bench ${CMAKE_CURRENT_SOURCE_DIR}/tools/render_bench.cpp LIBS tools_bench_reports)
+target_compile_definitions(tools_render_bench PRIVATE QRPTOOL_PATH="$<TARGET_FILE:qrptool>")
+add_dependencies(tools_render_bench qrptool)

@@ -29,11 +29,12 @@ void PrintUsage(std::ostream& out) {
             << "\n";
     }
     out << "\nrender: FILE is a report or a bare EMF; OUT ending in .png or .svg gets one page\n"
-        << "(--page N, default 1; --dpi D, default 96, for PNG), .pdf gets every page. With\n"
-        << "several files, or -o naming a folder (existing, or ending in '/'), each report\n"
-        << "becomes DIR/BASE.pdf, or DIR/BASE-N.png per page with --format png; -j N sets\n"
-        << "the number of worker threads (default: one per core).\n"
-        << "find exits with 1 when no word is found anywhere.\n";
+        << "(--page N, default 1; --dpi D, default 96, for PNG), .pdf every page (or --page N).\n"
+        << "With several files, or -o naming a folder (existing, or ending in '/'), each\n"
+        << "report becomes DIR/BASE.pdf, or DIR/BASE-N.png per page with --format png;\n"
+        << "-j N sets the number of worker threads (default: one per core).\n"
+        << "find exits with 1 when no word is found anywhere; salvage with 1 when a page\n"
+        << "was lost (OUT still holds every page that could be read).\n";
 }
 
 bool IsValueOption(std::string_view name) {

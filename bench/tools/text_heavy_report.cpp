@@ -7,6 +7,9 @@
 #include <QFont>
 #include <QPainter>
 
+#include <fstream>
+#include <stdexcept>
+
 namespace {
 
 constexpr int PixelsPerInch = 96;
@@ -51,11 +54,20 @@ TMetafile MakeTextHeavyPage(int pageNumber, int pageCount) {
     return page;
 }
 
-void WriteTextHeavyReport(const std::string& fileName, int pageCount) {
+void WriteTextHeavyReport(const std::string& fileName, int pageCount, const std::string& emfFolder) {
     TQRPageList list;
     list.SetPageStream(TQRStream::CreateInMemory(TQRStream::DefaultSpillLimit));
-    for (int n = 1; n <= pageCount; ++n)
-        list.AppendPage(MakeTextHeavyPage(n, pageCount));
+    for (int n = 1; n <= pageCount; ++n) {
+        TMetafile page = MakeTextHeavyPage(n, pageCount);
+        list.AppendPage(page);
+        if (!emfFolder.empty()) {
+            std::ofstream emf(emfFolder + "/page-" + std::to_string(n) + ".emf", std::ios::binary);
+            emf.write(reinterpret_cast<const char*>(page.Bytes().data()),
+                      std::streamsize(page.Bytes().size()));
+            if (!emf)
+                throw std::runtime_error("cannot write the EMF pages into " + emfFolder);
+        }
+    }
     list.CommitHeader();
     list.WriteReportFile(fileName);
 }

@@ -10,5 +10,6 @@
 #include <vector>
 
 TMetafile MakeTextHeavyPage(int pageNumber, int pageCount);
-// Writes a report of pageCount such pages to fileName.
-void WriteTextHeavyReport(const std::string& fileName, int pageCount);
+// Writes a report of pageCount such pages to fileName; with emfFolder, also
+// each page as emfFolder/page-N.emf.
+void WriteTextHeavyReport(const std::string& fileName, int pageCount, const std::string& emfFolder = "");
