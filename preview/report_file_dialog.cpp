@@ -18,17 +18,17 @@ QStringList QtNameFilters(const QString& windowsFilter) {
     return filters;
 }
 
-std::optional<ChosenFile> RunReportFileDialog(QWidget* parent, const ReportFileDialogSpec& spec) {
-    QFileDialog dialog(parent, spec.title);
-    dialog.setOptions(spec.kind == FileDialogKind::Save
+std::optional<ChosenFile> RunReportFileDialog(QWidget* parent, const ReportFileDialogSetup& setup) {
+    QFileDialog dialog(parent, setup.title);
+    dialog.setOptions(setup.kind == FileDialogKind::Save
                           ? QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite
                           : QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(spec.kind == FileDialogKind::Save ? QFileDialog::AcceptSave
-                                                           : QFileDialog::AcceptOpen);
+    dialog.setAcceptMode(setup.kind == FileDialogKind::Save ? QFileDialog::AcceptSave
+                                                            : QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
-    const QStringList filters = QtNameFilters(spec.filter);
+    const QStringList filters = QtNameFilters(setup.filter);
     dialog.setNameFilters(filters);
-    dialog.setDefaultSuffix(spec.defaultExtension);
+    dialog.setDefaultSuffix(setup.defaultExtension);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }

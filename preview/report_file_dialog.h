@@ -14,7 +14,7 @@ class QWidget;
 
 enum class FileDialogKind { Open, Save };
 
-struct ReportFileDialogSpec {
+struct ReportFileDialogSetup {
     FileDialogKind kind = FileDialogKind::Open;
     QString title;
     // Windows form: "description|pattern" pairs joined by "|"; several
@@ -36,4 +36,4 @@ struct ChosenFile {
 QStringList QtNameFilters(const QString& windowsFilter);
 
 // Runs the dialog modally over `parent`; nothing when the user cancels.
-std::optional<ChosenFile> RunReportFileDialog(QWidget* parent, const ReportFileDialogSpec& spec);
+std::optional<ChosenFile> RunReportFileDialog(QWidget* parent, const ReportFileDialogSetup& setup);
