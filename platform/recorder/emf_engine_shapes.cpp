@@ -40,7 +40,7 @@ bool EmfPaintEngine::BeginShape(const QPainterPath& userShape, Fill fill) {
     SyncTransform(transform);
     SyncPen(pen, transform);
     if (fill == Fill::Brush) {
-        m_objects->Select(BrushSpec(brush));
+        m_objects->Select(BrushRecipe(brush));
         SyncBrushOrigin(transform);
     }
     AddShapeInk(userShape, pen, transform);

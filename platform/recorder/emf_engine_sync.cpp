@@ -115,7 +115,7 @@ void EmfPaintEngine::SyncTransform(const QTransform& transform) {
 }
 
 void EmfPaintEngine::SyncPen(const QPen& pen, const QTransform& transform) {
-    m_objects->Select(PenSpec(pen, transform));
+    m_objects->Select(PenRecipe(pen, transform));
     if (pen.style() == Qt::NoPen || pen.isCosmetic() || pen.joinStyle() != Qt::MiterJoin)
         return;
     const float limit = GdiMiterLimit(pen);

@@ -42,7 +42,7 @@ void EmfPaintEngine::WriteText(const QPointF& origin, const QTextItem& item) {
     const QString text = item.text();
     SyncClip();
     SyncTransform(transform);
-    m_objects->Select(FontSpec(font, m_geometry.pixelsPerInch));
+    m_objects->Select(FontRecipe(font, m_geometry.pixelsPerInch));
     SyncTextColor(state->pen().color());
     const QRectF box(origin.x(), origin.y() - item.ascent(), item.width(), item.ascent() + item.descent());
     const QRectF device = transform.mapRect(box);

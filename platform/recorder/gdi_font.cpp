@@ -61,7 +61,7 @@ uint8_t PitchAndFamily(const QFont& font, bool fixedPitch) {
 
 } // namespace
 
-GdiObjectSpec FontSpec(const QFont& font, int pixelsPerInch) {
+GdiObjectRecipe FontRecipe(const QFont& font, int pixelsPerInch) {
     const QFontInfo info(font);
     const double emUnits = FontPixelSize(font, pixelsPerInch) * EmfLogicalUnitsPerPixel;
     LeByteWriter elw;
@@ -75,9 +75,9 @@ GdiObjectSpec FontSpec(const QFont& font, int pixelsPerInch) {
     WriteUtf16Field(elw, QString(), FullNameChars);
     WriteUtf16Field(elw, QString(), StyleChars);
     elw.Zeros(6 * 4 + 10 + 2);
-    GdiObjectSpec spec;
-    spec.kind = GdiObjectKind::Font;
-    spec.createType = EmfRecordType::ExtCreateFontIndirectW;
-    spec.fields = std::move(elw).Take();
-    return spec;
+    GdiObjectRecipe recipe;
+    recipe.kind = GdiObjectKind::Font;
+    recipe.createType = EmfRecordType::ExtCreateFontIndirectW;
+    recipe.fields = std::move(elw).Take();
+    return recipe;
 }

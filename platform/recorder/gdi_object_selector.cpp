@@ -17,15 +17,15 @@ std::vector<uint8_t> HandleRecord(EmfRecordType type, uint32_t handle) {
 
 } // namespace
 
-void GdiObjectSelector::Select(const GdiObjectSpec& spec) {
-    Kind& kind = m_kinds[size_t(spec.kind)];
-    if (spec.IsStock()) {
-        SelectHandle(kind, StockObjectFlag | spec.stockIndex);
+void GdiObjectSelector::Select(const GdiObjectRecipe& recipe) {
+    Kind& kind = m_kinds[size_t(recipe.kind)];
+    if (recipe.IsStock()) {
+        SelectHandle(kind, StockObjectFlag | recipe.stockIndex);
         return;
     }
     ++m_clock;
     auto found = std::find_if(kind.created.begin(), kind.created.end(),
-                              [&](const Created& created) { return created.spec == spec; });
+                              [&](const Created& created) { return created.recipe == recipe; });
     if (found != kind.created.end()) {
         found->lastUse = m_clock;
         SelectHandle(kind, found->handle);
@@ -33,8 +33,8 @@ void GdiObjectSelector::Select(const GdiObjectSpec& spec) {
     }
     if (kind.created.size() >= ObjectsPerKind)
         DeleteLeastRecentlyUsed(kind);
-    const uint32_t handle = Create(spec);
-    kind.created.push_back({spec, handle, m_clock});
+    const uint32_t handle = Create(recipe);
+    kind.created.push_back({recipe, handle, m_clock});
     SelectHandle(kind, handle);
 }
 
@@ -57,10 +57,10 @@ void GdiObjectSelector::DeleteLeastRecentlyUsed(Kind& kind) {
     kind.created.erase(victim);
 }
 
-uint32_t GdiObjectSelector::Create(const GdiObjectSpec& spec) {
+uint32_t GdiObjectSelector::Create(const GdiObjectRecipe& recipe) {
     const uint32_t handle = m_document.AllocateHandle();
-    EmfRecordBuilder record(spec.createType);
-    record.U32(handle).Bytes(spec.fields);
+    EmfRecordBuilder record(recipe.createType);
+    record.U32(handle).Bytes(recipe.fields);
     m_document.Append(std::move(record).Finish());
     return handle;
 }

@@ -19,11 +19,11 @@ public:
 
     explicit GdiObjectSelector(EmfDocument& document) : m_document(document) {}
 
-    void Select(const GdiObjectSpec& spec);
+    void Select(const GdiObjectRecipe& recipe);
 
 private:
     struct Created {
-        GdiObjectSpec spec;
+        GdiObjectRecipe recipe;
         uint32_t handle = 0;
         uint64_t lastUse = 0;
     };
@@ -34,7 +34,7 @@ private:
 
     void SelectHandle(Kind& kind, uint32_t handle);
     void DeleteLeastRecentlyUsed(Kind& kind);
-    uint32_t Create(const GdiObjectSpec& spec);
+    uint32_t Create(const GdiObjectRecipe& recipe);
 
     EmfDocument& m_document;
     std::array<Kind, 3> m_kinds;

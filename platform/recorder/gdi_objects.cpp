@@ -20,11 +20,11 @@ constexpr uint32_t BsSolid = 0, BsHatched = 2;
 constexpr uint32_t DibRgbColors = 0;
 constexpr double UnitsPerPixel = EmfLogicalUnitsPerPixel;
 
-GdiObjectSpec Stock(GdiObjectKind kind, uint32_t index) {
-    GdiObjectSpec spec;
-    spec.kind = kind;
-    spec.stockIndex = index;
-    return spec;
+GdiObjectRecipe Stock(GdiObjectKind kind, uint32_t index) {
+    GdiObjectRecipe recipe;
+    recipe.kind = kind;
+    recipe.stockIndex = index;
+    return recipe;
 }
 
 uint32_t ToUnits(double value) {
@@ -115,7 +115,7 @@ bool IsHatch(Qt::BrushStyle style) {
     return style >= Qt::HorPattern && style <= Qt::DiagCrossPattern;
 }
 
-GdiObjectSpec DibPatternBrush(const QImage& tile) {
+GdiObjectRecipe DibPatternBrush(const QImage& tile) {
     const EncodedDib dib = EncodeDib(tile.convertToFormat(QImage::Format_RGB32));
     constexpr uint32_t BmiOffset = 32; // after type, size, handle and the five fields
     LeByteWriter fields;
@@ -123,21 +123,21 @@ GdiObjectSpec DibPatternBrush(const QImage& tile) {
     fields.U32(BmiOffset).U32(uint32_t(dib.header.size()));
     fields.U32(BmiOffset + uint32_t(dib.header.size())).U32(uint32_t(dib.bits.size()));
     fields.Bytes(dib.header).Bytes(dib.bits);
-    GdiObjectSpec spec;
-    spec.kind = GdiObjectKind::Brush;
-    spec.createType = EmfRecordType::CreateDIBPatternBrushPt;
-    spec.fields = std::move(fields).Take();
-    return spec;
+    GdiObjectRecipe recipe;
+    recipe.kind = GdiObjectKind::Brush;
+    recipe.createType = EmfRecordType::CreateDIBPatternBrushPt;
+    recipe.fields = std::move(fields).Take();
+    return recipe;
 }
 
-GdiObjectSpec IndirectBrush(uint32_t style, const QColor& color, uint32_t hatch) {
+GdiObjectRecipe IndirectBrush(uint32_t style, const QColor& color, uint32_t hatch) {
     LeByteWriter fields;
     fields.U32(style).U32(ColorRef(color)).U32(hatch);
-    GdiObjectSpec spec;
-    spec.kind = GdiObjectKind::Brush;
-    spec.createType = EmfRecordType::CreateBrushIndirect;
-    spec.fields = std::move(fields).Take();
-    return spec;
+    GdiObjectRecipe recipe;
+    recipe.kind = GdiObjectKind::Brush;
+    recipe.createType = EmfRecordType::CreateBrushIndirect;
+    recipe.fields = std::move(fields).Take();
+    return recipe;
 }
 
 } // namespace
@@ -147,18 +147,18 @@ uint32_t ColorRef(const QColor& color) {
     return uint32_t(rgb.red()) | uint32_t(rgb.green()) << 8 | uint32_t(rgb.blue()) << 16;
 }
 
-GdiObjectSpec PenSpec(const QPen& pen, const QTransform& userToDevice) {
+GdiObjectRecipe PenRecipe(const QPen& pen, const QTransform& userToDevice) {
     if (pen.style() == Qt::NoPen)
         return Stock(GdiObjectKind::Pen, StockNullPen);
     const double deviceWidth = pen.isCosmetic() ? pen.widthF() : 0;
-    GdiObjectSpec spec;
-    spec.kind = GdiObjectKind::Pen;
-    spec.createType = EmfRecordType::ExtCreatePen;
+    GdiObjectRecipe recipe;
+    recipe.kind = GdiObjectKind::Pen;
+    recipe.createType = EmfRecordType::ExtCreatePen;
     if (pen.isCosmetic() && deviceWidth <= 1) {
         const uint32_t dash = CosmeticDashStyle(pen.style());
         const auto entries = dash == PsUserStyle ? DashEntries(pen, 1.0) : std::vector<uint32_t>{};
-        spec.fields = ExtCreatePenFields(PsCosmetic | dash, 1, pen.color(), entries);
-        return spec;
+        recipe.fields = ExtCreatePenFields(PsCosmetic | dash, 1, pen.color(), entries);
+        return recipe;
     }
     // Logical width: user units × Unit, or device pixels brought back through
     // the transform for a wide cosmetic pen.
@@ -169,8 +169,8 @@ GdiObjectSpec PenSpec(const QPen& pen, const QTransform& userToDevice) {
     const auto entries = dash == PsUserStyle ? DashEntries(pen, std::max(userWidth, 1.0) * UnitsPerPixel)
                                              : std::vector<uint32_t>{};
     const uint32_t style = PsGeometric | dash | CapBits(pen.capStyle()) | JoinBits(pen.joinStyle());
-    spec.fields = ExtCreatePenFields(style, ToUnits(logicalWidth), pen.color(), entries);
-    return spec;
+    recipe.fields = ExtCreatePenFields(style, ToUnits(logicalWidth), pen.color(), entries);
+    return recipe;
 }
 
 float GdiMiterLimit(const QPen& pen) {
@@ -192,7 +192,7 @@ bool NeedsRasterFill(const QBrush& brush) {
     return true; // dense patterns and gradients
 }
 
-GdiObjectSpec BrushSpec(const QBrush& brush) {
+GdiObjectRecipe BrushRecipe(const QBrush& brush) {
     const Qt::BrushStyle style = brush.style();
     if (style == Qt::NoBrush)
         return Stock(GdiObjectKind::Brush, StockNullBrush);

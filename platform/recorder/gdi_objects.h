@@ -17,7 +17,7 @@
 
 enum class GdiObjectKind { Pen, Brush, Font };
 
-struct GdiObjectSpec {
+struct GdiObjectRecipe {
     GdiObjectKind kind = GdiObjectKind::Pen;
     uint32_t stockIndex = NoStock; // a stock object (NULL_PEN, NULL_BRUSH) instead of a new one
     EmfRecordType createType = EmfRecordType::ExtCreatePen;
@@ -25,7 +25,7 @@ struct GdiObjectSpec {
 
     static constexpr uint32_t NoStock = 0xFFFFFFFF;
     bool IsStock() const { return stockIndex != NoStock; }
-    bool operator==(const GdiObjectSpec&) const = default;
+    bool operator==(const GdiObjectRecipe&) const = default;
 };
 
 inline constexpr uint32_t StockNullBrush = 5;
@@ -38,7 +38,7 @@ uint32_t ColorRef(const QColor& color);
 // geometric pen (width, caps, join, dashes as a user style) otherwise. A
 // cosmetic pen wider than a pixel becomes a geometric one of that width
 // measured through userToDevice.
-GdiObjectSpec PenSpec(const QPen& pen, const QTransform& userToDevice);
+GdiObjectRecipe PenRecipe(const QPen& pen, const QTransform& userToDevice);
 
 // GDI measures the miter limit as miter length over line width; Qt as the
 // distance from the join point in pen widths.
@@ -47,7 +47,7 @@ float GdiMiterLimit(const QPen& pen);
 // Solid, null and hatched brushes as CREATEBRUSHINDIRECT; opaque textures as
 // CREATEDIBPATTERNBRUSHPT. Brushes for which NeedsRasterFill holds are not
 // accepted.
-GdiObjectSpec BrushSpec(const QBrush& brush);
+GdiObjectRecipe BrushRecipe(const QBrush& brush);
 
 // True for fills that GDI brushes cannot reproduce: gradients, textures with
 // alpha or a mask, transformed patterns, and Qt's dense patterns (GDI has no
@@ -61,4 +61,4 @@ double FontPixelSize(const QFont& font, int pixelsPerInch);
 // The font as EXTCREATEFONTINDIRECTW with a 320-byte LogFontPanose: the
 // family actually used, a negative height (em size in logical units),
 // weight, italic, underline and strike-out.
-GdiObjectSpec FontSpec(const QFont& font, int pixelsPerInch);
+GdiObjectRecipe FontRecipe(const QFont& font, int pixelsPerInch);
