@@ -70,7 +70,7 @@ std::vector<std::string>& ReportFiles() {
 } // namespace
 
 std::vector<uint8_t> TextPage(size_t approximateSize, uint32_t seed) {
-    qrvtest::EmfSpec spec;
+    qrvtest::EmfSpec recipe;
     uint32_t state = seed;
     size_t size = 128;
     for (int32_t line = 0; size < approximateSize; ++line) {
@@ -81,17 +81,17 @@ std::vector<uint8_t> TextPage(size_t approximateSize, uint32_t seed) {
             text += ' ';
         }
         text += std::to_string(line * 37 + int32_t(seed));
-        spec.records.push_back(TextRecord(text, 300 + (line % 3) * 2000, 400 + (line % 60) * 110));
-        size += 8 + spec.records.back().payload.size();
+        recipe.records.push_back(TextRecord(text, 300 + (line % 3) * 2000, 400 + (line % 60) * 110));
+        size += 8 + recipe.records.back().payload.size();
     }
-    return qrvtest::BuildEmf(spec);
+    return qrvtest::BuildEmf(recipe);
 }
 
 std::vector<uint8_t> RandomPage(size_t approximateSize, uint32_t seed) {
-    qrvtest::EmfSpec spec;
+    qrvtest::EmfSpec recipe;
     for (size_t size = 128; size < approximateSize; size += 8 + 4096)
-        spec.records.push_back({Comment, qrvtest::PatternBytes(4096, seed++)});
-    return qrvtest::BuildEmf(spec);
+        recipe.records.push_back({Comment, qrvtest::PatternBytes(4096, seed++)});
+    return qrvtest::BuildEmf(recipe);
 }
 
 TMetafile AsMetafile(const std::vector<uint8_t>& emf) {

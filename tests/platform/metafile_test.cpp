@@ -30,9 +30,9 @@ void PrintTo(const LoadCase& value, std::ostream* out) {
 }
 
 Bytes Page() {
-    EmfSpec spec;
-    spec.payload = Bytes(40, 0x5A);
-    return BuildEmf(spec);
+    EmfSpec recipe;
+    recipe.payload = Bytes(40, 0x5A);
+    return BuildEmf(recipe);
 }
 
 Bytes Changed(Bytes bytes, size_t at, uint32_t value) {
@@ -135,12 +135,12 @@ class MetafileSize : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(MetafileSize, MeasuresTheFrameInPixelsOfTheRecordingDevice) {
     const auto& param = GetParam();
-    EmfSpec spec;
-    spec.frame = param.frame;
-    spec.devicePixels = param.pixels;
-    spec.deviceMillimeters = param.millimeters;
+    EmfSpec recipe;
+    recipe.frame = param.frame;
+    recipe.devicePixels = param.pixels;
+    recipe.deviceMillimeters = param.millimeters;
     TMetafile metafile;
-    metafile.SetEmfBytes(BuildEmf(spec));
+    metafile.SetEmfBytes(BuildEmf(recipe));
     EXPECT_EQ(metafile.Width(), param.width);
     EXPECT_EQ(metafile.Height(), param.height);
 }

@@ -19,9 +19,9 @@ constexpr int PageCount = 5;
 std::vector<Bytes> Pages() {
     std::vector<Bytes> pages;
     for (int i = 0; i < PageCount; ++i) {
-        EmfSpec spec;
-        spec.payload = PatternBytes(size_t(300 + 11 * i), uint32_t(i + 40));
-        pages.push_back(BuildEmf(spec));
+        EmfSpec recipe;
+        recipe.payload = PatternBytes(size_t(300 + 11 * i), uint32_t(i + 40));
+        pages.push_back(BuildEmf(recipe));
     }
     return pages;
 }
@@ -58,12 +58,12 @@ class PageListDamage : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(PageListDamage, ReportsThePageAndTheNextFetchStillFindsItsWay) {
     const auto& param = GetParam();
-    QrpSpec spec;
-    spec.pages = Pages();
-    spec.compress = param.compress;
-    spec.pageTotal = param.pageTotal;
-    Bytes file = BuildQrp(spec);
-    param.damage(file, RecordOffsets(spec));
+    QrpSpec recipe;
+    recipe.pages = Pages();
+    recipe.compress = param.compress;
+    recipe.pageTotal = param.pageTotal;
+    Bytes file = BuildQrp(recipe);
+    param.damage(file, RecordOffsets(recipe));
     TempFolder tmp;
     WriteFile(tmp.File("damaged.qrp"), file);
 
@@ -81,7 +81,7 @@ TEST_P(PageListDamage, ReportsThePageAndTheNextFetchStillFindsItsWay) {
     for (int32_t n : param.stillIntact) {
         auto page = list.FetchPage(n);
         ASSERT_NE(page, nullptr);
-        EXPECT_EQ(Bytes(page->Bytes().begin(), page->Bytes().end()), spec.pages[size_t(n - 1)])
+        EXPECT_EQ(Bytes(page->Bytes().begin(), page->Bytes().end()), recipe.pages[size_t(n - 1)])
             << "page " << n;
     }
 }
@@ -150,11 +150,11 @@ INSTANTIATE_TEST_SUITE_P(
 // clang-format on
 
 TEST(PageListDamage, ANegativePageTotalHoldsNoPages) {
-    QrpSpec spec;
-    spec.pages = Pages();
-    spec.pageTotal = -3;
+    QrpSpec recipe;
+    recipe.pages = Pages();
+    recipe.pageTotal = -3;
     TempFolder tmp;
-    WriteFile(tmp.File("negative.qrp"), BuildQrp(spec));
+    WriteFile(tmp.File("negative.qrp"), BuildQrp(recipe));
     TQRPageList list;
     list.ReadReportFile(tmp.File("negative.qrp"));
     EXPECT_EQ(list.FetchPage(1), nullptr);

@@ -25,10 +25,10 @@ using Bytes = std::vector<uint8_t>;
 std::vector<Bytes> SamplePages(int count) {
     std::vector<Bytes> pages;
     for (int i = 0; i < count; ++i) {
-        EmfSpec spec;
-        spec.payload = PatternBytes(size_t(200 + 37 * i), uint32_t(i));
-        spec.frame.right = 21000 + i;
-        pages.push_back(BuildEmf(spec));
+        EmfSpec recipe;
+        recipe.payload = PatternBytes(size_t(200 + 37 * i), uint32_t(i));
+        recipe.frame.right = 21000 + i;
+        pages.push_back(BuildEmf(recipe));
     }
     return pages;
 }
@@ -81,17 +81,17 @@ TEST_P(PageListLayout, AProducedDocumentIsTheFileFormatByteForByte) {
     list->WriteReportFile(m_tmp.File("out.qrp"));
     Bytes written = ReadFile(m_tmp.File("out.qrp"));
 
-    QrpSpec spec;
-    spec.pages = pages;
-    spec.compress = compress;
-    spec.compressedFlag = compress ? 1 : 0;
-    std::memcpy(&spec.createdAt, written.data() + 16, 8);
-    EXPECT_EQ(written, BuildQrp(spec));
+    QrpSpec recipe;
+    recipe.pages = pages;
+    recipe.compress = compress;
+    recipe.compressedFlag = compress ? 1 : 0;
+    std::memcpy(&recipe.createdAt, written.data() + 16, 8);
+    EXPECT_EQ(written, BuildQrp(recipe));
     EXPECT_EQ(list->StoredPages(), 3);
     EXPECT_EQ(list->PageStream()->Position(), list->PageStream()->Size());
 
     // The creation time is the local time of writing.
-    auto created = CivilFromOleDate(spec.createdAt);
+    auto created = CivilFromOleDate(recipe.createdAt);
     ASSERT_TRUE(created);
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -178,11 +178,11 @@ class PageListRead : public PageListFiles, public ::testing::WithParamInterface<
 
 TEST_P(PageListRead, FetchesEveryPageInAnyOrderAndWritesAnExactCopy) {
     const auto& param = GetParam();
-    QrpSpec spec;
-    spec.headerLength = param.headerLength;
-    spec.compress = param.compress;
-    spec.pages = SamplePages(param.pages);
-    Bytes file = BuildQrp(spec);
+    QrpSpec recipe;
+    recipe.headerLength = param.headerLength;
+    recipe.compress = param.compress;
+    recipe.pages = SamplePages(param.pages);
+    Bytes file = BuildQrp(recipe);
     WriteFile(m_tmp.File("in.qrp"), file);
 
     TQRPageList list;
@@ -200,13 +200,13 @@ TEST_P(PageListRead, FetchesEveryPageInAnyOrderAndWritesAnExactCopy) {
     for (int32_t n : {param.pages / 2 + 1, 1, param.pages, 2, param.pages - 1, 1})
         order.push_back(std::clamp(n, 1, param.pages));
     for (int32_t n : order)
-        EXPECT_EQ(PageBytes(list, n), spec.pages[size_t(n - 1)]) << "page " << n;
+        EXPECT_EQ(PageBytes(list, n), recipe.pages[size_t(n - 1)]) << "page " << n;
 
     list.WriteReportFile(m_tmp.File("copy.qrp"));
     EXPECT_EQ(ReadFile(m_tmp.File("copy.qrp")), file);
     // After the write the position is at the end: a middle page walks back.
     EXPECT_EQ(list.PageStream()->Position(), int32_t(file.size()));
-    EXPECT_EQ(PageBytes(list, (param.pages + 1) / 2), spec.pages[size_t((param.pages + 1) / 2 - 1)]);
+    EXPECT_EQ(PageBytes(list, (param.pages + 1) / 2), recipe.pages[size_t((param.pages + 1) / 2 - 1)]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -218,10 +218,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PageListFiles, CompressionThatDoesNotMatchTheFileFailsAsNotValid) {
     for (bool written : {true, false}) {
-        QrpSpec spec;
-        spec.compress = written;
-        spec.pages = SamplePages(3);
-        WriteFile(m_tmp.File("in.qrp"), BuildQrp(spec));
+        QrpSpec recipe;
+        recipe.compress = written;
+        recipe.pages = SamplePages(3);
+        WriteFile(m_tmp.File("in.qrp"), BuildQrp(recipe));
         TQRPageList list;
         list.SetCompressPages(!written);
         list.ReadReportFile(m_tmp.File("in.qrp"));
@@ -244,16 +244,16 @@ TEST_F(PageListFiles, FilesThatCannotBeReadGiveThePlatformErrors) {
 // --- Saving never loses data ---------------------------------------------
 
 TEST_F(PageListFiles, WritingOntoTheFileBeingReadFailsAndLeavesItIntact) {
-    QrpSpec spec;
-    spec.pages = SamplePages(2);
-    Bytes file = BuildQrp(spec);
+    QrpSpec recipe;
+    recipe.pages = SamplePages(2);
+    Bytes file = BuildQrp(recipe);
     WriteFile(m_tmp.File("in.qrp"), file);
     TQRPageList list;
     list.ReadReportFile(m_tmp.File("in.qrp"));
     EXPECT_EQ(ErrorOf([&] { list.WriteReportFile(m_tmp.File("in.qrp")); }),
               "Cannot create file " + m_tmp.File("in.qrp"));
     EXPECT_EQ(ReadFile(m_tmp.File("in.qrp")), file);
-    EXPECT_EQ(PageBytes(list, 2), spec.pages[1]);
+    EXPECT_EQ(PageBytes(list, 2), recipe.pages[1]);
 }
 
 TEST_F(PageListFiles, AShortWriteNamesTheFileAndKeepsTheOldOne) {

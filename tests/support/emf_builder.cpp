@@ -23,41 +23,41 @@ void PutRecord(std::vector<uint8_t>& out, uint32_t type, const std::vector<uint8
 
 } // namespace
 
-std::vector<uint8_t> BuildEmf(const EmfSpec& spec) {
+std::vector<uint8_t> BuildEmf(const EmfSpec& recipe) {
     std::vector<uint8_t> out;
     Put32(out, EmfHeaderRecordType);
     Put32(out, HeaderSize);
-    for (int32_t v : {spec.frame.left, spec.frame.top, spec.frame.right, spec.frame.bottom})
+    for (int32_t v : {recipe.frame.left, recipe.frame.top, recipe.frame.right, recipe.frame.bottom})
         Put32(out, uint32_t(v)); // bounds: the frame will do
-    for (int32_t v : {spec.frame.left, spec.frame.top, spec.frame.right, spec.frame.bottom})
+    for (int32_t v : {recipe.frame.left, recipe.frame.top, recipe.frame.right, recipe.frame.bottom})
         Put32(out, uint32_t(v));
     Put32(out, EmfSignature);
     Put32(out, 0x10000);        // version
     Put32(out, 0);              // total bytes, filled in below
     Put32(out, 0);              // record count, filled in below
-    Put32(out, spec.handles);   // handles, reserved
+    Put32(out, recipe.handles);   // handles, reserved
     for (int i = 0; i < 3; ++i) // description, palette
         Put32(out, 0);
-    Put32(out, uint32_t(spec.devicePixels.cx));
-    Put32(out, uint32_t(spec.devicePixels.cy));
-    Put32(out, uint32_t(spec.deviceMillimeters.cx));
-    Put32(out, uint32_t(spec.deviceMillimeters.cy));
+    Put32(out, uint32_t(recipe.devicePixels.cx));
+    Put32(out, uint32_t(recipe.devicePixels.cy));
+    Put32(out, uint32_t(recipe.deviceMillimeters.cx));
+    Put32(out, uint32_t(recipe.deviceMillimeters.cy));
     for (int i = 0; i < 3; ++i) // pixel format, OpenGL
         Put32(out, 0);
-    Put32(out, uint32_t(spec.deviceMillimeters.cx * 1000));
-    Put32(out, uint32_t(spec.deviceMillimeters.cy * 1000));
+    Put32(out, uint32_t(recipe.deviceMillimeters.cx * 1000));
+    Put32(out, uint32_t(recipe.deviceMillimeters.cy * 1000));
 
     uint32_t records = 2;
-    if (!spec.payload.empty()) {
+    if (!recipe.payload.empty()) {
         std::vector<uint8_t> comment;
-        Put32(comment, uint32_t(spec.payload.size()));
-        comment.insert(comment.end(), spec.payload.begin(), spec.payload.end());
+        Put32(comment, uint32_t(recipe.payload.size()));
+        comment.insert(comment.end(), recipe.payload.begin(), recipe.payload.end());
         PutRecord(out, CommentRecordType, comment);
         ++records;
     }
-    for (const auto& record : spec.records)
+    for (const auto& record : recipe.records)
         PutRecord(out, record.type, record.payload);
-    records += uint32_t(spec.records.size());
+    records += uint32_t(recipe.records.size());
     std::vector<uint8_t> eof;
     for (uint32_t v : {0u, 16u, 20u}) // no palette; offset; the size repeated
         Put32(eof, v);

@@ -26,7 +26,7 @@ struct EmfSpec {
     std::vector<EmfRecord> records; // after the payload, before EOF
 };
 
-std::vector<uint8_t> BuildEmf(const EmfSpec& spec = {});
+std::vector<uint8_t> BuildEmf(const EmfSpec& recipe = {});
 
 // A payload of n bytes that differ from page to page (seeded).
 std::vector<uint8_t> PatternBytes(size_t count, uint32_t seed);

@@ -15,8 +15,8 @@
 namespace qrvtest {
 namespace {
 
-std::vector<uint8_t> PageData(const QrpSpec& spec, const std::vector<uint8_t>& emf) {
-    return spec.compress ? CompressedPageData(emf) : emf;
+std::vector<uint8_t> PageData(const QrpSpec& recipe, const std::vector<uint8_t>& emf) {
+    return recipe.compress ? CompressedPageData(emf) : emf;
 }
 
 } // namespace
@@ -32,29 +32,29 @@ std::vector<uint8_t> CompressedPageData(const std::vector<uint8_t>& emf) {
     return out.TakeBytes();
 }
 
-std::vector<int32_t> RecordOffsets(const QrpSpec& spec) {
+std::vector<int32_t> RecordOffsets(const QrpSpec& recipe) {
     std::vector<int32_t> offsets;
-    int32_t at = spec.headerLength;
-    for (const auto& page : spec.pages) {
+    int32_t at = recipe.headerLength;
+    for (const auto& page : recipe.pages) {
         offsets.push_back(at);
-        at += int32_t(12 + PageData(spec, page).size());
+        at += int32_t(12 + PageData(recipe, page).size());
     }
     return offsets;
 }
 
-std::vector<uint8_t> BuildQrp(const QrpSpec& spec) {
-    bool old = spec.headerLength == 124;
-    std::vector<uint8_t> out(size_t(spec.headerLength), 0);
+std::vector<uint8_t> BuildQrp(const QrpSpec& recipe) {
+    bool old = recipe.headerLength == 124;
+    std::vector<uint8_t> out(size_t(recipe.headerLength), 0);
     out[0] = 3;
     out[2] = 309 & 0xFF;
     out[3] = 309 >> 8;
-    WriteU32At(out, 8, uint32_t(spec.pageTotal.value_or(int32_t(spec.pages.size()))));
-    std::memcpy(out.data() + (old ? 12 : 16), &spec.createdAt, 8);
-    out[old ? 21 : 25] = spec.compressedFlag;
+    WriteU32At(out, 8, uint32_t(recipe.pageTotal.value_or(int32_t(recipe.pages.size()))));
+    std::memcpy(out.data() + (old ? 12 : 16), &recipe.createdAt, 8);
+    out[old ? 21 : 25] = recipe.compressedFlag;
     int32_t number = 0;
-    for (const auto& page : spec.pages) {
+    for (const auto& page : recipe.pages) {
         auto start = uint32_t(out.size());
-        auto data = PageData(spec, page);
+        auto data = PageData(recipe, page);
         out.resize(out.size() + 8);
         WriteU32At(out, start, uint32_t(++number));
         WriteU32At(out, start + 4, uint32_t(start + 12 + data.size()));

@@ -22,10 +22,10 @@ struct QrpSpec {
     std::vector<std::vector<uint8_t>> pages;
 };
 
-std::vector<uint8_t> BuildQrp(const QrpSpec& spec);
+std::vector<uint8_t> BuildQrp(const QrpSpec& recipe);
 
-// Offset of each page record in a file built from spec.
-std::vector<int32_t> RecordOffsets(const QrpSpec& spec);
+// Offset of each page record in a file built from recipe.
+std::vector<int32_t> RecordOffsets(const QrpSpec& recipe);
 
 // The stored form of one compressed page: length, then code.
 std::vector<uint8_t> CompressedPageData(const std::vector<uint8_t>& emf);
