@@ -17,7 +17,7 @@
 
 #include <cstdlib>
 #include <functional>
-#include <memory>
+#include <ostream>
 
 namespace {
 
