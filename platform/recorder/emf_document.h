@@ -14,10 +14,7 @@ class EmfDocument {
 public:
     explicit EmfDocument(const EmfPageGeometry& geometry);
 
-    const EmfPageGeometry& Geometry() const { return m_geometry; }
-
     void Append(std::vector<uint8_t> record);
-    uint32_t RecordCount() const { return m_recordCount; }
 
     // Object-table slots: the lowest free index from 1 up (0 stands for the
     // metafile itself). The header's nHandles is the highest index used + 1.

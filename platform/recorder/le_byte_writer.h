@@ -24,7 +24,6 @@ public:
     // Overwrites a 32-bit field written earlier (an offset known only later).
     void PatchU32(uint32_t offset, uint32_t value);
 
-    const std::vector<uint8_t>& Data() const { return m_bytes; }
     std::vector<uint8_t> Take() && { return std::move(m_bytes); }
 
 private:
