@@ -1,6 +1,7 @@
 #include "open_report.h"
 
 #include "app_services.h"
+#include "application.h"
 #include "report_host.h"
 #include "report_printer.h"
 
@@ -10,6 +11,8 @@
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
+
+#include <exception>
 
 void OpenReportFile(QWidget* owner, const QString& path) {
     // Kept locally: a command run while messages are processed below may
@@ -26,14 +29,35 @@ void OpenReportFile(QWidget* owner, const QString& path) {
     ProcessPendingMessages();
 }
 
-void QueueReportFiles(QWidget* owner, const QStringList& paths) {
-    for (const QString& path : paths) {
-        const QString fullPath = QFileInfo(path).absoluteFilePath();
-        // Delivered through the application's event dispatch, whose error
-        // handler shows what goes wrong.
-        QMetaObject::invokeMethod(
-            owner, [owner, fullPath] { OpenReportFile(owner, fullPath); }, Qt::QueuedConnection);
+namespace {
+void OpenInTurn(const QPointer<QWidget>& owner, QStringList paths);
+
+void QueueInTurn(const QPointer<QWidget>& owner, const QStringList& paths) {
+    if (owner == nullptr || paths.isEmpty())
+        return;
+    QMetaObject::invokeMethod(
+        owner, [owner, paths] { OpenInTurn(owner, paths); }, Qt::QueuedConnection);
+}
+
+// The next file waits until this one has opened, or its error has been shown
+// and answered: opening lets pending messages through, and the next file must
+// not slip in ahead of this one's preview or error box.
+void OpenInTurn(const QPointer<QWidget>& owner, QStringList paths) {
+    const QString path = paths.takeFirst();
+    try {
+        OpenReportFile(owner, path);
+    } catch (const std::exception& error) {
+        TApplication::ShowException(QString::fromUtf8(error.what()));
     }
+    QueueInTurn(owner, paths);
+}
+} // namespace
+
+void QueueReportFiles(QWidget* owner, const QStringList& paths) {
+    QStringList fullPaths;
+    for (const QString& path : paths)
+        fullPaths.append(QFileInfo(path).absoluteFilePath());
+    QueueInTurn(owner, fullPaths);
 }
 
 QStringList ReportFilesIn(const QMimeData* data) {

@@ -15,11 +15,12 @@ class QWidget;
 // the caller; no preview opens then.
 void OpenReportFile(QWidget* owner, const QString& path);
 
-// Opens each file as OpenReportFile does, one after the other from the
-// message loop, so that an error goes to the application's error box and the
-// files after it still open. Used for the files named on the command line
+// Opens the files as OpenReportFile does, from the message loop and one at a
+// time: each waits until the one before has opened or its error box has been
+// answered. The error of one file is shown in the application's error box and
+// the files after it still open. Used for the files named on the command line
 // and those dropped on the main window. Relative names are taken from the
-// current folder.
+// current folder at the time of the call.
 void QueueReportFiles(QWidget* owner, const QStringList& paths);
 
 // The saved-report files among dragged or dropped data: local files whose

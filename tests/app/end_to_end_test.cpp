@@ -226,7 +226,8 @@ private slots:
     }
 
     // The files named at start, relative ones from the current folder: each
-    // in its own preview, and the error of one in the box between them.
+    // in its own preview, in turn, and the error of one in the box between
+    // them.
     void commandLineFiles() {
         WriteSample(FilePath(QStringLiteral("a.qrp")), 1);
         WriteSample(FilePath(QStringLiteral("b.qrp")), 2);
@@ -234,13 +235,20 @@ private slots:
         QDir::setCurrent(m_folder.path());
         StartProgram();
         BoxSeen box;
-        ModalScript script({PressOk(&box)});
+        QList<int> pagesAtBox;
+        ModalScript script({[&](QWidget* modal) {
+            for (TQRStandardPreview* preview : OpenPreviews())
+                pagesAtBox.append(preview->ReportPrinter()->TotalPages());
+            PressOk (&box)(modal);
+        }});
         QueueReportFiles(m_principal.get(), {QStringLiteral("a.qrp"), QStringLiteral("nada.qrp"),
                                              FilePath(QStringLiteral("b.qrp"))});
         QTRY_COMPARE(OpenPreviews().size(), 2);
         QDir::setCurrent(current);
         QVERIFY(script.Done());
         QCOMPARE(box.Text, QStringLiteral("Cannot open file %1.").arg(FilePath(QStringLiteral("nada.qrp"))));
+        // In turn: the first report (1 page) before the box, the last one after it.
+        QCOMPARE(pagesAtBox, QList<int>{1});
         QList<int> pages;
         for (TQRStandardPreview* preview : OpenPreviews())
             pages.append(preview->ReportPrinter()->TotalPages());
