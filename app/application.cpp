@@ -9,6 +9,7 @@
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     SetApplicationTitle(Title());
+    SetExceptionHandler(&TApplication::ShowException);
     setApplicationName(QStringLiteral("corvanta-viewer"));
     // The windows are laid out for "MS Sans Serif"; Liberation Sans has the
     // closest metrics of the fonts we can count on.
@@ -41,7 +42,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        ShowException(QString::fromUtf8(error.what()));
+        HandleException(error);
     }
     return false;
 }

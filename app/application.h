@@ -3,9 +3,10 @@
 #include <QApplication>
 #include <QString>
 
-// The viewer's application object. Its event dispatch is the program's one
-// error handler: an exception that escapes any event handler is shown in the
-// error box and the program goes on.
+// The viewer's application object. It makes the error box the program's error
+// handler: commands run guarded (RunGuarded) show their exceptions in it, and
+// its event dispatch catches, as a last resort, one that escapes any other
+// event handler; either way the program goes on.
 class TApplication : public QApplication {
     Q_OBJECT
 

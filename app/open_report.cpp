@@ -1,7 +1,6 @@
 #include "open_report.h"
 
 #include "app_services.h"
-#include "application.h"
 #include "report_host.h"
 #include "report_printer.h"
 
@@ -11,8 +10,6 @@
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
-
-#include <exception>
 
 void OpenReportFile(QWidget* owner, const QString& path) {
     // Kept locally: a command run while messages are processed below may
@@ -44,11 +41,7 @@ void QueueInTurn(const QPointer<QWidget>& owner, const QStringList& paths) {
 // not slip in ahead of this one's preview or error box.
 void OpenInTurn(const QPointer<QWidget>& owner, QStringList paths) {
     const QString path = paths.takeFirst();
-    try {
-        OpenReportFile(owner, path);
-    } catch (const std::exception& error) {
-        TApplication::ShowException(QString::fromUtf8(error.what()));
-    }
+    RunGuarded([&] { OpenReportFile(owner, path); });
     QueueInTurn(owner, paths);
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "principal.h"
 
+#include "app_services.h"
 #include "application.h"
 #include "calculator.h"
 #include "calendario.h"
@@ -54,7 +55,7 @@ QAction* TPrincipal::AddCommand(QWidget* menu, const char* name, const QString& 
     auto* action = new QAction(caption, menu);
     action->setObjectName(QString::fromLatin1(name));
     action->setShortcut(shortcut);
-    connect(action, &QAction::triggered, this, handler);
+    connect(action, &QAction::triggered, this, [this, handler] { RunGuarded([&] { (this->*handler)(); }); });
     menu->addAction(action);
     return action;
 }

@@ -204,7 +204,7 @@ void TQRStandardPreview::showEvent(QShowEvent* event) {
 bool TQRStandardPreview::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && watched == windowHandle()) {
         const auto* key = static_cast<const QKeyEvent*>(event);
-        FormKeyDown(key->key(), key->modifiers());
+        RunGuarded([&] { FormKeyDown(key->key(), key->modifiers()); });
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 // preview control and the status bar.
 #include "standard_preview.h"
 
+#include "app_services.h"
 #include "contact_settings.h"
 #include "preview_control.h"
 #include "preview_images.h"
@@ -134,7 +135,8 @@ void TQRStandardPreview::CreateToolBar() {
         }
         QToolButton* button = MakeButton(item, ToolBar1);
         this->*item.member = button;
-        connect(button, &QToolButton::clicked, this, item.onClick);
+        connect(button, &QToolButton::clicked, this,
+                [this, onClick = item.onClick] { RunGuarded([&] { (this->*onClick)(); }); });
         if (item.kind == Kind::ZoomButton) {
             m_zoomGroup->addButton(button);
         }

@@ -5,11 +5,13 @@
 #include <QScreen>
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 int g_screenPixelsPerInchOverride = 0;
 const int DefaultScreenPixelsPerInch = 96;
 QString g_applicationTitle;
+ExceptionHandler g_exceptionHandler;
 } // namespace
 
 void ProcessPendingMessages() {
@@ -44,4 +46,17 @@ QString ApplicationTitle() {
 // system would append to every window caption.
 void SetApplicationTitle(const QString& title) {
     g_applicationTitle = title;
+}
+
+void SetExceptionHandler(ExceptionHandler handler) {
+    g_exceptionHandler = std::move(handler);
+}
+
+void HandleException(const std::exception& error) {
+    const QString message = QString::fromUtf8(error.what());
+    if (g_exceptionHandler) {
+        g_exceptionHandler(message);
+        return;
+    }
+    std::fprintf(stderr, "%s\n", qPrintable(message));
 }

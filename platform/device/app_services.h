@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <exception>
+#include <functional>
+#include <utility>
+
 // Application-wide services the report code relies on.
 
 // Lets the application handle its pending events once. Whoever calls it must
@@ -17,3 +21,21 @@ void SetScreenPixelsPerInch(int pixelsPerInch);
 // The application title: the caption of the error box.
 QString ApplicationTitle();
 void SetApplicationTitle(const QString& title);
+
+// The application's error handler, which shows the message of an exception a
+// command raised. Until the application sets one, messages go to stderr.
+using ExceptionHandler = std::function<void(const QString& message)>;
+void SetExceptionHandler(ExceptionHandler handler);
+void HandleException(const std::exception& error);
+
+// Runs a command and hands an exception it raises to the error handler. Qt
+// does not let exceptions pass through its event dispatch (it skips its own
+// clean-up), so every command that can fail runs through this at the point
+// where Qt calls into our code.
+template <typename Command> void RunGuarded(Command&& command) {
+    try {
+        std::forward<Command>(command)();
+    } catch (const std::exception& error) {
+        HandleException(error);
+    }
+}

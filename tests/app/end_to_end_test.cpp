@@ -176,7 +176,7 @@ private slots:
         StartProgram();
         BoxSeen box;
         PressF1({TypeFileName(path), PressOk(&box)});
-        QCOMPARE(box.Text, message.arg(path));
+        QCOMPARE(box.Text, QString(message).replace(QStringLiteral("%1"), path));
         QCOMPARE(box.Title, AppTitle);
         QCOMPARE(box.Icon, QMessageBox::Critical);
         QCOMPARE(box.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
