@@ -70,7 +70,7 @@ std::vector<std::string>& ReportFiles() {
 } // namespace
 
 std::vector<uint8_t> TextPage(size_t approximateSize, uint32_t seed) {
-    qrvtest::EmfSpec recipe;
+    qrvtest::EmfRecipe recipe;
     uint32_t state = seed;
     size_t size = 128;
     for (int32_t line = 0; size < approximateSize; ++line) {
@@ -88,7 +88,7 @@ std::vector<uint8_t> TextPage(size_t approximateSize, uint32_t seed) {
 }
 
 std::vector<uint8_t> RandomPage(size_t approximateSize, uint32_t seed) {
-    qrvtest::EmfSpec recipe;
+    qrvtest::EmfRecipe recipe;
     for (size_t size = 128; size < approximateSize; size += 8 + 4096)
         recipe.records.push_back({Comment, qrvtest::PatternBytes(4096, seed++)});
     return qrvtest::BuildEmf(recipe);

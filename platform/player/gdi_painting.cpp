@@ -122,8 +122,17 @@ QBrush ToQBrush(EmfPlayback& pb, const LogicalBrush& brush, const QColor& color)
     case gdi::BsPattern:
     case gdi::BsDibPattern:
     case gdi::BsDibPatternPt:
-        qbrush = brush.pattern.isNull() ? QBrush(color) : QBrush(brush.pattern);
-        break;
+        if (brush.pattern.isNull()) {
+            qbrush = QBrush(color);
+            break;
+        }
+        // GDI lays a pattern out in device pixels from the brush origin,
+        // whatever the mapping; the brush is drawn in logical units, so undo
+        // the mapping for it.
+        qbrush = QBrush(brush.pattern);
+        qbrush.setTransform(QTransform::fromTranslate(pb.dc.brushOrigin.x(), pb.dc.brushOrigin.y()) *
+                            pb.LogicalToDevice().inverted());
+        return qbrush;
     default:
         return Qt::NoBrush;
     }
@@ -177,7 +186,11 @@ void StrokeShape(EmfPlayback& pb, const QPainterPath& logical) {
 void AddToPath(EmfPlayback& pb, const QPainterPath& logical, bool connect) {
     QPainterPath device = pb.LogicalToDevice().map(logical);
     QPainterPath& path = pb.dc.path.path;
-    bool continues = connect && path.elementCount() > 0 && device.elementCount() > 0 &&
+    // A figure opened by a move stays open: Qt would join a connected path to
+    // the figure before the move.
+    const int count = path.elementCount();
+    bool continues = connect && count > 0 && !path.elementAt(count - 1).isMoveTo() &&
+                     device.elementCount() > 0 &&
                      QLineF(path.currentPosition(), device.elementAt(0)).length() < 1e-6;
     if (continues)
         path.connectPath(device);

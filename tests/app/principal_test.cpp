@@ -227,7 +227,7 @@ private slots:
         QTemporaryDir folder;
         const QString chosen = folder.filePath(QStringLiteral("vendas.qrp"));
         // A saved report, since choosing it opens it.
-        qrvtest::QrpSpec report;
+        qrvtest::QrpRecipe report;
         report.pages = {qrvtest::BuildEmf()};
         qrvtest::WriteFile(QFile::encodeName(chosen).toStdString(), qrvtest::BuildQrp(report));
         TPrincipal& principal = ShownPrincipal();

@@ -43,17 +43,17 @@ inline void WriteSample(const QString& fileName, int pages) {
 // A saved report of one page of the given frame (hundredths of a
 // millimetre), stored uncompressed or compressed.
 inline void WriteReport(const QString& fileName, RectL frame, bool compress) {
-    qrvtest::QrpSpec spec;
-    qrvtest::EmfSpec page;
+    qrvtest::QrpRecipe qrp;
+    qrvtest::EmfRecipe page;
     page.frame = frame;
     // The reference device is the screen, so that the page measures as it
     // would have been recorded there.
     page.devicePixels = {794, 1123};
     page.deviceMillimeters = {210, 297};
-    spec.pages = {qrvtest::BuildEmf(page)};
-    spec.compress = compress;
-    spec.compressedFlag = compress ? 1 : 0;
-    qrvtest::WriteFile(QFile::encodeName(fileName).toStdString(), qrvtest::BuildQrp(spec));
+    qrp.pages = {qrvtest::BuildEmf(page)};
+    qrp.compress = compress;
+    qrp.compressedFlag = compress ? 1 : 0;
+    qrvtest::WriteFile(QFile::encodeName(fileName).toStdString(), qrvtest::BuildQrp(qrp));
 }
 
 inline QByteArray FileBytes(const QString& fileName) {

@@ -23,18 +23,18 @@ namespace {
 
 using qrvtest::BuildEmf;
 using qrvtest::BuildQrp;
-using qrvtest::QrpSpec;
+using qrvtest::QrpRecipe;
 using Bytes = std::vector<uint8_t>;
 
 constexpr const char* ReportType = "application/x-corvanta-report";
 constexpr const char* UnknownType = "application/octet-stream";
 
 Bytes Report(int32_t headerLength, bool compress = false) {
-    QrpSpec spec;
-    spec.headerLength = headerLength;
-    spec.compress = compress;
-    spec.pages = {BuildEmf(), BuildEmf()};
-    return BuildQrp(spec);
+    QrpRecipe qrp;
+    qrp.headerLength = headerLength;
+    qrp.compress = compress;
+    qrp.pages = {BuildEmf(), BuildEmf()};
+    return BuildQrp(qrp);
 }
 
 Bytes Changed(Bytes bytes, size_t offset, uint8_t value) {

@@ -14,7 +14,7 @@
 namespace {
 
 using qrvtest::BuildEmf;
-using qrvtest::EmfSpec;
+using qrvtest::EmfRecipe;
 using Bytes = std::vector<uint8_t>;
 
 const Bytes Trailer = {0xAB, 0xCD, 0xEF, 0x01};
@@ -30,7 +30,7 @@ void PrintTo(const LoadCase& value, std::ostream* out) {
 }
 
 Bytes Page() {
-    EmfSpec recipe;
+    EmfRecipe recipe;
     recipe.payload = Bytes(40, 0x5A);
     return BuildEmf(recipe);
 }
@@ -135,7 +135,7 @@ class MetafileSize : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(MetafileSize, MeasuresTheFrameInPixelsOfTheRecordingDevice) {
     const auto& param = GetParam();
-    EmfSpec recipe;
+    EmfRecipe recipe;
     recipe.frame = param.frame;
     recipe.devicePixels = param.pixels;
     recipe.deviceMillimeters = param.millimeters;

@@ -5,8 +5,6 @@
 
 #include <QAbstractItemView>
 #include <QFileDialog>
-#include <QFileSystemModel>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -114,11 +112,12 @@ void ReportFileDialogTest::PatternsMatchWithoutRegardToCase() {
     Touch(folder.filePath("other.txt"));
     QStringList listed;
     WhenDialogShows([&](QFileDialog* dialog) {
-        auto* model = dialog->findChild<QFileSystemModel*>();
-        QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
         dialog->setDirectory(folder.path());
-        loaded.wait(5000);
+        // The folder is read on another thread and its rows arrive in
+        // batches; what did arrive is compared below.
         auto* view = dialog->findChild<QAbstractItemView*>("listView");
+        static_cast<void>(
+            QTest::qWaitFor([view] { return view->model()->rowCount(view->rootIndex()) >= 2; }, 5000));
         const QModelIndex root = view->rootIndex();
         for (int row = 0; row < view->model()->rowCount(root); ++row) {
             listed.append(view->model()->index(row, 0, root).data().toString());

@@ -19,7 +19,7 @@ constexpr int PageCount = 5;
 std::vector<Bytes> Pages() {
     std::vector<Bytes> pages;
     for (int i = 0; i < PageCount; ++i) {
-        EmfSpec recipe;
+        EmfRecipe recipe;
         recipe.payload = PatternBytes(size_t(300 + 11 * i), uint32_t(i + 40));
         pages.push_back(BuildEmf(recipe));
     }
@@ -58,7 +58,7 @@ class PageListDamage : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(PageListDamage, ReportsThePageAndTheNextFetchStillFindsItsWay) {
     const auto& param = GetParam();
-    QrpSpec recipe;
+    QrpRecipe recipe;
     recipe.pages = Pages();
     recipe.compress = param.compress;
     recipe.pageTotal = param.pageTotal;
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
 // clang-format on
 
 TEST(PageListDamage, ANegativePageTotalHoldsNoPages) {
-    QrpSpec recipe;
+    QrpRecipe recipe;
     recipe.pages = Pages();
     recipe.pageTotal = -3;
     TempFolder tmp;

@@ -25,7 +25,7 @@ using Bytes = std::vector<uint8_t>;
 std::vector<Bytes> SamplePages(int count) {
     std::vector<Bytes> pages;
     for (int i = 0; i < count; ++i) {
-        EmfSpec recipe;
+        EmfRecipe recipe;
         recipe.payload = PatternBytes(size_t(200 + 37 * i), uint32_t(i));
         recipe.frame.right = 21000 + i;
         pages.push_back(BuildEmf(recipe));
@@ -81,7 +81,7 @@ TEST_P(PageListLayout, AProducedDocumentIsTheFileFormatByteForByte) {
     list->WriteReportFile(m_tmp.File("out.qrp"));
     Bytes written = ReadFile(m_tmp.File("out.qrp"));
 
-    QrpSpec recipe;
+    QrpRecipe recipe;
     recipe.pages = pages;
     recipe.compress = compress;
     recipe.compressedFlag = compress ? 1 : 0;
@@ -178,7 +178,7 @@ class PageListRead : public PageListFiles, public ::testing::WithParamInterface<
 
 TEST_P(PageListRead, FetchesEveryPageInAnyOrderAndWritesAnExactCopy) {
     const auto& param = GetParam();
-    QrpSpec recipe;
+    QrpRecipe recipe;
     recipe.headerLength = param.headerLength;
     recipe.compress = param.compress;
     recipe.pages = SamplePages(param.pages);
@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PageListFiles, CompressionThatDoesNotMatchTheFileFailsAsNotValid) {
     for (bool written : {true, false}) {
-        QrpSpec recipe;
+        QrpRecipe recipe;
         recipe.compress = written;
         recipe.pages = SamplePages(3);
         WriteFile(m_tmp.File("in.qrp"), BuildQrp(recipe));
@@ -231,7 +231,7 @@ TEST_F(PageListFiles, CompressionThatDoesNotMatchTheFileFailsAsNotValid) {
 }
 
 TEST_F(PageListFiles, FilesThatCannotBeReadGiveThePlatformErrors) {
-    QrpSpec headerOnly;
+    QrpRecipe headerOnly;
     WriteFile(m_tmp.File("empty.qrp"), BuildQrp(headerOnly));
     TQRPageList list;
     EXPECT_EQ(ErrorOf([&] { list.ReadReportFile(m_tmp.File("empty.qrp")); }), "Stream read error");
@@ -244,7 +244,7 @@ TEST_F(PageListFiles, FilesThatCannotBeReadGiveThePlatformErrors) {
 // --- Saving never loses data ---------------------------------------------
 
 TEST_F(PageListFiles, WritingOntoTheFileBeingReadFailsAndLeavesItIntact) {
-    QrpSpec recipe;
+    QrpRecipe recipe;
     recipe.pages = SamplePages(2);
     Bytes file = BuildQrp(recipe);
     WriteFile(m_tmp.File("in.qrp"), file);

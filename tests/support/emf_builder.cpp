@@ -23,7 +23,7 @@ void PutRecord(std::vector<uint8_t>& out, uint32_t type, const std::vector<uint8
 
 } // namespace
 
-std::vector<uint8_t> BuildEmf(const EmfSpec& recipe) {
+std::vector<uint8_t> BuildEmf(const EmfRecipe& recipe) {
     std::vector<uint8_t> out;
     Put32(out, EmfHeaderRecordType);
     Put32(out, HeaderSize);

@@ -17,7 +17,7 @@ struct EmfRecord {
     std::vector<uint8_t> payload; // after the type and size; padded to 4 bytes
 };
 
-struct EmfSpec {
+struct EmfRecipe {
     RectL frame{0, 0, 21000, 29700}; // hundredths of a millimetre (A4)
     SizeL devicePixels{2480, 3508};  // the reference device: A4 at 300 dpi
     SizeL deviceMillimeters{210, 297};
@@ -26,7 +26,7 @@ struct EmfSpec {
     std::vector<EmfRecord> records; // after the payload, before EOF
 };
 
-std::vector<uint8_t> BuildEmf(const EmfSpec& recipe = {});
+std::vector<uint8_t> BuildEmf(const EmfRecipe& recipe = {});
 
 // A payload of n bytes that differ from page to page (seeded).
 std::vector<uint8_t> PatternBytes(size_t count, uint32_t seed);

@@ -15,7 +15,7 @@
 namespace qrvtest {
 namespace {
 
-std::vector<uint8_t> PageData(const QrpSpec& recipe, const std::vector<uint8_t>& emf) {
+std::vector<uint8_t> PageData(const QrpRecipe& recipe, const std::vector<uint8_t>& emf) {
     return recipe.compress ? CompressedPageData(emf) : emf;
 }
 
@@ -32,7 +32,7 @@ std::vector<uint8_t> CompressedPageData(const std::vector<uint8_t>& emf) {
     return out.TakeBytes();
 }
 
-std::vector<int32_t> RecordOffsets(const QrpSpec& recipe) {
+std::vector<int32_t> RecordOffsets(const QrpRecipe& recipe) {
     std::vector<int32_t> offsets;
     int32_t at = recipe.headerLength;
     for (const auto& page : recipe.pages) {
@@ -42,7 +42,7 @@ std::vector<int32_t> RecordOffsets(const QrpSpec& recipe) {
     return offsets;
 }
 
-std::vector<uint8_t> BuildQrp(const QrpSpec& recipe) {
+std::vector<uint8_t> BuildQrp(const QrpRecipe& recipe) {
     bool old = recipe.headerLength == 124;
     std::vector<uint8_t> out(size_t(recipe.headerLength), 0);
     out[0] = 3;

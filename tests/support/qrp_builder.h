@@ -13,7 +13,7 @@
 
 namespace qrvtest {
 
-struct QrpSpec {
+struct QrpRecipe {
     int32_t headerLength = 128;       // 128, or 124 for the older layout
     std::optional<int32_t> pageTotal; // written to the header; default: the number of pages
     double createdAt = 45000.5;       // OLE date
@@ -22,10 +22,10 @@ struct QrpSpec {
     std::vector<std::vector<uint8_t>> pages;
 };
 
-std::vector<uint8_t> BuildQrp(const QrpSpec& recipe);
+std::vector<uint8_t> BuildQrp(const QrpRecipe& recipe);
 
 // Offset of each page record in a file built from recipe.
-std::vector<int32_t> RecordOffsets(const QrpSpec& recipe);
+std::vector<int32_t> RecordOffsets(const QrpRecipe& recipe);
 
 // The stored form of one compressed page: length, then code.
 std::vector<uint8_t> CompressedPageData(const std::vector<uint8_t>& emf);

@@ -29,7 +29,7 @@ std::string AsText(const Bytes& bytes) {
 std::vector<Bytes> Pages() {
     std::vector<Bytes> pages;
     for (int i = 0; i < 3; ++i) {
-        EmfSpec recipe;
+        EmfRecipe recipe;
         recipe.payload = PatternBytes(size_t(500 + 100 * i), uint32_t(i));
         if (i == 0)
             recipe.frame = {0, 0, 21590, 27940}; // US letter
@@ -46,14 +46,14 @@ class Qrptool : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         s_tmp = new TempFolder;
-        QrpSpec good;
+        QrpRecipe good;
         good.pages = Pages();
         good.createdAt = 45000.75;
         WriteFile(File("good.qrp"), BuildQrp(good));
-        QrpSpec old = good;
+        QrpRecipe old = good;
         old.headerLength = 124;
         WriteFile(File("old.qrp"), BuildQrp(old));
-        QrpSpec packed = good;
+        QrpRecipe packed = good;
         packed.compress = true;
         packed.compressedFlag = 1;
         WriteFile(File("packed.qrp"), BuildQrp(packed));
@@ -190,7 +190,7 @@ TEST_F(Qrptool, PackAndUnpackKeepEveryPage) {
     for (const char* name : {"packed2.qrp", "plain.qrp"}) {
         Bytes written = ReadFile(File(name));
         ASSERT_GE(written.size(), 128u);
-        QrpSpec expected;
+        QrpRecipe expected;
         expected.pages = Pages();
         expected.compress = std::string(name) == "packed2.qrp";
         expected.compressedFlag = expected.compress ? 1 : 0;
@@ -204,7 +204,7 @@ TEST_F(Qrptool, BuildMakesTheReportThePageListWould) {
         ASSERT_EQ(Run(std::string(option) + "build built.qrp p1.emf p2.emf p3.emf").status, 0);
         Bytes written = ReadFile(File("built.qrp"));
         ASSERT_GE(written.size(), 128u);
-        QrpSpec expected;
+        QrpRecipe expected;
         expected.pages = Pages();
         expected.compress = *option != 0;
         expected.compressedFlag = expected.compress ? 1 : 0;

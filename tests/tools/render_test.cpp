@@ -32,7 +32,7 @@ protected:
         for (int n = 1; n <= 70; ++n)
             many.push_back(BoxPage(n));
         WriteFile(File("many.qrp"), ReportOf(many));
-        qrvtest::QrpSpec damaged;
+        qrvtest::QrpRecipe damaged;
         damaged.pages = {BoxPage(1), BoxPage(2), BoxPage(3)};
         Bytes bytes = qrvtest::BuildQrp(damaged);
         int32_t link = qrvtest::RecordOffsets(damaged)[1] + 4;

@@ -20,17 +20,17 @@ using Bytes = std::vector<uint8_t>;
 std::vector<Bytes> Pages() {
     std::vector<Bytes> pages;
     for (uint32_t i = 0; i < 4; ++i) {
-        EmfSpec spec;
-        spec.payload = PatternBytes(300 + 40 * i, i);
-        pages.push_back(BuildEmf(spec));
+        EmfRecipe page;
+        page.payload = PatternBytes(300 + 40 * i, i);
+        pages.push_back(BuildEmf(page));
     }
     return pages;
 }
 
-QrpSpec Report() {
-    QrpSpec spec;
-    spec.pages = Pages();
-    return spec;
+QrpRecipe Report() {
+    QrpRecipe qrp;
+    qrp.pages = Pages();
+    return qrp;
 }
 
 void PutI32(Bytes& bytes, size_t at, int32_t value) {
@@ -110,7 +110,7 @@ TEST_P(Salvage, KeepsEveryReadablePageInOrder) {
     EXPECT_EQ(run.out, GetParam().out);
     Bytes written = ReadFile(tmp.File("out.qrp"));
     ASSERT_GE(written.size(), 128u);
-    QrpSpec expected;
+    QrpRecipe expected;
     for (int page : GetParam().kept)
         expected.pages.push_back(Pages()[size_t(page - 1)]);
     std::memcpy(&expected.createdAt, written.data() + 16, 8);

@@ -23,10 +23,10 @@ Bytes LandscapePage() {
 }
 
 Bytes ReportOf(const std::vector<Bytes>& pages) {
-    qrvtest::QrpSpec spec;
-    spec.pages = pages;
-    spec.createdAt = 45000.75;
-    return qrvtest::BuildQrp(spec);
+    qrvtest::QrpRecipe qrp;
+    qrp.pages = pages;
+    qrp.createdAt = 45000.75;
+    return qrvtest::BuildQrp(qrp);
 }
 
 } // namespace tooltest

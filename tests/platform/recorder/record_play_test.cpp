@@ -208,27 +208,20 @@ INSTANTIATE_TEST_SUITE_P(
                                    p.drawLine(10, 20, 230, 20);
                                    p.fillRect(10, 40, 100, 100, QBrush(Qt::blue, Qt::BDiagPattern));
                                    p.fillRect(130, 40, 100, 100, QBrush(Qt::black, Qt::Dense5Pattern));
+                               }},
+                      // Figures opened by a move stay apart.
+                      PlayCase{"PathWithSeveralFigures",
+                               [](QPainter& p) {
+                                   p.setPen(QPen(Qt::black, 2));
+                                   p.setBrush(QColor(120, 180, 90));
+                                   p.drawPath(BlobAndRing());
+                               }},
+                      // The pattern keeps its pixel size whatever the mapping.
+                      PlayCase{"TextureBrush",
+                               [](QPainter& p) {
+                                   p.setBrushOrigin(5, 3);
+                                   p.fillRect(QRectF(10, 10, 200, 120), QBrush(Photo()));
                                }}),
     [](const auto& info) { return info.param.name; });
-
-// Drawings the player does not yet show as GDI would; enable them with
-// --gtest_also_run_disabled_tests. A path with several figures: the player
-// joins a figure that starts with MOVETOEX to the end of the figure before it
-// (it connects the POLYBEZIERTO that follows, dropping the move). A texture
-// brush: the player scales the pattern with the logical-to-device mapping,
-// where GDI lays pattern brushes out in device pixels from the brush origin.
-INSTANTIATE_TEST_SUITE_P(DISABLED_PlayerGaps, RecordThenPlay,
-                         ::testing::Values(PlayCase{"PathWithSeveralFigures",
-                                                    [](QPainter& p) {
-                                                        p.setPen(QPen(Qt::black, 2));
-                                                        p.setBrush(QColor(120, 180, 90));
-                                                        p.drawPath(BlobAndRing());
-                                                    }},
-                                           PlayCase{"TextureBrush",
-                                                    [](QPainter& p) {
-                                                        p.setBrushOrigin(5, 3);
-                                                        p.fillRect(QRectF(10, 10, 200, 120), QBrush(Photo()));
-                                                    }}),
-                         [](const auto& info) { return info.param.name; });
 
 } // namespace
