@@ -5,9 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
-namespace {
-
-Result<RectL> ReadRect(ByteReader& reader) {
+Result<RectL> ReadRectL(ByteReader& reader) {
     RectL rect;
     rect.left = TRY(reader.readI32le());
     rect.top = TRY(reader.readI32le());
@@ -16,14 +14,12 @@ Result<RectL> ReadRect(ByteReader& reader) {
     return rect;
 }
 
-Result<SizeL> ReadSize(ByteReader& reader) {
+Result<SizeL> ReadSizeL(ByteReader& reader) {
     SizeL size;
     size.cx = TRY(reader.readI32le());
     size.cy = TRY(reader.readI32le());
     return size;
 }
-
-} // namespace
 
 Result<EmfHeader> ParseEmfHeader(std::span<const uint8_t> data) {
     ByteReader reader(data);
@@ -34,8 +30,8 @@ Result<EmfHeader> ParseEmfHeader(std::span<const uint8_t> data) {
     if (header.recordSize < EmfBaseHeaderSize || header.recordSize % 4 != 0 ||
         header.recordSize > data.size())
         return MakeError(ErrorKind::Malformed, "bad EMF header size", 4, 1);
-    header.bounds = TRY(ReadRect(reader));
-    header.frame = TRY(ReadRect(reader));
+    header.bounds = TRY(ReadRectL(reader));
+    header.frame = TRY(ReadRectL(reader));
     header.signature = TRY(reader.readU32le());
     if (header.signature != EmfSignature)
         return MakeError(ErrorKind::Malformed, "no EMF signature", 40, 1);
@@ -47,8 +43,8 @@ Result<EmfHeader> ParseEmfHeader(std::span<const uint8_t> data) {
     header.descriptionChars = TRY(reader.readU32le());
     header.descriptionOffset = TRY(reader.readU32le());
     header.paletteEntries = TRY(reader.readU32le());
-    header.devicePixels = TRY(ReadSize(reader));
-    header.deviceMillimeters = TRY(ReadSize(reader));
+    header.devicePixels = TRY(ReadSizeL(reader));
+    header.deviceMillimeters = TRY(ReadSizeL(reader));
 
     // The fixed part ends where the first variable block (the description or
     // the pixel format of the first extension) begins; the micrometre size of
@@ -66,7 +62,7 @@ Result<EmfHeader> ParseEmfHeader(std::span<const uint8_t> data) {
     }
     if (fixedEnd >= 108) {
         TRY(reader.seek(100));
-        header.deviceMicrometers = TRY(ReadSize(reader));
+        header.deviceMicrometers = TRY(ReadSizeL(reader));
         header.hasMicrometers = true;
     }
     return header;

@@ -16,6 +16,11 @@ struct SizeL {
     int32_t cx = 0, cy = 0;
 };
 
+class ByteReader;
+// The little-endian RECTL and SIZEL of EMF records.
+Result<RectL> ReadRectL(ByteReader& reader);
+Result<SizeL> ReadSizeL(ByteReader& reader);
+
 inline constexpr uint32_t EmfSignature = 0x464D4520; // " EMF"
 inline constexpr uint32_t EmfHeaderRecordType = 1;
 inline constexpr uint32_t EmfEofRecordType = 14;

@@ -1,6 +1,7 @@
 #include "file_stream.h"
 
 #include "exceptions.h"
+#include "posix_io.h"
 
 #include <cerrno>
 #include <climits>
@@ -62,17 +63,7 @@ std::unique_ptr<TFileStream> TFileStream::Create(const std::string& fileName) {
 int32_t TFileStream::Read(void* buffer, int32_t count) {
     if (count <= 0)
         return 0;
-    auto* out = static_cast<char*>(buffer);
-    int32_t done = 0;
-    while (done < count) {
-        ssize_t n = ::read(m_fd, out + done, size_t(count - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<int32_t>(n);
-    }
-    return done;
+    return ReadFully(m_fd, buffer, count);
 }
 
 int32_t TFileStream::Write(const void* buffer, int32_t count) {
@@ -84,17 +75,7 @@ int32_t TFileStream::Write(const void* buffer, int32_t count) {
         return 0;
     if (position + count > INT32_MAX)
         count = static_cast<int32_t>(INT32_MAX - position);
-    const auto* in = static_cast<const char*>(buffer);
-    int32_t done = 0;
-    while (done < count) {
-        ssize_t n = ::write(m_fd, in + done, size_t(count - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<int32_t>(n);
-    }
-    return done;
+    return WriteFully(m_fd, buffer, count);
 }
 
 int32_t TFileStream::Seek(int32_t offset, int origin) {

@@ -2,6 +2,7 @@
 
 #include "exceptions.h"
 #include "open_file_registry.h"
+#include "posix_io.h"
 
 #include <cerrno>
 #include <climits>
@@ -51,7 +52,9 @@ TReplacingFileStream::TReplacingFileStream(const std::string& fileName) : m_file
     ::fchmod(m_fd, ::stat(fileName.c_str(), &info) == 0 ? (info.st_mode & 07777) : DefaultFileMode());
 }
 
-TReplacingFileStream::~TReplacingFileStream() { Discard(); }
+TReplacingFileStream::~TReplacingFileStream() {
+    Discard();
+}
 
 void TReplacingFileStream::Discard() {
     if (m_fd >= 0) {
@@ -61,21 +64,14 @@ void TReplacingFileStream::Discard() {
     }
 }
 
-int32_t TReplacingFileStream::Read(void*, int32_t) { return 0; }
+int32_t TReplacingFileStream::Read(void*, int32_t) {
+    return 0;
+}
 
 int32_t TReplacingFileStream::Write(const void* buffer, int32_t count) {
     if (count <= 0 || m_fd < 0)
         return 0;
-    const auto* in = static_cast<const char*>(buffer);
-    int32_t done = 0;
-    while (done < count) {
-        ssize_t n = ::write(m_fd, in + done, size_t(count - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<int32_t>(n);
-    }
+    const int32_t done = WriteFully(m_fd, buffer, count);
     if (done != count)
         m_failed = true;
     return done;

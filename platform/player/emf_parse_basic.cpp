@@ -18,15 +18,6 @@ Result<PointL> ReadPointL(ByteReader& reader) {
     return point;
 }
 
-Result<RectL> ReadRectL(ByteReader& reader) {
-    RectL rect;
-    rect.left = TRY(reader.readI32le());
-    rect.top = TRY(reader.readI32le());
-    rect.right = TRY(reader.readI32le());
-    rect.bottom = TRY(reader.readI32le());
-    return rect;
-}
-
 Result<XForm> ReadXForm(ByteReader& reader) {
     XForm form;
     for (float* field : {&form.m11, &form.m12, &form.m21, &form.m22, &form.dx, &form.dy})

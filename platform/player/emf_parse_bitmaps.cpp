@@ -7,6 +7,30 @@ using namespace emf_parse;
 
 namespace {
 
+// The offset/size pairs that locate a DIB's header and bits in the record.
+struct DibFields {
+    uint32_t offBmi, cbBmi, offBits, cbBits;
+};
+
+Result<DibFields> ReadDibFields(ByteReader& reader) {
+    DibFields fields;
+    for (uint32_t* field : {&fields.offBmi, &fields.cbBmi, &fields.offBits, &fields.cbBits})
+        *field = TRY(reader.readU32le());
+    return fields;
+}
+
+Result<DibRef> ReadDib(const EmfRecord& record, const DibFields& fields, uint32_t usage) {
+    return emf_parse::ReadDib(record, fields.offBmi, fields.cbBmi, fields.offBits, fields.cbBits, usage);
+}
+
+// The destination and source corners and the source size that both
+// DIB-to-device records start with.
+Status ReadDibPlacement(ByteReader& reader, BlitRecord& blit) {
+    for (int32_t* field : {&blit.xDest, &blit.yDest, &blit.xSrc, &blit.ySrc, &blit.cxSrc, &blit.cySrc})
+        *field = TRY(reader.readI32le());
+    return Ok();
+}
+
 // The block shared by BITBLT, STRETCHBLT, MASKBLT, ALPHABLEND and
 // TRANSPARENTBLT: destination, operation, source origin, source transform
 // and colour, and the source DIB.
@@ -22,9 +46,7 @@ Result<BlitRecord> ReadBltPrefix(const EmfRecord& record, ByteReader& reader) {
     blit.sourceXForm = TRY(ReadXForm(reader));
     blit.sourceBkColor = TRY(reader.readU32le());
     uint32_t usage = TRY(reader.readU32le());
-    uint32_t offBmi = TRY(reader.readU32le()), cbBmi = TRY(reader.readU32le());
-    uint32_t offBits = TRY(reader.readU32le()), cbBits = TRY(reader.readU32le());
-    blit.source = TRY(ReadDib(record, offBmi, cbBmi, offBits, cbBits, usage));
+    blit.source = TRY(ReadDib(record, TRY(ReadDibFields(reader)), usage));
     blit.cxSrc = blit.cxDest;
     blit.cySrc = blit.cyDest;
     return blit;
@@ -48,28 +70,20 @@ Result<BlitRecord> ParseMaskBlt(const EmfRecord& record) {
     blit.xMask = TRY(reader.readI32le());
     blit.yMask = TRY(reader.readI32le());
     uint32_t usage = TRY(reader.readU32le());
-    uint32_t offBmi = TRY(reader.readU32le()), cbBmi = TRY(reader.readU32le());
-    uint32_t offBits = TRY(reader.readU32le()), cbBits = TRY(reader.readU32le());
-    blit.mask = TRY(ReadDib(record, offBmi, cbBmi, offBits, cbBits, usage));
+    blit.mask = TRY(ReadDib(record, TRY(ReadDibFields(reader)), usage));
     return blit;
 }
 
 Result<BlitRecord> ParseStretchDiBits(const EmfRecord& record) {
     auto reader = FieldsAt(record, 24);
     BlitRecord blit;
-    blit.xDest = TRY(reader.readI32le());
-    blit.yDest = TRY(reader.readI32le());
-    blit.xSrc = TRY(reader.readI32le());
-    blit.ySrc = TRY(reader.readI32le());
-    blit.cxSrc = TRY(reader.readI32le());
-    blit.cySrc = TRY(reader.readI32le());
-    uint32_t offBmi = TRY(reader.readU32le()), cbBmi = TRY(reader.readU32le());
-    uint32_t offBits = TRY(reader.readU32le()), cbBits = TRY(reader.readU32le());
+    TRY(ReadDibPlacement(reader, blit));
+    const DibFields dib = TRY(ReadDibFields(reader));
     uint32_t usage = TRY(reader.readU32le());
     blit.rop = TRY(reader.readU32le());
     blit.cxDest = TRY(reader.readI32le());
     blit.cyDest = TRY(reader.readI32le());
-    blit.source = TRY(ReadDib(record, offBmi, cbBmi, offBits, cbBits, usage));
+    blit.source = TRY(ReadDib(record, dib, usage));
     blit.fromBottom = true;
     return blit;
 }
@@ -77,16 +91,10 @@ Result<BlitRecord> ParseStretchDiBits(const EmfRecord& record) {
 Result<BlitRecord> ParseSetDiBitsToDevice(const EmfRecord& record) {
     auto reader = FieldsAt(record, 24);
     BlitRecord blit;
-    blit.xDest = TRY(reader.readI32le());
-    blit.yDest = TRY(reader.readI32le());
-    blit.xSrc = TRY(reader.readI32le());
-    blit.ySrc = TRY(reader.readI32le());
-    blit.cxSrc = TRY(reader.readI32le());
-    blit.cySrc = TRY(reader.readI32le());
-    uint32_t offBmi = TRY(reader.readU32le()), cbBmi = TRY(reader.readU32le());
-    uint32_t offBits = TRY(reader.readU32le()), cbBits = TRY(reader.readU32le());
+    TRY(ReadDibPlacement(reader, blit));
+    const DibFields dib = TRY(ReadDibFields(reader));
     uint32_t usage = TRY(reader.readU32le());
-    blit.source = TRY(ReadDib(record, offBmi, cbBmi, offBits, cbBits, usage));
+    blit.source = TRY(ReadDib(record, dib, usage));
     blit.cxDest = blit.cxSrc;
     blit.cyDest = blit.cySrc;
     blit.rop = 0x00CC0020; // SRCCOPY

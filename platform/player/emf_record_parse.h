@@ -49,7 +49,6 @@ Result<BlitRecord> ParseSetDiBitsToDevice(const EmfRecord& record);
 namespace emf_parse {
 ByteReader FieldsAt(const EmfRecord& record, size_t offset);
 Result<PointL> ReadPointL(ByteReader& reader);
-Result<RectL> ReadRectL(ByteReader& reader);
 Result<XForm> ReadXForm(ByteReader& reader);
 // The block [offset, offset + size) of the record, or an error when it is not
 // wholly inside it.
