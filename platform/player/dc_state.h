@@ -66,6 +66,9 @@ struct LogicalBrush {
     QColor color = Qt::white;
     uint32_t hatch = 0;
     QImage pattern; // decoded DIB for pattern brushes
+    // The pattern is a mask of a monochrome bitmap: clear bits are drawn in
+    // the text colour, set bits in the background colour.
+    bool monochrome = false;
 };
 
 struct LogicalFont {

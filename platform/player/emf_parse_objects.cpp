@@ -67,7 +67,9 @@ Result<BrushRecord> ParsePatternBrush(const EmfRecord& record) {
     uint32_t usage = TRY(reader.readU32le());
     uint32_t offBmi = TRY(reader.readU32le()), cbBmi = TRY(reader.readU32le());
     uint32_t offBits = TRY(reader.readU32le()), cbBits = TRY(reader.readU32le());
-    brush.style = 5; // BS_DIBPATTERN
+    // CREATEMONOBRUSH makes a BS_PATTERN brush of a monochrome bitmap, drawn
+    // in the text and background colours; the others a BS_DIBPATTERN brush.
+    brush.style = record.type == 93 ? 3 : 5;
     brush.pattern = TRY(ReadDib(record, offBmi, cbBmi, offBits, cbBits, usage));
     return brush;
 }

@@ -80,6 +80,18 @@ QPen ToQPen(const LogicalPen& pen, const QColor& color, double miterLimit) {
     return qpen;
 }
 
+// A monochrome pattern in two colours: clear bits in `clear`, set bits in `set`.
+QImage ColoredMask(const QImage& mask, const QColor& clear, const QColor& set) {
+    QImage colored(mask.size(), QImage::Format_RGB32);
+    for (int y = 0; y < mask.height(); ++y) {
+        const uchar* bits = mask.constScanLine(y);
+        auto* out = reinterpret_cast<QRgb*>(colored.scanLine(y));
+        for (int x = 0; x < mask.width(); ++x)
+            out[x] = (bits[x] != 0 ? set : clear).rgb();
+    }
+    return colored;
+}
+
 void SetLogicalTransform(EmfPlayback& pb) {
     pb.Painter().setWorldTransform(pb.LogicalToOutput());
 }
@@ -129,7 +141,8 @@ QBrush ToQBrush(EmfPlayback& pb, const LogicalBrush& brush, const QColor& color)
         // GDI lays a pattern out in device pixels from the brush origin,
         // whatever the mapping; the brush is drawn in logical units, so undo
         // the mapping for it.
-        qbrush = QBrush(brush.pattern);
+        qbrush = QBrush(brush.monochrome ? ColoredMask(brush.pattern, pb.dc.textColor, pb.dc.bkColor)
+                                         : brush.pattern);
         qbrush.setTransform(QTransform::fromTranslate(pb.dc.brushOrigin.x(), pb.dc.brushOrigin.y()) *
                             pb.LogicalToDevice().inverted());
         return qbrush;

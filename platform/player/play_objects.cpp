@@ -60,10 +60,11 @@ Status Store(EmfPlayback& pb, uint32_t index, GdiObject object) {
     return Ok();
 }
 
-QImage DecodePattern(EmfPlayback& pb, const DibRef& dib) {
+QImage DecodePattern(EmfPlayback& pb, const DibRef& dib, bool monochrome) {
     if (!dib.present())
         return {};
-    auto image = DecodeDib(dib.bmi, dib.bits, static_cast<DibColorUsage>(dib.usage));
+    auto image = monochrome ? DecodeDibMask(dib.bmi, dib.bits)
+                            : DecodeDib(dib.bmi, dib.bits, static_cast<DibColorUsage>(dib.usage));
     if (!image) {
         pb.Problem(image.error().kind, "brush pattern: " + image.error().what);
         return {};
@@ -90,7 +91,8 @@ Status PlayCreateBrush(EmfPlayback& pb, const BrushRecord& record) {
     brush.style = record.style;
     brush.color = ColorFromRef(record.color);
     brush.hatch = record.hatch;
-    brush.pattern = DecodePattern(pb, record.pattern);
+    brush.monochrome = record.style == gdi::BsPattern;
+    brush.pattern = DecodePattern(pb, record.pattern, brush.monochrome);
     if (brush.style != gdi::BsNull && brush.style != gdi::BsHatched && brush.pattern.isNull())
         brush.style = gdi::BsSolid;
     return Store(pb, record.index, brush);

@@ -246,6 +246,32 @@ const DrawCase DrawCases[] = {
              .Rect(0, 0, 100, 100);
      },
      {{{50, 50}, Blue}}},
+    // A monochrome pattern takes the text colour for clear bits and the
+    // background colour for set ones, whatever its colour table says.
+    {"MonoPatternBrush",
+     [](EmfWriter& w) {
+         std::vector<uint8_t> payload;
+         auto word = [&payload](uint32_t v) {
+             for (int i = 0; i < 4; ++i)
+                 payload.push_back(uint8_t(v >> (8 * i)));
+         };
+         // index, usage, offBmi, cbBmi (header and two colours), offBits, cbBits
+         for (uint32_t v : {1u, 0u, 32u, 48u, 80u, 32u})
+             word(v);
+         for (uint32_t v : {40u, 8u, 8u, 1u | (1u << 16), 0u, 32u, 0u, 0u, 2u, 0u})
+             word(v); // BITMAPINFOHEADER: 8 x 8, one plane, 1 bit
+         word(0x000000);
+         word(0xFFFFFF);
+         for (int row = 0; row < 8; ++row)
+             word(0x0F); // the left four pixels clear, the right four set
+         w.AddBytes(uint32_t(T::CreateMonoBrush), payload)
+             .Add(T::SetTextColor, {Rgb(255, 0, 0)})
+             .Add(T::SetBkColor, {Rgb(0, 0, 255)})
+             .Select(1)
+             .Select(Stock(8))
+             .Rect(0, 0, 100, 100);
+     },
+     {{{17, 50}, Red}, {{21, 50}, Blue}, {{50, 20}, Red}, {{54, 20}, Blue}}},
 };
 
 class Drawing : public ::testing::TestWithParam<DrawCase> {};
