@@ -4,27 +4,16 @@
 #include "byte_reader.h"
 #include "emf_builder.h"
 #include "qrp_builder.h"
+#include "tool_runner.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <sys/wait.h>
 
 namespace {
 
 using namespace qrvtest;
 using Bytes = std::vector<uint8_t>;
-
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string AsText(const Bytes& bytes) {
-    return std::string(bytes.begin(), bytes.end());
-}
 
 std::vector<Bytes> Pages() {
     std::vector<Bytes> pages;
@@ -70,15 +59,8 @@ protected:
     static std::string File(const std::string& name) { return s_tmp->File(name); }
 
     // Runs qrptool in the fixture folder with the arguments as given.
-    static RunResult Run(const std::string& args) {
-        std::string command =
-            "cd '" + s_tmp->Path() + "' && '" + QRPTOOL_PATH + "' " + args + " >stdout.txt 2>stderr.txt";
-        int raw = std::system(command.c_str());
-        RunResult result;
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        result.out = AsText(ReadFile(File("stdout.txt")));
-        result.err = AsText(ReadFile(File("stderr.txt")));
-        return result;
+    static tooltest::ToolRun Run(const std::string& args) {
+        return tooltest::RunQrptool(s_tmp->Path(), args);
     }
 
     static TempFolder* s_tmp;
@@ -102,7 +84,7 @@ class QrptoolCase : public Qrptool, public ::testing::WithParamInterface<Case> {
 
 TEST_P(QrptoolCase, PrintsAndExitsAsExpected) {
     const auto& param = GetParam();
-    RunResult result = Run(param.args);
+    tooltest::ToolRun result = Run(param.args);
     EXPECT_EQ(result.status, param.status);
     EXPECT_EQ(result.out, param.out);
     EXPECT_EQ(result.err.substr(0, std::strlen(param.err)), param.err) << result.err;
@@ -162,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST_F(Qrptool, HelpGoesToStdout) {
-    RunResult result = Run("--help");
+    tooltest::ToolRun result = Run("--help");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out.rfind("usage: qrptool", 0), 0u);
     for (const char* command : {"info", "check", "extract", "copy", "pack", "unpack", "build"})
