@@ -67,9 +67,7 @@ private slots:
     }
 
     void cleanup() {
-        for (TQRStandardPreview* preview : OpenPreviews())
-            preview->close();
-        QTRY_VERIFY(OpenPreviews().isEmpty());
+        CloseOpenPreviews();
         m_principal.reset();
     }
 

@@ -42,9 +42,7 @@ private slots:
     }
 
     void cleanup() {
-        for (TQRStandardPreview* preview : OpenPreviews())
-            preview->close();
-        QTRY_VERIFY(OpenPreviews().isEmpty());
+        CloseOpenPreviews();
     }
 
     void hostWindow() {

@@ -87,6 +87,13 @@ inline QList<TQRStandardPreview*> OpenPreviews() {
     return previews;
 }
 
+// Closes every preview window and waits until they are gone.
+inline void CloseOpenPreviews() {
+    for (TQRStandardPreview* preview : OpenPreviews())
+        preview->close();
+    QTRY_VERIFY(OpenPreviews().isEmpty());
+}
+
 using ModalStep = std::function<void(QWidget* modal)>;
 
 // Answers the modal windows that come up while it lives, one step each, in
