@@ -32,14 +32,20 @@ Result<std::span<const uint8_t>> Block(const EmfRecord& record, uint64_t offset,
     return record.data.subspan(offset, size);
 }
 
-Result<DibRef> ReadDib(const EmfRecord& record, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits,
-                       uint32_t cbBits, uint32_t usage) {
+Result<DibFields> ReadDibFields(ByteReader& reader) {
+    DibFields fields;
+    for (uint32_t* field : {&fields.offBmi, &fields.cbBmi, &fields.offBits, &fields.cbBits})
+        *field = TRY(reader.readU32le());
+    return fields;
+}
+
+Result<DibRef> ReadDib(const EmfRecord& record, const DibFields& fields, uint32_t usage) {
     DibRef dib;
     dib.usage = usage;
-    if (cbBmi == 0)
+    if (fields.cbBmi == 0)
         return dib;
-    dib.bmi = TRY(Block(record, offBmi, cbBmi));
-    dib.bits = TRY(Block(record, offBits, cbBits));
+    dib.bmi = TRY(Block(record, fields.offBmi, fields.cbBmi));
+    dib.bits = TRY(Block(record, fields.offBits, fields.cbBits));
     return dib;
 }
 

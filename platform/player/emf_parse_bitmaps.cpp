@@ -7,22 +7,6 @@ using namespace emf_parse;
 
 namespace {
 
-// The offset/size pairs that locate a DIB's header and bits in the record.
-struct DibFields {
-    uint32_t offBmi, cbBmi, offBits, cbBits;
-};
-
-Result<DibFields> ReadDibFields(ByteReader& reader) {
-    DibFields fields;
-    for (uint32_t* field : {&fields.offBmi, &fields.cbBmi, &fields.offBits, &fields.cbBits})
-        *field = TRY(reader.readU32le());
-    return fields;
-}
-
-Result<DibRef> ReadDib(const EmfRecord& record, const DibFields& fields, uint32_t usage) {
-    return emf_parse::ReadDib(record, fields.offBmi, fields.cbBmi, fields.offBits, fields.cbBits, usage);
-}
-
 // The destination and source corners and the source size that both
 // DIB-to-device records start with.
 Status ReadDibPlacement(ByteReader& reader, BlitRecord& blit) {

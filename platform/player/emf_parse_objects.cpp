@@ -29,8 +29,7 @@ Result<PenRecord> ParseExtCreatePen(const EmfRecord& record) {
     PenRecord pen;
     pen.extended = true;
     pen.index = TRY(reader.readU32le());
-    uint32_t offBmi = TRY(reader.readU32le()), cbBmi = TRY(reader.readU32le());
-    uint32_t offBits = TRY(reader.readU32le()), cbBits = TRY(reader.readU32le());
+    const DibFields dib = TRY(ReadDibFields(reader));
     pen.style = TRY(reader.readU32le());
     pen.width = TRY(reader.readU32le());
     pen.brushStyle = TRY(reader.readU32le());
@@ -45,8 +44,8 @@ Result<PenRecord> ParseExtCreatePen(const EmfRecord& record) {
             pen.dashes.push_back(entry);
     }
     // A pattern that does not fit is dropped; the pen still draws in its colour.
-    if (auto dib = ReadDib(record, offBmi, cbBmi, offBits, cbBits, 0))
-        pen.pattern = *dib;
+    if (auto pattern = ReadDib(record, dib, 0))
+        pen.pattern = *pattern;
     return pen;
 }
 
@@ -65,12 +64,11 @@ Result<BrushRecord> ParsePatternBrush(const EmfRecord& record) {
     BrushRecord brush;
     brush.index = TRY(reader.readU32le());
     uint32_t usage = TRY(reader.readU32le());
-    uint32_t offBmi = TRY(reader.readU32le()), cbBmi = TRY(reader.readU32le());
-    uint32_t offBits = TRY(reader.readU32le()), cbBits = TRY(reader.readU32le());
+    const DibFields dib = TRY(ReadDibFields(reader));
     // CREATEMONOBRUSH makes a BS_PATTERN brush of a monochrome bitmap, drawn
     // in the text and background colours; the others a BS_DIBPATTERN brush.
     brush.style = record.type == 93 ? 3 : 5;
-    brush.pattern = TRY(ReadDib(record, offBmi, cbBmi, offBits, cbBits, usage));
+    brush.pattern = TRY(ReadDib(record, dib, usage));
     return brush;
 }
 

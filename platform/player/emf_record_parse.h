@@ -53,7 +53,11 @@ Result<XForm> ReadXForm(ByteReader& reader);
 // The block [offset, offset + size) of the record, or an error when it is not
 // wholly inside it.
 Result<std::span<const uint8_t>> Block(const EmfRecord& record, uint64_t offset, uint64_t size);
-Result<DibRef> ReadDib(const EmfRecord& record, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits,
-                       uint32_t cbBits, uint32_t usage);
+// The offset/size pairs that locate a DIB's header and bits in the record.
+struct DibFields {
+    uint32_t offBmi = 0, cbBmi = 0, offBits = 0, cbBits = 0;
+};
+Result<DibFields> ReadDibFields(ByteReader& reader);
+Result<DibRef> ReadDib(const EmfRecord& record, const DibFields& fields, uint32_t usage);
 ParseError Malformed(const EmfRecord& record, const char* what);
 } // namespace emf_parse
