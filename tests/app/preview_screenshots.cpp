@@ -10,7 +10,7 @@
 #include "open_report.h"
 #include "preview_control.h"
 #include "principal.h"
-#include "program_end.h"
+#include "program_start.h"
 #include "standard_preview.h"
 #include "standard_preview_interface.h"
 
@@ -55,11 +55,7 @@ int main(int argc, char** argv) {
 
     // As the program starts with one report named.
     TPrincipal principal;
-    Principal = &principal;
-    principal.setGeometry(principal.screen()->availableGeometry());
-    principal.showMaximized();
-    principal.activateWindow();
-    EndProgramWithMainWindow(principal);
+    ShowMainWindowAtStart(principal);
     QueueReportFiles(&principal, {QString::fromLocal8Bit(argv[2])});
     TQRStandardPreview* preview = WaitForPreview();
     if (preview == nullptr)

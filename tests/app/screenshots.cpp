@@ -8,6 +8,7 @@
 #include "finalizar.h"
 #include "principal.h"
 #include "produtos.h"
+#include "program_start.h"
 #include "sobre.h"
 
 #include <QDir>
@@ -44,9 +45,7 @@ int main(int argc, char** argv) {
     QDir().mkpath(folder);
 
     TPrincipal principal;
-    principal.setGeometry(principal.screen()->availableGeometry());
-    principal.showMaximized();
-    principal.activateWindow();
+    ShowMainWindowAtStart(principal);
     if (!QTest::qWaitForWindowExposed(&principal))
         return 1;
     SaveScreen(folder, "principal");
