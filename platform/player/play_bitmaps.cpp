@@ -85,12 +85,19 @@ Result<QImage> Decode(EmfPlayback& pb, const DibRef& dib) {
 // destination extents differ in sign. STRETCHDIBITS and SETDIBITSTODEVICE
 // count the source y from the bottom of a bottom-up DIB.
 QImage SourcePart(const QImage& image, const BlitRecord& blit, bool fromBottom) {
-    int x = blit.cxSrc < 0 ? blit.xSrc + blit.cxSrc : blit.xSrc;
-    int w = std::abs(blit.cxSrc), h = std::abs(blit.cySrc);
-    int y = blit.cySrc < 0 ? blit.ySrc + blit.cySrc : blit.ySrc;
+    // Counted in 64 bits: the record's origin and extent may be anything.
+    int64_t w = std::abs(int64_t(blit.cxSrc)), h = std::abs(int64_t(blit.cySrc));
+    int64_t left = blit.cxSrc < 0 ? int64_t(blit.xSrc) - w : blit.xSrc;
+    int64_t top = blit.cySrc < 0 ? int64_t(blit.ySrc) - h : blit.ySrc;
     if (fromBottom)
-        y = image.height() - y - h;
-    QRect wanted = QRect(x, y, w, h).intersected(image.rect());
+        top = image.height() - top - h;
+    int64_t right = std::min<int64_t>(left + w, image.width());
+    int64_t bottom = std::min<int64_t>(top + h, image.height());
+    left = std::max<int64_t>(left, 0);
+    top = std::max<int64_t>(top, 0);
+    QRect wanted = left < right && top < bottom
+                       ? QRect(int(left), int(top), int(right - left), int(bottom - top))
+                       : QRect();
     QImage part = wanted == image.rect() ? image : image.copy(wanted);
     bool flipX = (blit.cxSrc < 0) != (blit.cxDest < 0), flipY = (blit.cySrc < 0) != (blit.cyDest < 0);
     if (flipX || flipY)
@@ -154,10 +161,12 @@ Result<QImage> Prepare(EmfPlayback& pb, QImage part, const BlitRecord& blit, Bli
         QImage mask = TRY(Decode(pb, blit.mask));
         QImage masked = opaque.convertToFormat(QImage::Format_ARGB32);
         for (int y = 0; y < masked.height(); ++y)
-            for (int x = 0; x < masked.width(); ++x)
-                if (!mask.valid(x + blit.xMask, y + blit.yMask) ||
-                    qGray(mask.pixel(x + blit.xMask, y + blit.yMask)) < 128)
+            for (int x = 0; x < masked.width(); ++x) {
+                int64_t mx = int64_t(x) + blit.xMask, my = int64_t(y) + blit.yMask;
+                bool inside = mx >= 0 && my >= 0 && mx < mask.width() && my < mask.height();
+                if (!inside || qGray(mask.pixel(int(mx), int(my))) < 128)
                     masked.setPixel(x, y, 0);
+            }
         return masked;
     }
     return opaque;

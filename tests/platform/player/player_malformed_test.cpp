@@ -85,6 +85,25 @@ const MalformedCase MalformedCases[] = {
                                   0,  0,   0, 0, 0,        0,  0});
      },
      1},
+    {"BitmapSourceFarOutside", // found by fuzzing: the end of the source rectangle overflowed
+     [](EmfWriter& w) {
+         w.Add(T::StretchDIBits, {0,          0,
+                                  0,          0,
+                                  0,          0,
+                                  1766653952, U(INT32_MIN),
+                                  1836411236, U(INT32_MIN),
+                                  80,         40,
+                                  120,        4,
+                                  0,          0xCC0020,
+                                  10,         10,
+                                  40,         1,
+                                  1,          1 | 24 << 16,
+                                  0,          0,
+                                  0,          0,
+                                  0,          0,
+                                  0});
+     },
+     0},
     {"RegionCountHuge",
      [](EmfWriter& w) {
          w.Add(T::ExtSelectClipRgn, {48, 1, 32, 1, 0x10000000, 0, 0, 0, 10, 10});
