@@ -78,6 +78,8 @@ Result<BlitRecord> ParseSetDiBitsToDevice(const EmfRecord& record) {
     TRY(ReadDibPlacement(reader, blit));
     const DibFields dib = TRY(ReadDibFields(reader));
     uint32_t usage = TRY(reader.readU32le());
+    blit.startScan = TRY(reader.readU32le());
+    blit.scanCount = TRY(reader.readU32le());
     blit.source = TRY(ReadDib(record, dib, usage));
     blit.cxDest = blit.cxSrc;
     blit.cyDest = blit.cySrc;

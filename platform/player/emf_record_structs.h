@@ -155,4 +155,7 @@ struct BlitRecord {
     DibRef mask; // MASKBLT
     int32_t xMask = 0, yMask = 0;
     bool fromBottom = false; // source y counts from the bottom of a bottom-up DIB (the *DIBITS records)
+    // SETDIBITSTODEVICE: the bits hold scanCount scan lines (0: all of them),
+    // the first of which is line startScan of the bitmap.
+    uint32_t startScan = 0, scanCount = 0;
 };

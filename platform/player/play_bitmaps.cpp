@@ -11,6 +11,10 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
 namespace {
 
 // Ternary ROP indexes (byte 2 of dwRop).
@@ -75,33 +79,67 @@ bool BottomUp(std::span<const uint8_t> bmi) {
     return bmi.size() < 16 || ReadU32At(bmi, 0) == 12 || ReadI32At(bmi, 8) > 0;
 }
 
-Result<QImage> Decode(EmfPlayback& pb, const DibRef& dib) {
+Result<QImage> Decode(EmfPlayback& pb, const DibRef& dib, uint32_t scanCount = 0) {
     if (!pb.SpendPixels(DibPixels(dib.bmi)))
         return MakeError(ErrorKind::Unsupported, "bitmap pixel budget of the page exhausted");
-    return DecodeDib(dib.bmi, dib.bits, static_cast<DibColorUsage>(dib.usage));
+    DibDecodeOptions options;
+    options.usage = static_cast<DibColorUsage>(dib.usage);
+    options.scanCount = scanCount;
+    return DecodeDib(dib.bmi, dib.bits, options);
+}
+
+// The part of a bitmap a record draws, and where it goes.
+struct SourcePart {
+    QImage image;
+    QRectF target; // in logical units
+};
+
+// Where [first, last) of a source span of the given length lands in the
+// destination span, as fractions of it; mirrored spans run the other way.
+std::pair<double, double> SpanFractions(int64_t first, int64_t last, int64_t length, bool mirrored) {
+    double from = double(first) / double(length), to = double(last) / double(length);
+    return mirrored ? std::pair(1 - to, 1 - from) : std::pair(from, to);
 }
 
 // The part of the image the record names, mirrored when source and
-// destination extents differ in sign. STRETCHDIBITS and SETDIBITSTODEVICE
-// count the source y from the bottom of a bottom-up DIB.
-QImage SourcePart(const QImage& image, const BlitRecord& blit, bool fromBottom) {
+// destination extents differ in sign, and where it goes.
+// STRETCHDIBITS and SETDIBITSTODEVICE name their source in the DIB's own
+// pixels, y counted from the bottom of a bottom-up DIB; the image of a band
+// of scan lines starts at the band's first line. Whatever of the source
+// rectangle lies outside the image is not drawn; the rest keeps its scale.
+// The BLT records name it in the source device's logical units, which their
+// bitmap (the source area as that device held it) need not share: the
+// source rectangle only crops the bitmap where the two overlap, and what is
+// left fills the destination.
+SourcePart CutSource(const QImage& image, const BlitRecord& blit, bool fromBottom) {
     // Counted in 64 bits: the record's origin and extent may be anything.
     int64_t w = std::abs(int64_t(blit.cxSrc)), h = std::abs(int64_t(blit.cySrc));
     int64_t left = blit.cxSrc < 0 ? int64_t(blit.xSrc) - w : blit.xSrc;
-    int64_t top = blit.cySrc < 0 ? int64_t(blit.ySrc) - h : blit.ySrc;
+    int64_t top = (blit.cySrc < 0 ? int64_t(blit.ySrc) - h : blit.ySrc) - blit.startScan;
     if (fromBottom)
         top = image.height() - top - h;
-    int64_t right = std::min<int64_t>(left + w, image.width());
-    int64_t bottom = std::min<int64_t>(top + h, image.height());
-    left = std::max<int64_t>(left, 0);
-    top = std::max<int64_t>(top, 0);
-    QRect wanted = left < right && top < bottom
-                       ? QRect(int(left), int(top), int(right - left), int(bottom - top))
-                       : QRect();
-    QImage part = wanted == image.rect() ? image : image.copy(wanted);
+    const int64_t right = std::min<int64_t>(left + w, image.width());
+    const int64_t bottom = std::min<int64_t>(top + h, image.height());
+    const int64_t cutLeft = std::max<int64_t>(left, 0), cutTop = std::max<int64_t>(top, 0);
+    const bool overlaps = w != 0 && h != 0 && cutLeft < right && cutTop < bottom;
+    const bool inDibPixels = blit.fromBottom;
+    if (!overlaps && inDibPixels)
+        return {};
+    QRect cut = overlaps ? QRect(int(cutLeft), int(cutTop), int(right - cutLeft), int(bottom - cutTop))
+                         : image.rect();
     bool flipX = (blit.cxSrc < 0) != (blit.cxDest < 0), flipY = (blit.cySrc < 0) != (blit.cyDest < 0);
+    SourcePart part;
+    part.image = cut == image.rect() ? image : image.copy(cut);
     if (flipX || flipY)
-        part = part.mirrored(flipX, flipY);
+        part.image = part.image.mirrored(flipX, flipY);
+    part.target = QRectF(blit.xDest, blit.yDest, blit.cxDest, blit.cyDest).normalized();
+    if (inDibPixels) {
+        auto [x0, x1] = SpanFractions(cutLeft - left, right - left, w, flipX);
+        auto [y0, y1] = SpanFractions(cutTop - top, bottom - top, h, flipY);
+        const QRectF dest = part.target;
+        part.target = QRectF(dest.left() + x0 * dest.width(), dest.top() + y0 * dest.height(),
+                             (x1 - x0) * dest.width(), (y1 - y0) * dest.height());
+    }
     return part;
 }
 
@@ -179,11 +217,11 @@ template <BlitKind Kind> Status PlayBlit(EmfPlayback& pb, const BlitRecord& blit
         return PlayPatternBlit(pb, blit);
     if (blit.cxDest == 0 || blit.cyDest == 0 || blit.cxSrc == 0 || blit.cySrc == 0)
         return Ok();
-    QImage image = TRY(Decode(pb, blit.source));
-    QImage part = SourcePart(image, blit, blit.fromBottom && BottomUp(blit.source.bmi));
-    if (part.isNull())
+    QImage image = TRY(Decode(pb, blit.source, blit.scanCount));
+    SourcePart part = CutSource(image, blit, blit.fromBottom && BottomUp(blit.source.bmi));
+    if (part.image.isNull())
         return Ok();
-    part = TRY(Prepare(pb, std::move(part), blit, Kind));
+    part.image = TRY(Prepare(pb, std::move(part.image), blit, Kind));
     QPainter& painter = pb.Painter();
     painter.setWorldTransform(pb.LogicalToOutput());
     painter.setRenderHint(QPainter::SmoothPixmapTransform, pb.dc.stretchMode == gdi::Halftone);
@@ -191,7 +229,7 @@ template <BlitKind Kind> Status PlayBlit(EmfPlayback& pb, const BlitRecord& blit
     painter.setCompositionMode(SourceMode(pb, op));
     if (Kind == BlitKind::Alpha)
         painter.setOpacity(((blit.rop >> 16) & 0xFF) / 255.0);
-    painter.drawImage(QRectF(blit.xDest, blit.yDest, blit.cxDest, blit.cyDest).normalized(), part);
+    painter.drawImage(part.target, part.image);
     painter.setOpacity(1);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     return Ok();

@@ -141,18 +141,35 @@ EmfWriter& EmfWriter::TextA(int x, int y, const std::string& bytes, const std::v
     return AddBytes(uint32_t(EmfRecordType::ExtTextOutA), payload);
 }
 
-EmfWriter& EmfWriter::StretchDiBits(QRect dest, const QImage& image, uint32_t rop) {
+EmfWriter& EmfWriter::StretchDiBits(QRect dest, const QImage& image, uint32_t rop, QRect source) {
+    if (source.isNull())
+        source = image.rect();
     EncodedDib dib = EncodeDib(image);
     uint32_t offBmi = 80, offBits = offBmi + uint32_t(dib.header.size());
     std::vector<uint8_t> payload;
     for (uint32_t w :
-         {0u, 0u, 0u, 0u, uint32_t(dest.x()), uint32_t(dest.y()), 0u, 0u, uint32_t(image.width()),
-          uint32_t(image.height()), offBmi, uint32_t(dib.header.size()), offBits, uint32_t(dib.bits.size()),
-          0u, rop, uint32_t(dest.width()), uint32_t(dest.height())})
+         {0u, 0u, 0u, 0u, uint32_t(dest.x()), uint32_t(dest.y()), uint32_t(source.x()), uint32_t(source.y()),
+          uint32_t(source.width()), uint32_t(source.height()), offBmi, uint32_t(dib.header.size()), offBits,
+          uint32_t(dib.bits.size()), 0u, rop, uint32_t(dest.width()), uint32_t(dest.height())})
         PutU32(payload, w);
     payload.insert(payload.end(), dib.header.begin(), dib.header.end());
     payload.insert(payload.end(), dib.bits.begin(), dib.bits.end());
     return AddBytes(uint32_t(EmfRecordType::StretchDIBits), payload);
+}
+
+EmfWriter& EmfWriter::SetDiBitsToDevice(QPoint dest, const QImage& band, int height, int startScan) {
+    EncodedDib dib = EncodeDib(band);
+    for (int i = 0; i < 4; ++i) // biHeight: the whole bitmap's
+        dib.header[8 + i] = uint8_t(uint32_t(height) >> (8 * i));
+    uint32_t offBmi = 76, offBits = offBmi + uint32_t(dib.header.size());
+    std::vector<uint8_t> payload;
+    for (uint32_t w : {0u, 0u, 0u, 0u, uint32_t(dest.x()), uint32_t(dest.y()), 0u, 0u, uint32_t(band.width()),
+                       uint32_t(height), offBmi, uint32_t(dib.header.size()), offBits,
+                       uint32_t(dib.bits.size()), 0u, uint32_t(startScan), uint32_t(band.height())})
+        PutU32(payload, w);
+    payload.insert(payload.end(), dib.header.begin(), dib.header.end());
+    payload.insert(payload.end(), dib.bits.begin(), dib.bits.end());
+    return AddBytes(uint32_t(EmfRecordType::SetDIBitsToDevice), payload);
 }
 
 EmfWriter& EmfWriter::Blt(EmfRecordType type, QRect dest, const QImage& image, uint32_t op) {

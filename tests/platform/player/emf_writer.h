@@ -44,7 +44,11 @@ public:
                     uint32_t options = 0, uint32_t graphicsMode = 1);
     EmfWriter& TextA(int x, int y, const std::string& bytes, const std::vector<int32_t>& dx = {});
     // Bitmap records with the image stored as a DIB after the fixed fields.
-    EmfWriter& StretchDiBits(QRect dest, const QImage& image, uint32_t rop = 0x00CC0020);
+    // A null source rectangle names the whole image (y counted from its bottom).
+    EmfWriter& StretchDiBits(QRect dest, const QImage& image, uint32_t rop = 0x00CC0020, QRect source = {});
+    // SETDIBITSTODEVICE of a bottom-up DIB `height` rows high whose bits hold
+    // only the band's rows, the first (bottom) one being scan line startScan.
+    EmfWriter& SetDiBitsToDevice(QPoint dest, const QImage& band, int height, int startScan);
     // BITBLT (source-less when image is null), STRETCHBLT, ALPHABLEND,
     // TRANSPARENTBLT: `op` is the ROP, blend function or colour key.
     EmfWriter& Blt(EmfRecordType type, QRect dest, const QImage& image, uint32_t op);

@@ -112,6 +112,35 @@ TEST_P(Orientation, StretchDibitsKeepsRowsInOrder) {
 INSTANTIATE_TEST_SUITE_P(Player, Orientation, ::testing::ValuesIn(OrientationCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A source rectangle reaching past the bitmap draws the bitmap at the
+// record's scale into the part of the destination it overlaps.
+TEST(Blits, SourcePastTheBitmapIsNotStretchedOverTheDestination) {
+    EmfWriter w;
+    w.StretchDiBits(QRect(0, 0, 100, 100), Quad(), 0x00CC0020, QRect(0, 0, 4, 4));
+    QImage image = Render(w.Finish());
+    EXPECT_TRUE(Near(image.pixel(12, 62), Qt::blue)) << QColor(image.pixel(12, 62)).name().toStdString();
+    EXPECT_TRUE(Near(image.pixel(37, 87), Qt::white));
+    EXPECT_TRUE(Near(image.pixel(25, 25), Qt::white));
+    EXPECT_TRUE(Near(image.pixel(75, 75), Qt::white));
+}
+
+// The bits hold scan lines 1 and 2 of a 4-line bitmap: blue over red.
+TEST(Blits, SetDibitsToDeviceDrawsItsBandOfScanLines) {
+    QImage band(4, 2, QImage::Format_RGB32);
+    band.fill(Qt::red);
+    for (int x = 0; x < 4; ++x)
+        band.setPixel(x, 0, qRgb(0, 0, 255)); // the top row: scan line 2
+    EmfWriter w(QSize(4, 4));
+    w.SetDiBitsToDevice(QPoint(0, 0), band, 4, 1);
+    PlaybackReport report;
+    QImage image = Render(w.Finish(), QSize(40, 40), &report);
+    EXPECT_TRUE(report.Clean());
+    EXPECT_TRUE(Near(image.pixel(20, 5), Qt::white));
+    EXPECT_TRUE(Near(image.pixel(20, 15), Qt::blue)) << QColor(image.pixel(20, 15)).name().toStdString();
+    EXPECT_TRUE(Near(image.pixel(20, 25), Qt::red));
+    EXPECT_TRUE(Near(image.pixel(20, 35), Qt::white));
+}
+
 TEST(Blits, TransparentBltKeepsOtherColours) {
     EmfWriter w;
     QImage image = Solid(Qt::blue);
