@@ -1,5 +1,5 @@
 // Point lists of the polyline, polygon, Bézier and POLYDRAW records, in their
-// 16-bit (PointS) and 32-bit (PointL) forms.
+// 16-bit (PointS) and 32-bit (PointL) forms, and the vertices of GRADIENTFILL.
 #include "byte_reader.h"
 #include "emf_record_parse.h"
 
@@ -71,3 +71,32 @@ template Result<PolyPolyRecord> ParsePolyPoly<true>(const EmfRecord&);
 template Result<PolyPolyRecord> ParsePolyPoly<false>(const EmfRecord&);
 template Result<PolyDrawRecord> ParsePolyDraw<true>(const EmfRecord&);
 template Result<PolyDrawRecord> ParsePolyDraw<false>(const EmfRecord&);
+
+Result<GradientRecord> ParseGradientFill(const EmfRecord& record) {
+    auto reader = FieldsAt(record, 24);
+    uint32_t vertexCount = TRY(reader.readU32le());
+    uint32_t shapeCount = TRY(reader.readU32le());
+    uint32_t mode = TRY(reader.readU32le());
+    if (mode > GradientRecord::Triangle)
+        return Malformed(record, "unknown gradient mode");
+    GradientRecord out;
+    out.mode = GradientRecord::Mode(mode);
+    const uint64_t perShape = out.mode == GradientRecord::Triangle ? 3 : 2;
+    if (uint64_t(vertexCount) * 16 + uint64_t(shapeCount) * perShape * 4 > reader.remaining())
+        return Malformed(record, "more gradient vertices than the record holds");
+    out.vertices.resize(vertexCount);
+    for (auto& vertex : out.vertices) {
+        vertex.point = TRY(ReadPointL(reader));
+        vertex.red = TRY(reader.readU16le());
+        vertex.green = TRY(reader.readU16le());
+        vertex.blue = TRY(reader.readU16le());
+        TRY(reader.readU16le()); // alpha: GRADIENTFILL paints opaque
+    }
+    out.indexes.resize(shapeCount * perShape);
+    for (auto& index : out.indexes) {
+        index = TRY(reader.readU32le());
+        if (index >= vertexCount)
+            return Malformed(record, "gradient vertex index out of range");
+    }
+    return out;
+}

@@ -27,6 +27,7 @@ Result<TransformRecord> ParseTransform(const EmfRecord& record);
 template <bool Wide> Result<PolyRecord> ParsePoly(const EmfRecord& record);
 template <bool Wide> Result<PolyPolyRecord> ParsePolyPoly(const EmfRecord& record);
 template <bool Wide> Result<PolyDrawRecord> ParsePolyDraw(const EmfRecord& record);
+Result<GradientRecord> ParseGradientFill(const EmfRecord& record);
 
 Result<PenRecord> ParseCreatePen(const EmfRecord& record);
 Result<PenRecord> ParseExtCreatePen(const EmfRecord& record);

@@ -77,6 +77,20 @@ struct PolyDrawRecord {
     std::vector<uint8_t> types;
 };
 
+struct GradientVertex { // TRIVERTEX: a point and its colour, 16 bits a channel
+    PointL point;
+    uint16_t red = 0, green = 0, blue = 0;
+};
+
+struct GradientRecord { // GRADIENTFILL
+    enum Mode : uint32_t { RectHorizontal = 0, RectVertical = 1, Triangle = 2 };
+    Mode mode = RectHorizontal;
+    std::vector<GradientVertex> vertices;
+    // Vertex indexes, each checked against the vertices: two a rectangle
+    // (upper left, lower right), three a triangle.
+    std::vector<uint32_t> indexes;
+};
+
 // A device-independent bitmap as stored in a record; empty spans mean none.
 struct DibRef {
     std::span<const uint8_t> bmi, bits;

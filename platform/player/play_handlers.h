@@ -48,6 +48,7 @@ enum class PolyShape { Polygon, Polyline, PolyBezier, PolylineTo, PolyBezierTo }
 template <PolyShape Shape> Status PlayPoly(EmfPlayback& pb, const PolyRecord& record);
 template <bool Closed> Status PlayPolyPoly(EmfPlayback& pb, const PolyPolyRecord& record);
 Status PlayPolyDraw(EmfPlayback& pb, const PolyDrawRecord& record);
+Status PlayGradientFill(EmfPlayback& pb, const GradientRecord& record);
 
 // Paths.
 Status PlayBeginPath(EmfPlayback& pb, const NoFields& record);

@@ -65,6 +65,7 @@ constexpr Entry Entries[] = {
     {T::PolyPolygon16, Bind<ParsePolyPoly<false>, PlayPolyPoly<true>>(32)},
     {T::PolyDraw, Bind<ParsePolyDraw<true>, PlayPolyDraw>(28)},
     {T::PolyDraw16, Bind<ParsePolyDraw<false>, PlayPolyDraw>(28)},
+    {T::GradientFill, Bind<ParseGradientFill, PlayGradientFill>(36)},
     {T::SetWindowExtEx, Bind<ParsePoint, PlaySetWindowExt>(16)},
     {T::SetWindowOrgEx, Bind<ParsePoint, PlaySetWindowOrg>(16)},
     {T::SetViewportExtEx, Bind<ParsePoint, PlaySetViewportExt>(16)},

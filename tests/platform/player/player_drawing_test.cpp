@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 using namespace playertest;
@@ -53,6 +55,20 @@ std::vector<uint32_t> NestedSquares() {
     for (auto [x, y] :
          {std::pair{0, 0}, {100, 0}, {100, 100}, {0, 100}, {30, 30}, {70, 30}, {70, 70}, {30, 70}})
         words.push_back(uint32_t(x) | uint32_t(y) << 16);
+    return words;
+}
+
+// GRADIENTFILL words: vertices as (x, y, colour), then the vertex indexes.
+std::vector<uint32_t> Gradient(uint32_t mode, std::initializer_list<std::tuple<int, int, QColor>> vertices,
+                               std::initializer_list<uint32_t> indexes, uint32_t shapes) {
+    std::vector<uint32_t> words = {0, 0, 0, 0, uint32_t(vertices.size()), shapes, mode};
+    for (auto [x, y, color] : vertices) {
+        words.push_back(uint32_t(x));
+        words.push_back(uint32_t(y));
+        words.push_back(uint32_t(color.red()) << 8 | uint32_t(color.green()) << 24);
+        words.push_back(uint32_t(color.blue()) << 8);
+    }
+    words.insert(words.end(), indexes);
     return words;
 }
 
@@ -272,6 +288,30 @@ const DrawCase DrawCases[] = {
              .Rect(0, 0, 100, 100);
      },
      {{{17, 50}, Red}, {{21, 50}, Blue}, {{50, 20}, Red}, {{54, 20}, Blue}}},
+    {"GradientRectangleAcross",
+     [](EmfWriter& w) {
+         w.Add(T::GradientFill, Gradient(0, {{20, 10, Red}, {80, 90, Blue}}, {0, 1, 0}, 1));
+     },
+     {{{21, 50}, Red},
+      {{50, 50}, QColor(128, 0, 127)},
+      {{79, 50}, Blue},
+      {{50, 5}, White},
+      {{85, 50}, White}}},
+    {"GradientRectangleDown",
+     [](EmfWriter& w) {
+         w.Add(T::GradientFill, Gradient(1, {{20, 10, Red}, {80, 90, Blue}}, {0, 1, 0}, 1));
+     },
+     {{{50, 11}, Red}, {{50, 50}, QColor(128, 0, 127)}, {{50, 89}, Blue}, {{10, 50}, White}}},
+    {"GradientTriangleBlendsItsCorners",
+     [](EmfWriter& w) {
+         w.Add(T::GradientFill,
+               Gradient(2, {{0, 0, Red}, {100, 0, Blue}, {0, 100, QColor(0, 255, 0)}}, {0, 1, 2}, 1));
+     },
+     {{{1, 1}, Red},
+      {{97, 1}, Blue},
+      {{1, 97}, QColor(0, 255, 0)},
+      {{25, 25}, QColor(128, 64, 64)},
+      {{75, 75}, White}}},
 };
 
 class Drawing : public ::testing::TestWithParam<DrawCase> {};

@@ -104,6 +104,42 @@ const MalformedCase MalformedCases[] = {
                                   0});
      },
      0},
+    {"GradientVertexCountHuge",
+     [](EmfWriter& w) {
+         w.Add(T::GradientFill, {0, 0, 0, 0, 0x10000000, 1, 0, 0, 0, 0, 0});
+     },
+     1},
+    {"GradientIndexOutOfRange",
+     [](EmfWriter& w) {
+         w.Add(T::GradientFill, {0, 0, 0, 0, 2, 1, 0, 0, 0, 0xFF00, 0, 90, 90, 0, 0, 0, 7, 0});
+     },
+     1},
+    {"GradientTriangleFarOffThePage",
+     [](EmfWriter& w) {
+         w.Add(T::GradientFill, {0,
+                                 0,
+                                 0,
+                                 0,
+                                 3,
+                                 1,
+                                 2,
+                                 U(INT32_MIN),
+                                 U(INT32_MIN),
+                                 0xFF00,
+                                 0,
+                                 U(INT32_MAX),
+                                 0,
+                                 0,
+                                 0xFF00,
+                                 0,
+                                 U(INT32_MAX),
+                                 0,
+                                 0,
+                                 0,
+                                 1,
+                                 2});
+     },
+     0},
     {"RegionCountHuge",
      [](EmfWriter& w) {
          w.Add(T::ExtSelectClipRgn, {48, 1, 32, 1, 0x10000000, 0, 0, 0, 10, 10});
