@@ -58,6 +58,27 @@ Result<BlitRecord> ParseMaskBlt(const EmfRecord& record) {
     return blit;
 }
 
+Result<BlitRecord> ParsePlgBlt(const EmfRecord& record) {
+    auto reader = FieldsAt(record, 24);
+    BlitRecord blit;
+    for (PointL& corner : blit.corners)
+        corner = TRY(ReadPointL(reader));
+    for (int32_t* field : {&blit.xSrc, &blit.ySrc, &blit.cxSrc, &blit.cySrc})
+        *field = TRY(reader.readI32le());
+    blit.sourceXForm = TRY(ReadXForm(reader));
+    blit.sourceBkColor = TRY(reader.readU32le());
+    uint32_t usage = TRY(reader.readU32le());
+    blit.source = TRY(ReadDib(record, TRY(ReadDibFields(reader)), usage));
+    blit.xMask = TRY(reader.readI32le());
+    blit.yMask = TRY(reader.readI32le());
+    uint32_t maskUsage = TRY(reader.readU32le());
+    blit.mask = TRY(ReadDib(record, TRY(ReadDibFields(reader)), maskUsage));
+    blit.cxDest = blit.cxSrc;
+    blit.cyDest = blit.cySrc;
+    blit.rop = 0xAACC0020; // the source where the mask is set, the destination elsewhere
+    return blit;
+}
+
 Result<BlitRecord> ParseStretchDiBits(const EmfRecord& record) {
     auto reader = FieldsAt(record, 24);
     BlitRecord blit;

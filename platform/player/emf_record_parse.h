@@ -43,6 +43,7 @@ Result<RegionRecord> ParseRegion(const EmfRecord& record);
 
 Result<BlitRecord> ParseBitBlt(const EmfRecord& record); // BITBLT, STRETCHBLT, ALPHABLEND, TRANSPARENTBLT
 Result<BlitRecord> ParseMaskBlt(const EmfRecord& record);
+Result<BlitRecord> ParsePlgBlt(const EmfRecord& record);
 Result<BlitRecord> ParseStretchDiBits(const EmfRecord& record);
 Result<BlitRecord> ParseSetDiBitsToDevice(const EmfRecord& record);
 

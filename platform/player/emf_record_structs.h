@@ -169,6 +169,9 @@ struct BlitRecord {
     DibRef mask; // MASKBLT
     int32_t xMask = 0, yMask = 0;
     bool fromBottom = false; // source y counts from the bottom of a bottom-up DIB (the *DIBITS records)
+    // PLGBLT: where the source's upper-left, upper-right and lower-left
+    // corners go; the destination rectangle is then the source's own.
+    PointL corners[3];
     // SETDIBITSTODEVICE: the bits hold scanCount scan lines (0: all of them),
     // the first of which is line startScan of the bitmap.
     uint32_t startScan = 0, scanCount = 0;

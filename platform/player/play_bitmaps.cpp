@@ -1,5 +1,5 @@
 // Bitmap records: BITBLT, STRETCHBLT, STRETCHDIBITS, SETDIBITSTODEVICE,
-// ALPHABLEND, TRANSPARENTBLT and MASKBLT. Sources are decoded through the DIB
+// ALPHABLEND, TRANSPARENTBLT, MASKBLT and PLGBLT. Sources are decoded through the DIB
 // decoder; raster operations use QPainter's raster modes where the device has
 // them and fall back to a copy elsewhere (PDF, printers).
 #include "byte_reader.h"
@@ -195,7 +195,8 @@ Result<QImage> Prepare(EmfPlayback& pb, QImage part, const BlitRecord& blit, Bli
     } else if (RopIndex(blit.rop) == NotSrcCopy && !pb.RasterDevice()) {
         opaque.invertPixels();
     }
-    if (kind == BlitKind::Mask && blit.mask.present() && ((blit.rop >> 24) & 0xFF) == Dest) {
+    const bool masked = kind == BlitKind::Mask || kind == BlitKind::Parallelogram;
+    if (masked && blit.mask.present() && ((blit.rop >> 24) & 0xFF) == Dest) {
         QImage mask = TRY(Decode(pb, blit.mask));
         QImage masked = opaque.convertToFormat(QImage::Format_ARGB32);
         for (int y = 0; y < masked.height(); ++y)
@@ -208,6 +209,14 @@ Result<QImage> Prepare(EmfPlayback& pb, QImage part, const BlitRecord& blit, Bli
         return masked;
     }
     return opaque;
+}
+
+// PLGBLT: the source's own rectangle onto the parallelogram of the corners.
+QTransform ParallelogramTransform(const BlitRecord& blit) {
+    const PointL* p = blit.corners;
+    const double cx = blit.cxSrc, cy = blit.cySrc;
+    return QTransform((p[1].x - double(p[0].x)) / cx, (p[1].y - double(p[0].y)) / cx,
+                      (p[2].x - double(p[0].x)) / cy, (p[2].y - double(p[0].y)) / cy, p[0].x, p[0].y);
 }
 
 } // namespace
@@ -223,7 +232,10 @@ template <BlitKind Kind> Status PlayBlit(EmfPlayback& pb, const BlitRecord& blit
         return Ok();
     part.image = TRY(Prepare(pb, std::move(part.image), blit, Kind));
     QPainter& painter = pb.Painter();
-    painter.setWorldTransform(pb.LogicalToOutput());
+    if constexpr (Kind == BlitKind::Parallelogram)
+        painter.setWorldTransform(ParallelogramTransform(blit) * pb.LogicalToOutput());
+    else
+        painter.setWorldTransform(pb.LogicalToOutput());
     painter.setRenderHint(QPainter::SmoothPixmapTransform, pb.dc.stretchMode == gdi::Halftone);
     uint8_t op = Kind == BlitKind::Raster || Kind == BlitKind::Mask ? RopIndex(blit.rop) : uint8_t(SrcCopy);
     painter.setCompositionMode(SourceMode(pb, op));
@@ -238,3 +250,4 @@ template Status PlayBlit<BlitKind::Raster>(EmfPlayback&, const BlitRecord&);
 template Status PlayBlit<BlitKind::Alpha>(EmfPlayback&, const BlitRecord&);
 template Status PlayBlit<BlitKind::Transparent>(EmfPlayback&, const BlitRecord&);
 template Status PlayBlit<BlitKind::Mask>(EmfPlayback&, const BlitRecord&);
+template Status PlayBlit<BlitKind::Parallelogram>(EmfPlayback&, const BlitRecord&);

@@ -74,5 +74,5 @@ template <RegionUse Use> Status PlayRegion(EmfPlayback& pb, const RegionRecord& 
 
 // Text and bitmaps.
 Status PlayText(EmfPlayback& pb, const TextRecord& record);
-enum class BlitKind { Raster, Alpha, Transparent, Mask };
+enum class BlitKind { Raster, Alpha, Transparent, Mask, Parallelogram };
 template <BlitKind Kind> Status PlayBlit(EmfPlayback& pb, const BlitRecord& record);

@@ -128,6 +128,7 @@ constexpr Entry Entries[] = {
     {T::BitBlt, Bind<ParseBitBlt, PlayBlit<BlitKind::Raster>>(100)},
     {T::StretchBlt, Bind<ParseBitBlt, PlayBlit<BlitKind::Raster>>(108)},
     {T::MaskBlt, Bind<ParseMaskBlt, PlayBlit<BlitKind::Mask>>(128)},
+    {T::PlgBlt, Bind<ParsePlgBlt, PlayBlit<BlitKind::Parallelogram>>(140)},
     {T::SetDIBitsToDevice, Bind<ParseSetDiBitsToDevice, PlayBlit<BlitKind::Raster>>(76)},
     {T::StretchDIBits, Bind<ParseStretchDiBits, PlayBlit<BlitKind::Raster>>(80)},
     {T::AlphaBlend, Bind<ParseBitBlt, PlayBlit<BlitKind::Alpha>>(108)},

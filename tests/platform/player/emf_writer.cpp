@@ -210,6 +210,49 @@ EmfWriter& EmfWriter::Blt(EmfRecordType type, QRect dest, const QImage& image, u
     return AddBytes(uint32_t(type), payload);
 }
 
+EmfWriter& EmfWriter::PlgBlt(QPoint upperLeft, QPoint upperRight, QPoint lowerLeft, const QImage& image) {
+    EncodedDib dib = EncodeDib(image);
+    uint32_t offBmi = 140, offBits = offBmi + uint32_t(dib.header.size());
+    std::vector<uint8_t> payload;
+    for (uint32_t w : {0u,
+                       0u,
+                       0u,
+                       0u,
+                       uint32_t(upperLeft.x()),
+                       uint32_t(upperLeft.y()),
+                       uint32_t(upperRight.x()),
+                       uint32_t(upperRight.y()),
+                       uint32_t(lowerLeft.x()),
+                       uint32_t(lowerLeft.y()),
+                       0u,
+                       0u,
+                       uint32_t(image.width()),
+                       uint32_t(image.height()),
+                       F(1),
+                       0u,
+                       0u,
+                       F(1),
+                       0u,
+                       0u,
+                       0u,
+                       0u,
+                       offBmi,
+                       uint32_t(dib.header.size()),
+                       offBits,
+                       uint32_t(dib.bits.size()),
+                       0u,
+                       0u,
+                       0u,
+                       0u,
+                       0u,
+                       0u,
+                       0u})
+        PutU32(payload, w);
+    payload.insert(payload.end(), dib.header.begin(), dib.header.end());
+    payload.insert(payload.end(), dib.bits.begin(), dib.bits.end());
+    return AddBytes(uint32_t(EmfRecordType::PlgBlt), payload);
+}
+
 std::vector<uint8_t> EmfWriter::Finish() const {
     std::vector<uint8_t> out;
     const uint32_t headerSize = 108, eofSize = 20;

@@ -52,6 +52,9 @@ public:
     // BITBLT (source-less when image is null), STRETCHBLT, ALPHABLEND,
     // TRANSPARENTBLT: `op` is the ROP, blend function or colour key.
     EmfWriter& Blt(EmfRecordType type, QRect dest, const QImage& image, uint32_t op);
+    // PLGBLT without a mask: the image's upper-left, upper-right and
+    // lower-left corners go to the three points.
+    EmfWriter& PlgBlt(QPoint upperLeft, QPoint upperRight, QPoint lowerLeft, const QImage& image);
 
     std::vector<uint8_t> Finish() const;
 

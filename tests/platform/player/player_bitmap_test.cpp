@@ -89,22 +89,51 @@ INSTANTIATE_TEST_SUITE_P(Player, Blits, ::testing::ValuesIn(BlitCases),
 
 struct OrientationCase {
     const char* name;
-    QRect dest;
+    void (*draw)(EmfWriter&);
     QPoint blue; // where the top-left (blue) pixel of the picture lands
 };
 
 const OrientationCase OrientationCases[] = {
-    {"Upright", {0, 0, 100, 100}, {25, 25}},
-    {"MirroredHorizontally", {100, 0, -100, 100}, {75, 25}},
-    {"MirroredVertically", {0, 100, 100, -100}, {25, 75}},
+    {"Upright",
+     [](EmfWriter& w) {
+         w.StretchDiBits({0, 0, 100, 100}, Quad());
+     },
+     {25, 25}},
+    {"MirroredHorizontally",
+     [](EmfWriter& w) {
+         w.StretchDiBits({100, 0, -100, 100}, Quad());
+     },
+     {75, 25}},
+    {"MirroredVertically",
+     [](EmfWriter& w) {
+         w.StretchDiBits({0, 100, 100, -100}, Quad());
+     },
+     {25, 75}},
+    {"ParallelogramUpright",
+     [](EmfWriter& w) {
+         w.PlgBlt({0, 0}, {100, 0}, {0, 100}, Quad());
+     },
+     {25, 25}},
+    {"ParallelogramTurnedQuarter",
+     [](EmfWriter& w) {
+         w.PlgBlt({100, 0}, {100, 100}, {0, 0}, Quad());
+     },
+     {75, 25}},
+    {"ParallelogramMirrored",
+     [](EmfWriter& w) {
+         w.PlgBlt({0, 100}, {100, 100}, {0, 0}, Quad());
+     },
+     {25, 75}},
 };
 
 class Orientation : public ::testing::TestWithParam<OrientationCase> {};
 
-TEST_P(Orientation, StretchDibitsKeepsRowsInOrder) {
+TEST_P(Orientation, KeepsRowsInOrder) {
     EmfWriter w;
-    w.StretchDiBits(GetParam().dest, Quad());
-    QImage image = Render(w.Finish());
+    GetParam().draw(w);
+    PlaybackReport report;
+    QImage image = Render(w.Finish(), QSize(100, 100), &report);
+    EXPECT_TRUE(report.Clean());
     EXPECT_TRUE(Near(image.pixel(GetParam().blue), Qt::blue))
         << QColor(image.pixel(GetParam().blue)).name().toStdString();
 }
