@@ -38,7 +38,13 @@ Status PlayOffsetClip(EmfPlayback& pb, const PointRecord& record) {
     QPointF delta = toOutput.map(QPointF(record.point.x, record.point.y)) - toOutput.map(QPointF(0, 0));
     if (std::abs(delta.x()) > (1 << 24) || std::abs(delta.y()) > (1 << 24))
         return MakeError(ErrorKind::Malformed, "clip offset out of range");
-    pb.dc.clip->translate(delta.toPoint());
+    // What lands beyond any device is dropped first, so that offsets that add
+    // up record after record keep the region's integer maths in range.
+    constexpr int Reach = 1 << 25;
+    const QPoint shift = delta.toPoint();
+    const QRect kept(QPoint(-Reach - shift.x(), -Reach - shift.y()),
+                     QPoint(Reach - shift.x(), Reach - shift.y()));
+    pb.dc.clip = pb.dc.clip->intersected(kept).translated(shift);
     pb.ClipChanged();
     return Ok();
 }

@@ -55,6 +55,14 @@ const ClipCase ClipCases[] = {
      },
      {{60, 60}},
      {{10, 10}}},
+    {"OffsetsAddingUpPastTheIntegerRange", // 256 steps of 2^24: a wrapping sum would come back to 0
+     [](EmfWriter& w) {
+         w.Add(T::IntersectClipRect, {0, 0, 100, 100});
+         for (int i = 0; i < 256; ++i)
+             w.Add(T::OffsetClipRgn, {1u << 24, 0});
+     },
+     {},
+     {{10, 10}, {90, 90}}},
     {"ClipRectFollowsMapping",
      [](EmfWriter& w) {
          w.Add(T::SetWindowOrgEx, {U(-50), U(-50)}).Add(T::IntersectClipRect, {0, 0, 20, 20});
