@@ -1,7 +1,7 @@
 // qrptool salvage IN OUT: writes a new report with every page that can still
-// be read from a damaged one, in order, and prints which pages were kept and
-// which were lost (with why). The status is 0 when every page was kept and 1
-// when some were lost (OUT is still written) or none could be read (no OUT).
+// be read from a damaged one, in order and stored as they were (compressed or
+// not), and prints which pages were kept and which were lost (with why). The status is 0 when every page was
+// kept and 1 when some were lost (OUT is still written) or none could be read (no OUT).
 
 #include "file_stream.h"
 #include "page_list.h"
@@ -9,6 +9,7 @@
 #include "salvage_scan.h"
 
 #include <iostream>
+#include <optional>
 
 namespace {
 
@@ -45,11 +46,14 @@ int RunSalvage(const ToolArgs& tool) {
     std::vector<uint8_t> bytes;
     if (int rc = Attempt(in, [&] { bytes = ReadWholeFile(in); }))
         return rc;
-    SalvageResult result = SalvageReport(bytes);
+    std::optional<bool> compressed;
+    if (tool.compressed != CompressedOption::Auto)
+        compressed = tool.compressed == CompressedOption::Yes;
+    SalvageResult result = SalvageReport(std::move(bytes), compressed);
     PrintOutcome(result);
     if (result.kept.empty())
         return Fail(in, "no page could be read");
-    auto report = NewReport(false);
+    auto report = NewReport(result.compressed);
     for (const SalvagedPage& page : result.kept)
         if (int rc = Attempt(out, [&] { report->AppendPage(page.page); }))
             return rc;

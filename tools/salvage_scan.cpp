@@ -3,6 +3,8 @@
 #include "byte_reader.h"
 #include "emf_header.h"
 #include "exceptions.h"
+#include "page_codec.h"
+#include "stream.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,13 +17,31 @@ constexpr int64_t RecordFields = 8;                                           //
 constexpr int64_t SignatureInEmf = 40;                                        // " EMF" in the EMF header
 constexpr int64_t SmallestRecord = RecordFields + EmfBaseHeaderSize + 20 + 4; // header, EOF record, back link
 constexpr int64_t PageTotalOffset = 8;
+constexpr int64_t CompressedFlag = 25, OlderCompressedFlag = 21; // in the header of each layout
+// A coded byte carries at most this many decoded bytes (a leaf of the code
+// tree is at least one level below its root), which bounds what a length
+// field may claim.
+constexpr int64_t MostBytesPerCodedByte = 8;
+
+// A page's data as read from its record, and where that data ends.
+struct PageData {
+    std::vector<uint8_t> emf;
+    int64_t end = 0;
+};
 
 class Scanner {
 public:
-    explicit Scanner(std::span<const uint8_t> file) : m_file(file), m_size(int64_t(file.size())) {}
+    Scanner(std::vector<uint8_t> file, std::optional<bool> compressed)
+        : m_stream(std::move(file)), m_file(m_stream.Memory(), m_stream.Bytes().size()),
+          m_size(int64_t(m_file.size())) {
+        m_result.headerLength = int32_t(DetectHeaderLength());
+        const int64_t flag =
+            m_result.headerLength == OlderHeaderLength ? OlderCompressedFlag : CompressedFlag;
+        m_compressed = compressed.value_or(flag < m_size && m_file[size_t(flag)] != 0);
+        m_result.compressed = m_compressed;
+    }
 
     SalvageResult Run() {
-        m_result.headerLength = int32_t(DetectHeaderLength());
         int64_t position = m_result.headerLength;
         while (position + RecordFields + int64_t(EmfBaseHeaderSize) <= m_size) {
             if (!LooksLikeRecord(position, false)) {
@@ -56,19 +76,77 @@ private:
         return int32_t(std::min<int64_t>(INT32_MAX, m_last + m_size / SmallestRecord + 1));
     }
 
-    // A record start: a page number after the last, an EMF header at S + 8
-    // and, when scanning, a forward link past S inside the file.
-    bool LooksLikeRecord(int64_t start, bool scanning) const {
-        auto number = I32(start), link = I32(start + 4), type = I32(start + RecordFields);
-        auto signature = I32(start + RecordFields + SignatureInEmf);
-        if (!number || !link || !type || !signature || *number <= m_last || *number > MostPages())
+    // A record start: a page number after the last, the start of an EMF
+    // header in its data and, when scanning, a forward link past S inside the
+    // file.
+    bool LooksLikeRecord(int64_t start, bool scanning) {
+        auto number = I32(start), link = I32(start + 4);
+        if (!number || !link || *number <= m_last || *number > MostPages())
             return false;
-        if (uint32_t(*type) != EmfHeaderRecordType || uint32_t(*signature) != EmfSignature)
+        if (scanning && (*link <= start || *link > m_size))
             return false;
-        return !scanning || (*link > start && *link <= m_size);
+        return m_compressed ? CodeStartsEmf(start + RecordFields) : PlainStartsEmf(start + RecordFields);
     }
 
-    int64_t ScanFrom(int64_t position) const {
+    bool PlainStartsEmf(int64_t at) const {
+        auto type = I32(at), signature = I32(at + SignatureInEmf);
+        return type && signature && uint32_t(*type) == EmfHeaderRecordType &&
+               uint32_t(*signature) == EmfSignature;
+    }
+
+    // A length that can hold an EMF header, then code whose first bytes
+    // decode to the header's type and signature.
+    bool CodeStartsEmf(int64_t at) {
+        auto length = I32(at);
+        if (!length || *length < int64_t(EmfBaseHeaderSize))
+            return false;
+        try {
+            std::vector<uint8_t> start = Decode(at + 4, EmfBaseHeaderSize).emf;
+            return PlainStartsEmfIn(start);
+        } catch (const Exception&) {
+            return false;
+        }
+    }
+
+    static bool PlainStartsEmfIn(std::span<const uint8_t> emf) {
+        return emf.size() >= SignatureInEmf + 4 && ReadU32At(emf, 0) == EmfHeaderRecordType &&
+               ReadU32At(emf, SignatureInEmf) == EmfSignature;
+    }
+
+    // Decodes count bytes of the code at `at`; raises "Stream read error"
+    // when the file ends first.
+    PageData Decode(int64_t at, int64_t count) {
+        PageData data;
+        data.emf.reserve(size_t(std::min<int64_t>(count, 1 << 20)));
+        m_stream.SetPosition(int32_t(at));
+        TQRCompress decoder(m_stream, false);
+        for (int64_t i = 0; i < count; ++i)
+            data.emf.push_back(decoder.DecodeByte());
+        decoder.Finish();
+        data.end = m_stream.Position();
+        return data;
+    }
+
+    // The page of the record at start; raises the reader's error when its
+    // data cannot be read.
+    PageData ReadPage(int64_t start) {
+        const int64_t dataStart = start + RecordFields;
+        if (m_compressed) {
+            auto length = I32(dataStart);
+            if (!length)
+                throw EReadError();
+            // A length the file cannot hold runs out of code like a cut page.
+            int64_t count = std::min<int64_t>(*length, (m_size - dataStart) * MostBytesPerCodedByte + 1);
+            return Decode(dataStart + 4, count);
+        }
+        auto header = ParseEmfHeader(m_file.subspan(size_t(dataStart)));
+        const int64_t end = header ? dataStart + int64_t(header->totalBytes) : m_size + 1;
+        if (end > m_size)
+            throw EReadError();
+        return {{m_file.begin() + dataStart, m_file.begin() + end}, end};
+    }
+
+    int64_t ScanFrom(int64_t position) {
         while (position + RecordFields + int64_t(EmfBaseHeaderSize) <= m_size &&
                !LooksLikeRecord(position, true))
             ++position;
@@ -86,15 +164,13 @@ private:
         int32_t number = *I32(start);
         LoseUpTo(number - 1, "no record found");
         int64_t link = *I32(start + 4);
-        int64_t emfStart = start + RecordFields;
-        auto header = ParseEmfHeader(m_file.subspan(size_t(emfStart)));
-        int64_t emfEnd = header ? emfStart + int64_t(header->totalBytes) : m_size + 1;
+        std::optional<int64_t> dataEnd;
         bool readable = false;
         try {
-            if (emfEnd > m_size)
-                throw EReadError();
+            PageData data = ReadPage(start);
+            dataEnd = data.end;
             TMetafile page;
-            page.SetEmfBytes({m_file.begin() + emfStart, m_file.begin() + emfEnd});
+            page.SetEmfBytes(std::move(data.emf));
             m_result.kept.push_back({number, std::move(page)});
             readable = true;
         } catch (const Exception& error) {
@@ -103,19 +179,21 @@ private:
         m_last = number;
         if (link > start && link <= m_size && (link == m_size || LooksLikeRecord(link, false)))
             return link; // the link holds
-        if (emfEnd + 4 <= m_size && LooksLikeRecord(emfEnd + 4, false))
-            return emfEnd + 4;                          // the record ends where its EMF does
-        return ScanFrom(readable ? emfEnd : start + 1); // past a good EMF, or from inside a bad one
+        if (dataEnd && *dataEnd + 4 <= m_size && LooksLikeRecord(*dataEnd + 4, false))
+            return *dataEnd + 4;                          // the record ends where its data does
+        return ScanFrom(readable ? *dataEnd : start + 1); // past a good page, or from inside a bad one
     }
 
+    TMemoryStream m_stream; // the file, for the decoder
     std::span<const uint8_t> m_file;
     int64_t m_size;
+    bool m_compressed = false;
     int32_t m_last = 0; // the last page number taken or lost
     SalvageResult m_result;
 };
 
 } // namespace
 
-SalvageResult SalvageReport(std::span<const uint8_t> file) {
-    return Scanner(file).Run();
+SalvageResult SalvageReport(std::vector<uint8_t> file, std::optional<bool> compressed) {
+    return Scanner(std::move(file), compressed).Run();
 }

@@ -7,12 +7,14 @@
 // forward, byte by byte, for the next record whose page number and EMF
 // signature fit: page number k above the last one seen, forward link past
 // the record's start and inside the file, an EMF header record (type 1) at
-// S + 8 and " EMF" at S + 48. Every step moves forward, so the work is
-// bounded by the file's size. Only uncompressed pages can be recognised.
+// S + 8 and " EMF" at S + 48, or, for compressed pages, a length at S + 8 and
+// code at S + 12 that decodes to the start of such a header. Every step moves
+// forward, so the work is bounded by the file's size.
 
 #include "metafile.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -32,6 +34,9 @@ struct SalvageResult {
     std::vector<SalvagedPage> kept;
     std::vector<LostPages> lost; // in page order
     int32_t headerLength = 128;
+    bool compressed = false; // how the pages were read
 };
 
-SalvageResult SalvageReport(std::span<const uint8_t> file);
+// `compressed` says how the pages are stored; when it is not given, the
+// header's flag does.
+SalvageResult SalvageReport(std::vector<uint8_t> file, std::optional<bool> compressed);

@@ -1,7 +1,8 @@
 // qrptool salvage on reports damaged in each way a file can be: links that
 // point backwards, at their own record or past the end, a header that claims
 // more pages than there are, a cut last record, a corrupt EMF, garbage
-// between records, a record whose page number is gone.
+// between records, a record whose page number is gone; with compressed
+// pages, also a length beyond the code.
 
 #include "emf_builder.h"
 #include "qrp_builder.h"
@@ -27,9 +28,11 @@ std::vector<Bytes> Pages() {
     return pages;
 }
 
-QrpRecipe Report() {
+QrpRecipe Report(bool compressed) {
     QrpRecipe qrp;
     qrp.pages = Pages();
+    qrp.compress = compressed;
+    qrp.compressedFlag = compressed ? 1 : 0;
     return qrp;
 }
 
@@ -37,9 +40,12 @@ void PutI32(Bytes& bytes, size_t at, int32_t value) {
     std::memcpy(bytes.data() + at, &value, 4);
 }
 
-// Offset of the start of page n's record (1-based).
+// Offset of the start of page n's record (1-based), with plain or compressed pages.
 size_t Record(int n) {
-    return size_t(RecordOffsets(Report())[size_t(n - 1)]);
+    return size_t(RecordOffsets(Report(false))[size_t(n - 1)]);
+}
+size_t CodedRecord(int n) {
+    return size_t(RecordOffsets(Report(true))[size_t(n - 1)]);
 }
 
 struct SalvageCase {
@@ -48,6 +54,7 @@ struct SalvageCase {
     int status;
     const char* out;
     std::vector<int> kept; // pages (1-based) the new report holds
+    bool compressed = false;
 };
 
 void PrintTo(const SalvageCase& value, std::ostream* out) {
@@ -96,13 +103,44 @@ const SalvageCase SalvageCases[] = {
      1,
      "kept: 2-4 (3 pages)\nlost: 1: no record found\n",
      {2, 3, 4}},
+    {"compressedIntact", [](Bytes&) {}, 0, "kept: 1-4 (4 pages)\n", {1, 2, 3, 4}, true},
+    {"compressedLinkPointsPastTheEnd",
+     [](Bytes& f) { PutI32(f, CodedRecord(3) + 4, int32_t(f.size()) + 1000); },
+     0,
+     "kept: 1-4 (4 pages)\n",
+     {1, 2, 3, 4},
+     true},
+    {"compressedGarbageBetweenRecords",
+     [](Bytes& f) { f.insert(f.begin() + long(CodedRecord(3)), 37, uint8_t(0xA5)); },
+     0,
+     "kept: 1-4 (4 pages)\n",
+     {1, 2, 3, 4},
+     true},
+    {"compressedFirstPageNumberGone",
+     [](Bytes& f) { PutI32(f, CodedRecord(1), 0); },
+     1,
+     "kept: 2-4 (3 pages)\nlost: 1: no record found\n",
+     {2, 3, 4},
+     true},
+    {"compressedLengthBeyondTheCode",
+     [](Bytes& f) { PutI32(f, CodedRecord(2) + 8, 0x7FFFFFFF); },
+     1,
+     "kept: 1, 3-4 (3 pages)\nlost: 2: Stream read error\n",
+     {1, 3, 4},
+     true},
+    {"compressedCodeCut",
+     [](Bytes& f) { f.resize(CodedRecord(4) + 150); },
+     1,
+     "kept: 1-3 (3 pages)\nlost: 4: Stream read error\n",
+     {1, 2, 3},
+     true},
 };
 
 class Salvage : public ::testing::TestWithParam<SalvageCase> {};
 
 TEST_P(Salvage, KeepsEveryReadablePageInOrder) {
     TempFolder tmp;
-    Bytes file = BuildQrp(Report());
+    Bytes file = BuildQrp(Report(GetParam().compressed));
     GetParam().damage(file);
     WriteFile(tmp.File("in.qrp"), file);
     ToolRun run = RunQrptool(tmp.Path(), "salvage in.qrp out.qrp");
@@ -110,7 +148,8 @@ TEST_P(Salvage, KeepsEveryReadablePageInOrder) {
     EXPECT_EQ(run.out, GetParam().out);
     Bytes written = ReadFile(tmp.File("out.qrp"));
     ASSERT_GE(written.size(), 128u);
-    QrpRecipe expected;
+    QrpRecipe expected = Report(GetParam().compressed);
+    expected.pages.clear();
     for (int page : GetParam().kept)
         expected.pages.push_back(Pages()[size_t(page - 1)]);
     std::memcpy(&expected.createdAt, written.data() + 16, 8);
