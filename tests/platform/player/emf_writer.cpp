@@ -141,116 +141,113 @@ EmfWriter& EmfWriter::TextA(int x, int y, const std::string& bytes, const std::v
     return AddBytes(uint32_t(EmfRecordType::ExtTextOutA), payload);
 }
 
-EmfWriter& EmfWriter::StretchDiBits(QRect dest, const QImage& image, uint32_t rop, QRect source) {
-    if (source.isNull())
-        source = image.rect();
-    EncodedDib dib = EncodeDib(image);
-    uint32_t offBmi = 80, offBits = offBmi + uint32_t(dib.header.size());
+// A bitmap record: its fixed fields (after the type and size), then the DIB's
+// header and bits, whose offsets and sizes go into the four fields from
+// dibFields on (left zero when there is no DIB).
+EmfWriter& EmfWriter::AddWithDib(EmfRecordType type, std::vector<uint32_t> fields, size_t dibFields,
+                                 const EncodedDib& dib) {
+    if (!dib.header.empty()) {
+        uint32_t offBmi = uint32_t(8 + 4 * fields.size());
+        fields[dibFields] = offBmi;
+        fields[dibFields + 1] = uint32_t(dib.header.size());
+        fields[dibFields + 2] = offBmi + uint32_t(dib.header.size());
+        fields[dibFields + 3] = uint32_t(dib.bits.size());
+    }
     std::vector<uint8_t> payload;
-    for (uint32_t w :
-         {0u, 0u, 0u, 0u, uint32_t(dest.x()), uint32_t(dest.y()), uint32_t(source.x()), uint32_t(source.y()),
-          uint32_t(source.width()), uint32_t(source.height()), offBmi, uint32_t(dib.header.size()), offBits,
-          uint32_t(dib.bits.size()), 0u, rop, uint32_t(dest.width()), uint32_t(dest.height())})
+    for (uint32_t w : fields)
         PutU32(payload, w);
     payload.insert(payload.end(), dib.header.begin(), dib.header.end());
     payload.insert(payload.end(), dib.bits.begin(), dib.bits.end());
-    return AddBytes(uint32_t(EmfRecordType::StretchDIBits), payload);
+    return AddBytes(uint32_t(type), payload);
+}
+
+EmfWriter& EmfWriter::StretchDiBits(QRect dest, const QImage& image, uint32_t rop, QRect source) {
+    if (source.isNull())
+        source = image.rect();
+    return AddWithDib(EmfRecordType::StretchDIBits,
+                      {0, 0, 0, 0, uint32_t(dest.x()), uint32_t(dest.y()), uint32_t(source.x()),
+                       uint32_t(source.y()), uint32_t(source.width()), uint32_t(source.height()), 0, 0, 0, 0,
+                       0, rop, uint32_t(dest.width()), uint32_t(dest.height())},
+                      10, EncodeDib(image));
 }
 
 EmfWriter& EmfWriter::SetDiBitsToDevice(QPoint dest, const QImage& band, int height, int startScan) {
     EncodedDib dib = EncodeDib(band);
     for (int i = 0; i < 4; ++i) // biHeight: the whole bitmap's
         dib.header[8 + i] = uint8_t(uint32_t(height) >> (8 * i));
-    uint32_t offBmi = 76, offBits = offBmi + uint32_t(dib.header.size());
-    std::vector<uint8_t> payload;
-    for (uint32_t w : {0u, 0u, 0u, 0u, uint32_t(dest.x()), uint32_t(dest.y()), 0u, 0u, uint32_t(band.width()),
-                       uint32_t(height), offBmi, uint32_t(dib.header.size()), offBits,
-                       uint32_t(dib.bits.size()), 0u, uint32_t(startScan), uint32_t(band.height())})
-        PutU32(payload, w);
-    payload.insert(payload.end(), dib.header.begin(), dib.header.end());
-    payload.insert(payload.end(), dib.bits.begin(), dib.bits.end());
-    return AddBytes(uint32_t(EmfRecordType::SetDIBitsToDevice), payload);
+    return AddWithDib(EmfRecordType::SetDIBitsToDevice,
+                      {0, 0, 0, 0, uint32_t(dest.x()), uint32_t(dest.y()), 0, 0, uint32_t(band.width()),
+                       uint32_t(height), 0, 0, 0, 0, 0, uint32_t(startScan), uint32_t(band.height())},
+                      10, dib);
 }
 
 EmfWriter& EmfWriter::Blt(EmfRecordType type, QRect dest, const QImage& image, uint32_t op) {
-    EncodedDib dib = image.isNull() ? EncodedDib{} : EncodeDib(image);
-    bool stretch = type != EmfRecordType::BitBlt;
-    uint32_t offBmi = stretch ? 108 : 100, offBits = offBmi + uint32_t(dib.header.size());
-    std::vector<uint8_t> payload;
-    for (uint32_t w : {0u,
-                       0u,
-                       0u,
-                       0u,
-                       uint32_t(dest.x()),
-                       uint32_t(dest.y()),
-                       uint32_t(dest.width()),
-                       uint32_t(dest.height()),
-                       op,
-                       0u,
-                       0u,
-                       F(1),
-                       0u,
-                       0u,
-                       F(1),
-                       0u,
-                       0u,
-                       0u,
-                       0u,
-                       dib.header.empty() ? 0u : offBmi,
-                       uint32_t(dib.header.size()),
-                       dib.header.empty() ? 0u : offBits,
-                       uint32_t(dib.bits.size())})
-        PutU32(payload, w);
-    if (stretch) {
-        PutU32(payload, uint32_t(image.width()));
-        PutU32(payload, uint32_t(image.height()));
+    std::vector<uint32_t> fields = {0,
+                                    0,
+                                    0,
+                                    0,
+                                    uint32_t(dest.x()),
+                                    uint32_t(dest.y()),
+                                    uint32_t(dest.width()),
+                                    uint32_t(dest.height()),
+                                    op,
+                                    0,
+                                    0,
+                                    F(1),
+                                    0,
+                                    0,
+                                    F(1),
+                                    0,
+                                    0,
+                                    0,
+                                    0,
+                                    0,
+                                    0,
+                                    0,
+                                    0};
+    if (type != EmfRecordType::BitBlt) { // the source size
+        fields.push_back(uint32_t(image.width()));
+        fields.push_back(uint32_t(image.height()));
     }
-    payload.insert(payload.end(), dib.header.begin(), dib.header.end());
-    payload.insert(payload.end(), dib.bits.begin(), dib.bits.end());
-    return AddBytes(uint32_t(type), payload);
+    return AddWithDib(type, fields, 19, image.isNull() ? EncodedDib{} : EncodeDib(image));
 }
 
 EmfWriter& EmfWriter::PlgBlt(QPoint upperLeft, QPoint upperRight, QPoint lowerLeft, const QImage& image) {
-    EncodedDib dib = EncodeDib(image);
-    uint32_t offBmi = 140, offBits = offBmi + uint32_t(dib.header.size());
-    std::vector<uint8_t> payload;
-    for (uint32_t w : {0u,
-                       0u,
-                       0u,
-                       0u,
+    return AddWithDib(EmfRecordType::PlgBlt,
+                      {0,
+                       0,
+                       0,
+                       0,
                        uint32_t(upperLeft.x()),
                        uint32_t(upperLeft.y()),
                        uint32_t(upperRight.x()),
                        uint32_t(upperRight.y()),
                        uint32_t(lowerLeft.x()),
                        uint32_t(lowerLeft.y()),
-                       0u,
-                       0u,
+                       0,
+                       0,
                        uint32_t(image.width()),
                        uint32_t(image.height()),
                        F(1),
-                       0u,
-                       0u,
+                       0,
+                       0,
                        F(1),
-                       0u,
-                       0u,
-                       0u,
-                       0u,
-                       offBmi,
-                       uint32_t(dib.header.size()),
-                       offBits,
-                       uint32_t(dib.bits.size()),
-                       0u,
-                       0u,
-                       0u,
-                       0u,
-                       0u,
-                       0u,
-                       0u})
-        PutU32(payload, w);
-    payload.insert(payload.end(), dib.header.begin(), dib.header.end());
-    payload.insert(payload.end(), dib.bits.begin(), dib.bits.end());
-    return AddBytes(uint32_t(EmfRecordType::PlgBlt), payload);
+                       0,
+                       0,
+                       0,
+                       0,
+                       0,
+                       0,
+                       0,
+                       0,
+                       0,
+                       0,
+                       0,
+                       0,
+                       0,
+                       0,
+                       0},
+                      22, EncodeDib(image));
 }
 
 std::vector<uint8_t> EmfWriter::Finish() const {

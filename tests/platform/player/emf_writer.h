@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+struct EncodedDib;
 struct PlaybackReport;
 
 namespace playertest {
@@ -59,6 +60,9 @@ public:
     std::vector<uint8_t> Finish() const;
 
 private:
+    EmfWriter& AddWithDib(EmfRecordType type, std::vector<uint32_t> fields, size_t dibFields,
+                          const EncodedDib& dib);
+
     QSize m_page;
     uint16_t m_handles;
     std::vector<uint8_t> m_body;
