@@ -27,10 +27,20 @@ QPointF P(const GradientVertex& vertex) {
     return QPointF(vertex.point.x, vertex.point.y);
 }
 
-void FillRectangle(EmfPlayback& pb, const GradientVertex& from, const GradientVertex& to, bool horizontal) {
+// The part of the device a shape in device pixels covers, and whether its
+// shading fits in what is left of the page's pixel budget.
+Result<QRectF> SpendOnDeviceArea(EmfPlayback& pb, const QRectF& shape) {
+    const QPaintDevice* device = pb.Painter().device();
+    QRectF box = shape.intersected(QRectF(0, 0, device->width(), device->height()));
+    if (!box.isEmpty() && !pb.SpendPixels(int64_t(std::ceil(box.width()) * std::ceil(box.height()))))
+        return MakeError(ErrorKind::Unsupported, "bitmap pixel budget of the page exhausted");
+    return box;
+}
+
+Status FillRectangle(EmfPlayback& pb, const GradientVertex& from, const GradientVertex& to, bool horizontal) {
     QRectF area = QRectF(P(from), P(to)).normalized();
-    if (area.isEmpty())
-        return;
+    if (area.isEmpty() || TRY(SpendOnDeviceArea(pb, pb.LogicalToOutput().mapRect(area))).isEmpty())
+        return Ok();
     QLinearGradient shade(P(from),
                           horizontal ? QPointF(to.point.x, from.point.y) : QPointF(from.point.x, to.point.y));
     shade.setColorAt(0, VertexColor(from));
@@ -38,6 +48,7 @@ void FillRectangle(EmfPlayback& pb, const GradientVertex& from, const GradientVe
     QPainter& painter = pb.Painter();
     painter.setWorldTransform(pb.LogicalToOutput());
     painter.fillRect(area, shade);
+    return Ok();
 }
 
 // The colours of the corners spread over the triangle by barycentric weights,
@@ -75,15 +86,13 @@ Status FillTriangle(EmfPlayback& pb, const std::array<const GradientVertex*, 3>&
         colour[i] = VertexColor(*vertex[i]);
     }
     QPolygonF outline(corner.begin(), corner.end());
-    const QPaintDevice* device = painter.device();
-    QRectF box = outline.boundingRect().intersected(QRectF(0, 0, device->width(), device->height()));
     const QPointF e1 = corner[1] - corner[0], e2 = corner[2] - corner[0];
-    if (box.isEmpty() || std::abs(e1.x() * e2.y() - e2.x() * e1.y()) < 1e-9)
+    if (std::abs(e1.x() * e2.y() - e2.x() * e1.y()) < 1e-9)
+        return Ok();
+    const QRectF box = TRY(SpendOnDeviceArea(pb, outline.boundingRect()));
+    if (box.isEmpty())
         return Ok();
     const double scale = std::min(1.0, std::sqrt(MaxFieldPixels / (box.width() * box.height())));
-    const double pixels = std::ceil(box.width() * scale) * std::ceil(box.height() * scale);
-    if (!pb.SpendPixels(int64_t(pixels)))
-        return MakeError(ErrorKind::Unsupported, "bitmap pixel budget of the page exhausted");
     QBrush field(ColourField(corner, colour, box, scale));
     field.setTransform(QTransform::fromTranslate(box.left(), box.top()).scale(1 / scale, 1 / scale));
     QPainterPath triangle;
@@ -105,6 +114,6 @@ Status PlayGradientFill(EmfPlayback& pb, const GradientRecord& record) {
         return Ok();
     }
     for (size_t i = 0; i + 1 < index.size(); i += 2)
-        FillRectangle(pb, v[index[i]], v[index[i + 1]], record.mode == GradientRecord::RectHorizontal);
+        TRY(FillRectangle(pb, v[index[i]], v[index[i + 1]], record.mode == GradientRecord::RectHorizontal));
     return Ok();
 }

@@ -114,6 +114,14 @@ const MalformedCase MalformedCases[] = {
          w.Add(T::GradientFill, {0, 0, 0, 0, 2, 1, 0, 0, 0, 0xFF00, 0, 90, 90, 0, 0, 0, 7, 0});
      },
      1},
+    {"GradientRectanglesPastThePixelBudget", // 30,000 page-sized shadings: the page would take seconds
+     [](EmfWriter& w) {
+         std::vector<uint32_t> words = {0, 0, 0, 0, 2, 30000, 0, 0, 0, 0xFF00, 0, 100, 100, 0, 0xFF00};
+         for (int i = 0; i < 30000; ++i)
+             words.insert(words.end(), {0, 1});
+         w.Add(T::GradientFill, words);
+     },
+     1},
     {"GradientTriangleFarOffThePage",
      [](EmfWriter& w) {
          w.Add(T::GradientFill, {0,
