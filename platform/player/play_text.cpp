@@ -127,8 +127,19 @@ QPointF AlignedStart(uint32_t align, double width, const QRawFont& raw, double s
     return start;
 }
 
+QGlyphRun MakeGlyphRun(const QRawFont& raw, const QList<quint32>& ids, const QList<QPointF>& positions) {
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(ids);
+    run.setPositions(positions);
+    return run;
+}
+
+// Draws the glyphs from `start`, each turned by `turn` degrees about its
+// own origin (the orientation of the advanced graphics mode).
 void DrawGlyphs(QPainter& painter, const Glyphs& glyphs, QPointF start, const QRawFont& raw, bool glyphIds,
-                const LogFontW& font) {
+                const LogFontW& font, double turn) {
+    const QTransform base = painter.worldTransform();
     QList<quint32> ids;
     QList<QPointF> positions;
     ids.reserve(glyphs.ids.size());
@@ -136,19 +147,24 @@ void DrawGlyphs(QPainter& painter, const Glyphs& glyphs, QPointF start, const QR
     for (size_t i = 0; i < glyphs.chars.size(); ++i) {
         char32_t code = glyphs.chars[i].code;
         QPointF at = start + glyphs.positions[i];
+        if (turn != 0) {
+            painter.setWorldTransform(QTransform::fromTranslate(at.x(), at.y()).rotate(-turn) * base);
+            at = QPointF();
+        }
         if (glyphs.ids[i] == 0 && !glyphIds && code > 0x20) { // not in the face: let Qt find a fallback font
             painter.setFont(FontCache::Instance().QFontFor(font, raw.pixelSize()));
             painter.drawText(at, QString::fromUcs4(&code, 1));
-            continue;
+        } else if (turn != 0) {
+            painter.drawGlyphRun(QPointF(), MakeGlyphRun(raw, {glyphs.ids[i]}, {at}));
+        } else {
+            ids.push_back(glyphs.ids[i]);
+            positions.push_back(at);
         }
-        ids.push_back(glyphs.ids[i]);
-        positions.push_back(at);
     }
-    QGlyphRun run;
-    run.setRawFont(raw);
-    run.setGlyphIndexes(ids);
-    run.setPositions(positions);
-    painter.drawGlyphRun(QPointF(), run);
+    if (turn != 0)
+        painter.setWorldTransform(base);
+    else
+        painter.drawGlyphRun(QPointF(), MakeGlyphRun(raw, ids, positions));
 }
 
 void DrawDecorations(QPainter& painter, const LogFontW& font, const QRawFont& raw, QPointF start,
@@ -245,7 +261,11 @@ Status PlayItem(EmfPlayback& pb, const TextRecord& record, const TextItem& item)
     }
     if (painter.worldTransform() != glyphsToOutput)
         painter.setWorldTransform(glyphsToOutput);
-    DrawGlyphs(painter, glyphs, glyphStart, raw, item.options & EtoGlyphIndex, font);
+    // In the advanced mode the glyphs keep their own orientation along a
+    // string turned by the escapement.
+    double turn =
+        record.graphicsMode == 2 ? std::fmod((double(font.orientation) - font.escapement) / 10, 360) : 0;
+    DrawGlyphs(painter, glyphs, glyphStart, raw, item.options & EtoGlyphIndex, font, turn);
     if (clipped)
         painter.restore();
     if (align & TaUpdateCp)

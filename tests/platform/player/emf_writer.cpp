@@ -92,12 +92,12 @@ EmfWriter& EmfWriter::Rect(int left, int top, int right, int bottom, EmfRecordTy
 }
 
 EmfWriter& EmfWriter::Font(uint32_t index, int height, const std::u16string& face, int weight,
-                           uint8_t charSet, int escapement) {
+                           uint8_t charSet, int escapement, std::optional<int> orientation) {
     std::vector<uint32_t> words = {index,
                                    uint32_t(height),
                                    0,
                                    uint32_t(escapement),
-                                   uint32_t(escapement),
+                                   uint32_t(orientation.value_or(escapement)),
                                    uint32_t(weight),
                                    uint32_t(charSet) << 24,
                                    0};

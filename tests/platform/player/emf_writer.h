@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,9 @@ public:
     EmfWriter& Select(uint32_t index);
     EmfWriter& Rect(int left, int top, int right, int bottom, EmfRecordType type = EmfRecordType::Rectangle);
     // EXTCREATEFONTINDIRECTW with a LOGFONT of the given height and face.
+    // The glyphs' orientation is the escapement unless given.
     EmfWriter& Font(uint32_t index, int height, const std::u16string& face, int weight = 400,
-                    uint8_t charSet = 0, int escapement = 0);
+                    uint8_t charSet = 0, int escapement = 0, std::optional<int> orientation = {});
     // EXTTEXTOUTW at (x, y) with optional advances; its rectangle is (0, 0, 50, 100).
     EmfWriter& Text(int x, int y, const std::u16string& text, const std::vector<int32_t>& dx = {},
                     uint32_t options = 0, uint32_t graphicsMode = 1);

@@ -1,6 +1,6 @@
 // Text: glyphs placed by the advance array whatever the substitute font,
-// alignment, the current position, height conventions, charsets, opaque
-// and clipping rectangles.
+// alignment, the current position, height conventions, turned text, charsets,
+// opaque and clipping rectangles.
 #include "emf_player.h"
 #include "emf_writer.h"
 
@@ -112,6 +112,39 @@ TEST(TextLayout, NegativeHeightIsTheEmAndPositiveTheCell) {
     EXPECT_NEAR(cell.height() * 1.15, em.height(), 2.5);
     EXPECT_NEAR(em.height(), 60 * 0.716, 2); // cap height of Arial
 }
+
+// One tall glyph, turned by the string's escapement and the glyphs'
+// orientation; orientation counts only in the advanced graphics mode (which
+// each text record names).
+struct TurnCase {
+    const char* name;
+    int escapement, orientation;
+    uint32_t graphicsMode;
+    bool lying; // the glyph's ink is wider than tall
+};
+
+const TurnCase TurnCases[] = {
+    {"Upright", 0, 0, 1, false},
+    {"EscapementTurnsTheGlyphs", 900, 900, 1, true},
+    {"CompatibleModeIgnoresOrientation", 0, 900, 1, false},
+    {"AdvancedModeTurnsGlyphsByOrientation", 0, 900, 2, true},
+    {"AdvancedModeKeepsGlyphsUprightAlongATurnedString", 900, 0, 2, false},
+};
+
+class Turning : public ::testing::TestWithParam<TurnCase> {};
+
+TEST_P(Turning, GlyphsFollowOrientationInAdvancedMode) {
+    const TurnCase& c = GetParam();
+    EmfWriter w(QSize(200, 200));
+    w.Font(1, -60, u"Arial", 400, 0, c.escapement, c.orientation);
+    w.Select(1).Add(T::SetBkMode, {1}).Add(T::SetTextAlign, {24}).Text(100, 100, u"l", {}, 0, c.graphicsMode);
+    QRect ink = InkBox(Render(w.Finish(), QSize(200, 200)));
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_EQ(ink.width() > ink.height(), c.lying) << ink.width() << " x " << ink.height();
+}
+
+INSTANTIATE_TEST_SUITE_P(Player, Turning, ::testing::ValuesIn(TurnCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct CharsetCase {
     const char* name;
