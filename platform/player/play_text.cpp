@@ -179,12 +179,16 @@ void DrawDecorations(QPainter& painter, const LogFontW& font, const QRawFont& ra
 }
 
 // Whether glyphs of `pixelSize` drawn through `toOutput` stay within what
-// the font engine can render: no axis stretched far beyond the other and no
-// glyph larger than a big poster.
+// the font engine can render: no axis stretched far beyond the other, the
+// axes not sheared nearly onto one line, and no glyph larger than a big
+// poster.
 bool GlyphTransformSane(const QTransform& toOutput, double pixelSize) {
     double sx = std::hypot(toOutput.m11(), toOutput.m12()), sy = std::hypot(toOutput.m21(), toOutput.m22());
     double larger = std::max(sx, sy), smaller = std::min(sx, sy);
-    return std::isfinite(larger) && smaller > 0 && larger / smaller < 100 && larger * pixelSize < 16384;
+    double sineBetweenAxes =
+        std::abs(toOutput.m11() * toOutput.m22() - toOutput.m12() * toOutput.m21()) / (sx * sy);
+    return std::isfinite(larger) && smaller > 0 && larger / smaller < 100 && sineBetweenAxes > 0.01 &&
+           larger * pixelSize < 16384;
 }
 
 // Hands the string, placed on the page, to the caller's text-run observer.

@@ -223,6 +223,12 @@ const MalformedCase MalformedCases[] = {
          w.Font(1, -400, u"Times New Roman").Select(1).Text(0, 0, u"Ab");
      },
      1},
+    {"TextUnderNearlyParallelAxes", // found by fuzzing: the font engine crashed on glyphs sheared flat
+     [](EmfWriter& w) {
+         w.Add(T::SetWorldTransform, {F(1), 0, F(1), F(0.001f), 0, 0});
+         w.Font(1, -40, u"Arial").Select(1).Text(10, 10, u"Ab", {}, 0, 2);
+     },
+     1},
     {"ClipRectsUnderRotation", // found by fuzzing: turned clip rectangles far off the page took seconds
      [](EmfWriter& w) {
          w.Add(T::SaveDC, {})
