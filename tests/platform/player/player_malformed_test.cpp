@@ -104,6 +104,17 @@ const MalformedCase MalformedCases[] = {
                                   0});
      },
      0},
+    {"ParallelogramOfOnePoint",
+     [](EmfWriter& w) {
+         w.PlgBlt({30, 30}, {30, 30}, {30, 30}, QImage(4, 4, QImage::Format_RGB32));
+     },
+     0},
+    {"ParallelogramFarOffThePage",
+     [](EmfWriter& w) {
+         w.PlgBlt({INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MIN}, {INT32_MIN, INT32_MAX},
+                  QImage(4, 4, QImage::Format_RGB32));
+     },
+     0},
     {"GradientVertexCountHuge",
      [](EmfWriter& w) {
          w.Add(T::GradientFill, {0, 0, 0, 0, 0x10000000, 1, 0, 0, 0, 0, 0});
