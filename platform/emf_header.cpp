@@ -68,6 +68,11 @@ Result<EmfHeader> ParseEmfHeader(std::span<const uint8_t> data) {
     return header;
 }
 
+bool StartsLikeEmf(std::span<const uint8_t> data) {
+    return data.size() >= 44 && ReadU32At(data, 0) == EmfHeaderRecordType &&
+           ReadU32At(data, 40) == EmfSignature;
+}
+
 Status ValidateEmf(std::span<const uint8_t> data) {
     auto header = ParseEmfHeader(data);
     if (!header)

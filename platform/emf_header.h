@@ -44,6 +44,10 @@ struct EmfHeader {
     SizeL deviceMicrometers;
 };
 
+// Whether data starts like an EMF: a header record type and, 40 bytes in,
+// the " EMF" signature. A quick test before anything is parsed or allocated.
+bool StartsLikeEmf(std::span<const uint8_t> data);
+
 // Parses the header record at the start of data (the fields of the base
 // header are required; the extensions are read when the record holds them).
 Result<EmfHeader> ParseEmfHeader(std::span<const uint8_t> data);

@@ -19,7 +19,7 @@ void TMetafile::LoadFromStream(TStream& stream) {
     bool isEmf = false;
     if (available > EmfProbeSize) {
         stream.ReadBuffer(probe, EmfProbeSize);
-        isEmf = ReadU32At(probe, 0) == EmfHeaderRecordType && ReadU32At(probe, 40) == EmfSignature;
+        isEmf = StartsLikeEmf(probe);
         if (!isEmf)
             stream.SetPosition(start);
     }

@@ -137,3 +137,12 @@ void TQRCompress::Finish() {
         m_next = m_used;
     }
 }
+
+std::vector<uint8_t> DecodeBytes(TStream& stream, size_t count) {
+    std::vector<uint8_t> bytes(count);
+    TQRCompress decoder(stream, false);
+    for (uint8_t& byte : bytes)
+        byte = decoder.DecodeByte();
+    decoder.Finish();
+    return bytes;
+}

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class TStream;
 
@@ -22,6 +24,11 @@ class TStream;
 // - a decoder steps back over the bytes it read ahead, so after decoding as
 //   many bytes as were encoded the stream stands right after the coded data.
 // Nothing is allocated while coding.
+// Every coded byte takes at least one bit of code, so n bytes of code decode
+// to at most this many times n bytes: a bound on what a stored length may
+// claim before anything is allocated.
+inline constexpr int64_t MostBytesPerCodedByte = 8;
+
 class TQRCompress {
 public:
     TQRCompress(TStream& dataStream, bool compressing);
@@ -67,3 +74,9 @@ private:
     int32_t m_next = 0;
     bool m_finished = false;
 };
+
+// Decodes count bytes coded from the stream's position with a new decoder
+// (each page is coded from the initial tree) and leaves the stream right
+// after the code. Raises "Stream read error" when the code ends first. The
+// caller bounds count.
+std::vector<uint8_t> DecodeBytes(TStream& stream, size_t count);

@@ -129,20 +129,11 @@ std::unique_ptr<TMetafile> TQRPageList::ReadPageRecord(int32_t pageNumber, int32
 std::unique_ptr<TMetafile> TQRPageList::DecodePageData(int32_t pageNumber, int32_t dataEnd) {
     TQRStream& stream = Stream();
     int32_t length = stream.ReadInt32();
-    // Each byte takes at least one bit of code, which bounds what intact data
-    // can ask for before anything is allocated.
     int64_t codedBytes = int64_t(dataEnd) - stream.Position();
-    if (codedBytes < 0 || int64_t(length) > codedBytes * 8)
+    if (codedBytes < 0 || int64_t(length) > codedBytes * MostBytesPerCodedByte)
         throw EPageDamaged(pageNumber);
-    std::vector<uint8_t> bytes(size_t(std::max(length, 0)));
-    {
-        TStreamWindow data(stream, dataEnd);
-        TQRCompress decoder(data, false);
-        for (uint8_t& byte : bytes)
-            byte = decoder.DecodeByte();
-        decoder.Finish();
-    }
-    TMemoryStream decoded(std::move(bytes));
+    TStreamWindow data(stream, dataEnd);
+    TMemoryStream decoded(DecodeBytes(data, size_t(std::max(length, 0))));
     auto page = std::make_unique<TMetafile>();
     page->LoadFromStream(decoded);
     return page;

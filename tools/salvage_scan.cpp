@@ -18,10 +18,6 @@ constexpr int64_t SignatureInEmf = 40;                                        //
 constexpr int64_t SmallestRecord = RecordFields + EmfBaseHeaderSize + 20 + 4; // header, EOF record, back link
 constexpr int64_t PageTotalOffset = 8;
 constexpr int64_t CompressedFlag = 25, OlderCompressedFlag = 21; // in the header of each layout
-// A coded byte carries at most this many decoded bytes (a leaf of the code
-// tree is at least one level below its root), which bounds what a length
-// field may claim.
-constexpr int64_t MostBytesPerCodedByte = 8;
 
 // A page's data as read from its record, and where that data ends.
 struct PageData {
@@ -85,13 +81,9 @@ private:
             return false;
         if (scanning && (*link <= start || *link > m_size))
             return false;
-        return m_compressed ? CodeStartsEmf(start + RecordFields) : PlainStartsEmf(start + RecordFields);
-    }
-
-    bool PlainStartsEmf(int64_t at) const {
-        auto type = I32(at), signature = I32(at + SignatureInEmf);
-        return type && signature && uint32_t(*type) == EmfHeaderRecordType &&
-               uint32_t(*signature) == EmfSignature;
+        const int64_t data = start + RecordFields;
+        return m_compressed ? CodeStartsEmf(data)
+                            : StartsLikeEmf(m_file.subspan(size_t(std::min(data, m_size))));
     }
 
     // A length that can hold an EMF header, then code whose first bytes
@@ -101,28 +93,18 @@ private:
         if (!length || *length < int64_t(EmfBaseHeaderSize))
             return false;
         try {
-            std::vector<uint8_t> start = Decode(at + 4, EmfBaseHeaderSize).emf;
-            return PlainStartsEmfIn(start);
+            return StartsLikeEmf(Decode(at + 4, EmfBaseHeaderSize).emf);
         } catch (const Exception&) {
             return false;
         }
     }
 
-    static bool PlainStartsEmfIn(std::span<const uint8_t> emf) {
-        return emf.size() >= SignatureInEmf + 4 && ReadU32At(emf, 0) == EmfHeaderRecordType &&
-               ReadU32At(emf, SignatureInEmf) == EmfSignature;
-    }
-
     // Decodes count bytes of the code at `at`; raises "Stream read error"
     // when the file ends first.
     PageData Decode(int64_t at, int64_t count) {
-        PageData data;
-        data.emf.reserve(size_t(std::min<int64_t>(count, 1 << 20)));
         m_stream.SetPosition(int32_t(at));
-        TQRCompress decoder(m_stream, false);
-        for (int64_t i = 0; i < count; ++i)
-            data.emf.push_back(decoder.DecodeByte());
-        decoder.Finish();
+        PageData data;
+        data.emf = DecodeBytes(m_stream, size_t(count));
         data.end = m_stream.Position();
         return data;
     }
