@@ -135,36 +135,49 @@ QGlyphRun MakeGlyphRun(const QRawFont& raw, const QList<quint32>& ids, const QLi
     return run;
 }
 
-// Draws the glyphs from `start`, each turned by `turn` degrees about its
-// own origin (the orientation of the advanced graphics mode).
+// A character the face lacks: Qt finds a fallback font for it.
+bool DrawnByFallback(const Glyphs& glyphs, size_t i, bool glyphIds) {
+    return glyphs.ids[i] == 0 && !glyphIds && glyphs.chars[i].code > 0x20;
+}
+
+void DrawFallback(QPainter& painter, QPointF at, char32_t code, const QRawFont& raw, const LogFontW& font) {
+    painter.setFont(FontCache::Instance().QFontFor(font, raw.pixelSize()));
+    painter.drawText(at, QString::fromUcs4(&code, 1));
+}
+
+// Draws the glyphs from `start` as one run.
 void DrawGlyphs(QPainter& painter, const Glyphs& glyphs, QPointF start, const QRawFont& raw, bool glyphIds,
-                const LogFontW& font, double turn) {
-    const QTransform base = painter.worldTransform();
+                const LogFontW& font) {
     QList<quint32> ids;
     QList<QPointF> positions;
     ids.reserve(glyphs.ids.size());
     positions.reserve(glyphs.ids.size());
     for (size_t i = 0; i < glyphs.chars.size(); ++i) {
-        char32_t code = glyphs.chars[i].code;
         QPointF at = start + glyphs.positions[i];
-        if (turn != 0) {
-            painter.setWorldTransform(QTransform::fromTranslate(at.x(), at.y()).rotate(-turn) * base);
-            at = QPointF();
+        if (DrawnByFallback(glyphs, i, glyphIds)) {
+            DrawFallback(painter, at, glyphs.chars[i].code, raw, font);
+            continue;
         }
-        if (glyphs.ids[i] == 0 && !glyphIds && code > 0x20) { // not in the face: let Qt find a fallback font
-            painter.setFont(FontCache::Instance().QFontFor(font, raw.pixelSize()));
-            painter.drawText(at, QString::fromUcs4(&code, 1));
-        } else if (turn != 0) {
-            painter.drawGlyphRun(QPointF(), MakeGlyphRun(raw, {glyphs.ids[i]}, {at}));
-        } else {
-            ids.push_back(glyphs.ids[i]);
-            positions.push_back(at);
-        }
+        ids.push_back(glyphs.ids[i]);
+        positions.push_back(at);
     }
-    if (turn != 0)
-        painter.setWorldTransform(base);
-    else
-        painter.drawGlyphRun(QPointF(), MakeGlyphRun(raw, ids, positions));
+    painter.drawGlyphRun(QPointF(), MakeGlyphRun(raw, ids, positions));
+}
+
+// Draws the glyphs from `start`, each turned by `turn` degrees about its
+// own origin (the orientation of the advanced graphics mode).
+void DrawTurnedGlyphs(QPainter& painter, const Glyphs& glyphs, QPointF start, const QRawFont& raw,
+                      bool glyphIds, const LogFontW& font, double turn) {
+    const QTransform base = painter.worldTransform();
+    for (size_t i = 0; i < glyphs.chars.size(); ++i) {
+        QPointF at = start + glyphs.positions[i];
+        painter.setWorldTransform(QTransform::fromTranslate(at.x(), at.y()).rotate(-turn) * base);
+        if (DrawnByFallback(glyphs, i, glyphIds))
+            DrawFallback(painter, QPointF(), glyphs.chars[i].code, raw, font);
+        else
+            painter.drawGlyphRun(QPointF(), MakeGlyphRun(raw, {glyphs.ids[i]}, {QPointF()}));
+    }
+    painter.setWorldTransform(base);
 }
 
 void DrawDecorations(QPainter& painter, const LogFontW& font, const QRawFont& raw, QPointF start,
@@ -269,7 +282,10 @@ Status PlayItem(EmfPlayback& pb, const TextRecord& record, const TextItem& item)
     // string turned by the escapement.
     double turn =
         record.graphicsMode == 2 ? std::fmod((double(font.orientation) - font.escapement) / 10, 360) : 0;
-    DrawGlyphs(painter, glyphs, glyphStart, raw, item.options & EtoGlyphIndex, font, turn);
+    if (turn != 0)
+        DrawTurnedGlyphs(painter, glyphs, glyphStart, raw, item.options & EtoGlyphIndex, font, turn);
+    else
+        DrawGlyphs(painter, glyphs, glyphStart, raw, item.options & EtoGlyphIndex, font);
     if (clipped)
         painter.restore();
     if (align & TaUpdateCp)
