@@ -1,6 +1,6 @@
-#include "application.h"
+#include "app/application.h"
 
-#include "app_services.h"
+#include "platform/app_services.h"
 
 #include <QFont>
 #include <QMessageBox>

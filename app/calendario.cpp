@@ -1,6 +1,6 @@
-#include "calendario.h"
+#include "app/calendario.h"
 
-#include "form_controls.h"
+#include "app/form_controls.h"
 
 #include <QCalendarWidget>
 #include <QDate>

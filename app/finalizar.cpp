@@ -1,9 +1,9 @@
-#include "finalizar.h"
+#include "app/finalizar.h"
 
-#include "application.h"
-#include "form_controls.h"
-#include "picture_box.h"
-#include "pictures.h"
+#include "app/application.h"
+#include "app/form_controls.h"
+#include "app/picture_box.h"
+#include "app/pictures.h"
 
 #include <QLabel>
 #include <QPushButton>

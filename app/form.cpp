@@ -1,6 +1,6 @@
-#include "form.h"
+#include "app/form.h"
 
-#include "form_controls.h"
+#include "app/form_controls.h"
 
 #include <QApplication>
 #include <QKeyEvent>

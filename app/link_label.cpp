@@ -1,6 +1,6 @@
-#include "link_label.h"
+#include "app/link_label.h"
 
-#include "form_controls.h"
+#include "app/form_controls.h"
 
 #include <QDesktopServices>
 #include <QMouseEvent>

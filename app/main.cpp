@@ -1,10 +1,10 @@
-#include "application.h"
-#include "open_report.h"
-#include "pictures.h"
-#include "principal.h"
-#include "program_end.h"
-#include "program_start.h"
-#include "standard_preview_interface.h"
+#include "app/application.h"
+#include "app/open_report.h"
+#include "app/pictures.h"
+#include "app/principal.h"
+#include "app/program_end.h"
+#include "app/program_start.h"
+#include "preview/standard_preview_interface.h"
 
 // corvanta-viewer [REPORT.qrp ...]: each saved report named opens in a
 // preview of its own once the main window is up.

@@ -1,8 +1,8 @@
-#include "open_report.h"
+#include "app/open_report.h"
 
-#include "app_services.h"
-#include "report_host.h"
-#include "report_printer.h"
+#include "platform/app_services.h"
+#include "app/report_host.h"
+#include "printer/report_printer.h"
 
 #include <QFileInfo>
 #include <QMetaObject>

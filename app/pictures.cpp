@@ -1,6 +1,6 @@
-#include "pictures.h"
+#include "app/pictures.h"
 
-#include "jpeg_picture.h"
+#include "app/jpeg_picture.h"
 
 #include <QFile>
 

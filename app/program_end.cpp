@@ -1,7 +1,7 @@
-#include "program_end.h"
+#include "app/program_end.h"
 
-#include "application.h"
-#include "standard_preview.h"
+#include "app/application.h"
+#include "preview/standard_preview.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,7 +1,7 @@
-#include "program_start.h"
+#include "app/program_start.h"
 
-#include "principal.h"
-#include "program_end.h"
+#include "app/principal.h"
+#include "app/program_end.h"
 
 #include <QScreen>
 

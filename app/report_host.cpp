@@ -1,6 +1,6 @@
-#include "report_host.h"
+#include "app/report_host.h"
 
-#include "window_messages.h"
+#include "platform/window_messages.h"
 
 namespace {
 // Ends a printer on the way out, also when a handler run before fails.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "qr_printer_settings.h"
-#include "report_printer.h"
+#include "printer/qr_printer_settings.h"
+#include "printer/report_printer.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,10 +1,10 @@
-#include "sobre.h"
+#include "app/sobre.h"
 
-#include "contact_settings.h"
-#include "form_controls.h"
-#include "link_label.h"
-#include "picture_box.h"
-#include "pictures.h"
+#include "app/contact_settings.h"
+#include "app/form_controls.h"
+#include "app/link_label.h"
+#include "app/picture_box.h"
+#include "app/pictures.h"
 
 #include <QLabel>
 #include <QPushButton>

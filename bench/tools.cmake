@@ -2,8 +2,7 @@
 # workers; render-vs-inkscape.sh compares the tool with inkscape on the same
 # pages and uses make-text-heavy-report.
 add_library(tools_bench_reports STATIC ${CMAKE_CURRENT_SOURCE_DIR}/tools/text_heavy_report.cpp)
-target_include_directories(tools_bench_reports PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/tools)
-target_link_libraries(tools_bench_reports PUBLIC storage platform_recorder Qt6::Gui)
+target_link_libraries(tools_bench_reports PUBLIC storage emf_recorder Qt6::Gui)
 set_target_properties(tools_bench_reports PROPERTIES AUTOMOC OFF)
 
 add_executable(make-text-heavy-report ${CMAKE_CURRENT_SOURCE_DIR}/tools/make_text_heavy_report.cpp)

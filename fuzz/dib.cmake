@@ -1,1 +1,1 @@
-qrv_add_fuzzer(dib_fuzzer ${CMAKE_CURRENT_SOURCE_DIR}/dib/dib_fuzzer.cpp platform_dib)
+qrv_add_fuzzer(dib_fuzzer ${CMAKE_CURRENT_SOURCE_DIR}/dib/dib_fuzzer.cpp emf_dib)

@@ -1,1 +1,1 @@
-qrv_add_fuzzer(player_fuzzer ${CMAKE_CURRENT_SOURCE_DIR}/player/player_fuzzer.cpp platform_player)
+qrv_add_fuzzer(player_fuzzer ${CMAKE_CURRENT_SOURCE_DIR}/player/player_fuzzer.cpp emf_player)

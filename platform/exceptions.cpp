@@ -1,4 +1,4 @@
-#include "exceptions.h"
+#include "platform/exceptions.h"
 
 std::string Messages::Format(const char* message, const std::string& argument) {
     std::string text(message);

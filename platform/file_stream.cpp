@@ -1,7 +1,7 @@
-#include "file_stream.h"
+#include "platform/file_stream.h"
 
-#include "exceptions.h"
-#include "posix_io.h"
+#include "platform/exceptions.h"
+#include "platform/posix_io.h"
 
 #include <cerrno>
 #include <climits>

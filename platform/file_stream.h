@@ -1,7 +1,7 @@
 #pragma once
 
-#include "open_file_registry.h"
-#include "stream.h"
+#include "platform/open_file_registry.h"
+#include "platform/stream.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "open_file_registry.h"
+#include "platform/open_file_registry.h"
 
 #include <map>
 #include <mutex>

@@ -1,8 +1,8 @@
-#include "replacing_file_stream.h"
+#include "platform/replacing_file_stream.h"
 
-#include "exceptions.h"
-#include "open_file_registry.h"
-#include "posix_io.h"
+#include "platform/exceptions.h"
+#include "platform/open_file_registry.h"
+#include "platform/posix_io.h"
 
 #include <cerrno>
 #include <climits>

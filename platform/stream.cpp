@@ -1,6 +1,6 @@
-#include "stream.h"
+#include "platform/stream.h"
 
-#include "exceptions.h"
+#include "platform/exceptions.h"
 
 #include <algorithm>
 #include <cstring>

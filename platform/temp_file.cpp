@@ -1,6 +1,6 @@
-#include "temp_file.h"
+#include "platform/temp_file.h"
 
-#include "exceptions.h"
+#include "platform/exceptions.h"
 
 #include <cstdlib>
 #include <fcntl.h>

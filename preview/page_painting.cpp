@@ -1,7 +1,7 @@
-#include "page_painting.h"
+#include "preview/page_painting.h"
 
-#include "emf_player.h"
-#include "metafile.h"
+#include "emf/player/emf_player.h"
+#include "emf/format/metafile.h"
 
 #include <QPainter>
 #include <QSize>

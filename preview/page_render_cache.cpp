@@ -1,4 +1,4 @@
-#include "page_render_cache.h"
+#include "preview/page_render_cache.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
-#include "preview_control.h"
+#include "preview/preview_control.h"
 
-#include "preview_image.h"
-#include "report_printer.h"
-#include "window_messages.h"
+#include "preview/preview_image.h"
+#include "printer/report_printer.h"
+#include "platform/window_messages.h"
 
 #include <QEvent>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "preview_interface.h"
-#include "report_printer.h"
+#include "printer/preview_interface.h"
+#include "printer/report_printer.h"
 
 #include <QAbstractScrollArea>
 #include <QPointer>

@@ -1,8 +1,8 @@
-#include "preview_image.h"
+#include "preview/preview_image.h"
 
-#include "metafile.h"
-#include "page_painting.h"
-#include "report_printer.h"
+#include "emf/format/metafile.h"
+#include "preview/page_painting.h"
+#include "printer/report_printer.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "page_render_cache.h"
-#include "report_printer.h"
+#include "preview/page_render_cache.h"
+#include "printer/report_printer.h"
 
 #include <QPointer>
 #include <QTimer>

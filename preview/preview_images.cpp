@@ -1,4 +1,4 @@
-#include "preview_images.h"
+#include "preview/preview_images.h"
 
 #include <QPainter>
 #include <QPixmap>

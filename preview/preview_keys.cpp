@@ -1,4 +1,4 @@
-#include "preview_keys.h"
+#include "preview/preview_keys.h"
 
 namespace {
 // The keypad flag says where a key sits, not which shift keys are held.

@@ -1,8 +1,8 @@
-#include "progress_form.h"
+#include "preview/progress_form.h"
 
-#include "app_services.h"
-#include "report_printer.h"
-#include "window_messages.h"
+#include "platform/app_services.h"
+#include "printer/report_printer.h"
+#include "platform/window_messages.h"
 
 #include <QGuiApplication>
 #include <QLabel>

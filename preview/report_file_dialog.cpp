@@ -1,4 +1,4 @@
-#include "report_file_dialog.h"
+#include "preview/report_file_dialog.h"
 
 #include <QFileDialog>
 

@@ -1,12 +1,12 @@
-#include "standard_preview.h"
+#include "preview/standard_preview.h"
 
-#include "app_services.h"
-#include "preview_control.h"
-#include "preview_image.h"
-#include "preview_keys.h"
-#include "report_file_dialog.h"
-#include "report_printer.h"
-#include "standard_preview_texts.h"
+#include "platform/app_services.h"
+#include "preview/preview_control.h"
+#include "preview/preview_image.h"
+#include "preview/preview_keys.h"
+#include "preview/report_file_dialog.h"
+#include "printer/report_printer.h"
+#include "preview/standard_preview_texts.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>

@@ -1,13 +1,13 @@
 // The preview window's save and open commands.
-#include "standard_preview.h"
+#include "preview/standard_preview.h"
 
-#include "app_services.h"
-#include "export_filters.h"
-#include "preview_control.h"
-#include "preview_image.h"
-#include "report_file_dialog.h"
-#include "report_printer.h"
-#include "standard_preview_texts.h"
+#include "platform/app_services.h"
+#include "printer/export_filters.h"
+#include "preview/preview_control.h"
+#include "preview/preview_image.h"
+#include "preview/report_file_dialog.h"
+#include "printer/report_printer.h"
+#include "preview/standard_preview_texts.h"
 
 #include <QFileInfo>
 #include <QMessageBox>

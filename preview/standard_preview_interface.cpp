@@ -1,6 +1,6 @@
-#include "standard_preview_interface.h"
+#include "preview/standard_preview_interface.h"
 
-#include "standard_preview.h"
+#include "preview/standard_preview.h"
 
 #include <QEventLoop>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "preview_interface.h"
+#include "printer/preview_interface.h"
 
 // The standard preview window's factory: the class PreviewInterfaceClass
 // holds, so that a report printer's OpenPreview opens a TQRStandardPreview.

@@ -1,12 +1,12 @@
 // Builds the preview window's controls: the toolbar from its table, the
 // preview control and the status bar.
-#include "standard_preview.h"
+#include "preview/standard_preview.h"
 
-#include "app_services.h"
-#include "contact_settings.h"
-#include "preview_control.h"
-#include "preview_images.h"
-#include "standard_preview_texts.h"
+#include "platform/app_services.h"
+#include "app/contact_settings.h"
+#include "preview/preview_control.h"
+#include "preview/preview_images.h"
+#include "preview/standard_preview_texts.h"
 
 #include <QButtonGroup>
 #include <QFrame>

@@ -1,4 +1,4 @@
-#include "export_filters.h"
+#include "printer/export_filters.h"
 
 namespace {
 const char* const ReportFileText = "Report file";

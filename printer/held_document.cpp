@@ -1,13 +1,13 @@
 // The report printer's held document: loading, saving, fetching pages, and
 // handing the document to a preview, a print setup or an export.
-#include "report_printer.h"
+#include "printer/report_printer.h"
 
-#include "app_services.h"
-#include "metafile.h"
-#include "page_list.h"
-#include "page_stream.h"
-#include "preview_interface.h"
-#include "window_messages.h"
+#include "platform/app_services.h"
+#include "emf/format/metafile.h"
+#include "storage/page_list.h"
+#include "storage/page_stream.h"
+#include "printer/preview_interface.h"
+#include "platform/window_messages.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "preview_interface.h"
+#include "printer/preview_interface.h"
 
 namespace {
 TQRPreviewInterfaceClass& InterfaceClass() {

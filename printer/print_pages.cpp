@@ -1,12 +1,12 @@
 // Printing a held document: its pages replayed on the printer over the page
 // range, with cancel checked after each page.
-#include "report_printer.h"
+#include "printer/report_printer.h"
 
-#include "app_services.h"
-#include "emf_player.h"
-#include "metafile.h"
-#include "printer_device.h"
-#include "window_messages.h"
+#include "platform/app_services.h"
+#include "emf/player/emf_player.h"
+#include "emf/format/metafile.h"
+#include "platform/device/printer_device.h"
+#include "platform/window_messages.h"
 
 #include <QPainter>
 

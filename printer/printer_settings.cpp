@@ -1,7 +1,7 @@
-#include "printer_settings.h"
+#include "printer/printer_settings.h"
 
-#include "app_services.h"
-#include "printer_device.h"
+#include "platform/app_services.h"
+#include "platform/device/printer_device.h"
 
 #include <vector>
 

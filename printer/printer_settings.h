@@ -1,8 +1,8 @@
 #pragma once
 
-#include "paper_tables.h"
+#include "printer/paper_tables.h"
 
-#include "device_mode.h"
+#include "platform/device/device_mode.h"
 
 #include <QString>
 

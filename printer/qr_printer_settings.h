@@ -1,6 +1,6 @@
 #pragma once
 
-#include "paper_tables.h"
+#include "printer/paper_tables.h"
 
 #include <cstdint>
 

@@ -1,15 +1,15 @@
-#include "report_printer.h"
+#include "printer/report_printer.h"
 
-#include "app_services.h"
-#include "application_printer.h"
-#include "exceptions.h"
-#include "metafile.h"
-#include "metafile_canvas.h"
-#include "page_list.h"
-#include "page_stream.h"
-#include "preview_interface.h"
-#include "printer_device.h"
-#include "window_messages.h"
+#include "platform/app_services.h"
+#include "platform/device/application_printer.h"
+#include "platform/exceptions.h"
+#include "emf/format/metafile.h"
+#include "emf/recorder/metafile_canvas.h"
+#include "storage/page_list.h"
+#include "storage/page_stream.h"
+#include "printer/preview_interface.h"
+#include "platform/device/printer_device.h"
+#include "platform/window_messages.h"
 
 TQRPrinter::TQRPrinter()
     : m_devicePrinter(CreateDevicePrinter()), m_deviceSettings(std::make_unique<TPrinterSettings>()),

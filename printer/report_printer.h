@@ -1,7 +1,7 @@
 #pragma once
 
-#include "paper_tables.h"
-#include "printer_settings.h"
+#include "printer/paper_tables.h"
+#include "printer/printer_settings.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,7 +1,7 @@
 // make-sample-report OUT.qrp [PAGES]
 // Writes the sample customer report as a saved-report file, its pages
 // recorded by the project's own recorder at 96 pixels per inch.
-#include "sample_report_file.h"
+#include "samples/sample_report_file.h"
 
 #include <QGuiApplication>
 

@@ -1,4 +1,4 @@
-#include "sample_customers.h"
+#include "samples/sample_customers.h"
 
 #include <array>
 

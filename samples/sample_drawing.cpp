@@ -1,6 +1,6 @@
-#include "sample_drawing.h"
+#include "samples/sample_drawing.h"
 
-#include "sample_layout.h"
+#include "samples/sample_layout.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>

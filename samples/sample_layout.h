@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sample_customers.h"
+#include "samples/sample_customers.h"
 
 #include <QColor>
 

@@ -1,6 +1,6 @@
 // The title block, the table of customers and the footer of a sample page.
-#include "sample_drawing.h"
-#include "sample_layout.h"
+#include "samples/sample_drawing.h"
+#include "samples/sample_layout.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
-#include "sample_report.h"
+#include "samples/sample_report.h"
 
-#include "metafile_canvas.h"
-#include "sample_layout.h"
+#include "emf/recorder/metafile_canvas.h"
+#include "samples/sample_layout.h"
 
 #include <QPainter>
 

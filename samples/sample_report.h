@@ -1,6 +1,6 @@
 #pragma once
 
-#include "metafile.h"
+#include "emf/format/metafile.h"
 
 #include <QSize>
 

@@ -1,6 +1,6 @@
 // The summary on the last page: totals and customers per state.
-#include "sample_drawing.h"
-#include "sample_layout.h"
+#include "samples/sample_drawing.h"
+#include "samples/sample_layout.h"
 
 #include <QPainter>
 

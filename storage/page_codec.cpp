@@ -1,7 +1,7 @@
-#include "page_codec.h"
+#include "storage/page_codec.h"
 
-#include "exceptions.h"
-#include "stream.h"
+#include "platform/exceptions.h"
+#include "platform/stream.h"
 
 TQRCompress::TQRCompress(TStream& dataStream, bool compressing)
     : BitIndex(compressing ? 0 : 7), Compressing(compressing), DataStream(&dataStream) {

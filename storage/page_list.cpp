@@ -1,13 +1,13 @@
-#include "page_list.h"
-#include "page_records.h"
+#include "storage/page_list.h"
+#include "storage/page_records.h"
 
-#include "exceptions.h"
-#include "metafile.h"
-#include "ole_date.h"
-#include "page_codec.h"
-#include "page_stream.h"
-#include "replacing_file_stream.h"
-#include "stream_window.h"
+#include "platform/exceptions.h"
+#include "emf/format/metafile.h"
+#include "storage/ole_date.h"
+#include "storage/page_codec.h"
+#include "storage/page_stream.h"
+#include "platform/replacing_file_stream.h"
+#include "storage/stream_window.h"
 
 #include <array>
 #include <cstring>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "metafile.h"
-#include "page_damaged.h"
-#include "report_header.h"
+#include "emf/format/metafile.h"
+#include "storage/page_damaged.h"
+#include "storage/report_header.h"
 
 #include <cstdint>
 #include <memory>

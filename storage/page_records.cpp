@@ -1,11 +1,11 @@
 // The record steps of the page list: finding a page record by its links, and
 // opening and closing the record of a page being appended.
 
-#include "page_records.h"
-#include "page_list.h"
-#include "page_stream.h"
+#include "storage/page_records.h"
+#include "storage/page_list.h"
+#include "storage/page_stream.h"
 
-#include "byte_reader.h"
+#include "emf/format/byte_reader.h"
 
 void TQRPageList::SeekFirstRecord() {
     Stream().Seek(m_header.Length, soFromBeginning);

@@ -1,8 +1,8 @@
-#include "page_stream.h"
+#include "storage/page_stream.h"
 
-#include "exceptions.h"
-#include "file_stream.h"
-#include "temp_file.h"
+#include "platform/exceptions.h"
+#include "platform/file_stream.h"
+#include "platform/temp_file.h"
 
 #include <array>
 #include <unistd.h>

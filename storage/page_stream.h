@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stream.h"
+#include "platform/stream.h"
 
 #include <memory>
 #include <mutex>

@@ -1,6 +1,6 @@
-#include "report_header.h"
+#include "storage/report_header.h"
 
-#include "byte_reader.h"
+#include "emf/format/byte_reader.h"
 
 #include <cstring>
 

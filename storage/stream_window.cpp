@@ -1,4 +1,4 @@
-#include "stream_window.h"
+#include "storage/stream_window.h"
 
 #include <algorithm>
 

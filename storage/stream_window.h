@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stream.h"
+#include "platform/stream.h"
 
 // A read-only view of another stream that ends at a given offset, so that a
 // reader given the view cannot go past the end of one record: reads stop

@@ -1,13 +1,13 @@
-#include "batch_render.h"
+#include "tools/batch_render.h"
 
-#include "exceptions.h"
+#include "platform/exceptions.h"
 
-#include "metafile.h"
-#include "page_render.h"
-#include "page_source.h"
-#include "parallel_tasks.h"
-#include "pdf_merge.h"
-#include "report_access.h"
+#include "emf/format/metafile.h"
+#include "tools/page_render.h"
+#include "tools/page_source.h"
+#include "tools/parallel_tasks.h"
+#include "tools/pdf_merge.h"
+#include "tools/report_access.h"
 
 #include <climits>
 #include <filesystem>

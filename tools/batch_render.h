@@ -5,7 +5,7 @@
 // so the bytes do not depend on the number of workers) or a PNG per page,
 // and the folder form of qrptool render.
 
-#include "render_options.h"
+#include "tools/render_options.h"
 
 #include <string>
 #include <vector>

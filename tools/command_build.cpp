@@ -2,9 +2,9 @@
 // made through the page list's own append and commit; --compressed=yes
 // compresses the pages.
 
-#include "metafile.h"
-#include "page_list.h"
-#include "report_access.h"
+#include "emf/format/metafile.h"
+#include "storage/page_list.h"
+#include "tools/report_access.h"
 
 int RunBuild(const ToolArgs& tool) {
     const std::string& out = tool.args[0];

@@ -1,9 +1,9 @@
 // qrptool check FILE: fetches every page in order and prints "ok: N pages",
 // or reports the first page that cannot be read.
 
-#include "metafile.h"
-#include "page_list.h"
-#include "report_access.h"
+#include "emf/format/metafile.h"
+#include "storage/page_list.h"
+#include "tools/report_access.h"
 
 #include <iostream>
 

@@ -1,8 +1,8 @@
 // qrptool copy IN OUT: writes the report as the page list saves it, which
 // is a byte-for-byte copy whatever its header layout or compression.
 
-#include "page_list.h"
-#include "report_access.h"
+#include "storage/page_list.h"
+#include "tools/report_access.h"
 
 int RunCopy(const ToolArgs& tool) {
     const std::string& in = tool.args[0];

@@ -1,9 +1,9 @@
 // qrptool extract FILE PAGE OUT.emf: writes the EMF bytes of one page
 // exactly as the report stores them.
 
-#include "metafile.h"
-#include "page_list.h"
-#include "report_access.h"
+#include "emf/format/metafile.h"
+#include "storage/page_list.h"
+#include "tools/report_access.h"
 
 #include <charconv>
 

@@ -2,11 +2,11 @@
 // header layout, the header's compressed flag, the creation time (local,
 // ISO 8601), the file size and the paper of page 1 (from its EMF frame).
 
-#include "metafile.h"
-#include "ole_date.h"
-#include "page_list.h"
-#include "page_stream.h"
-#include "report_access.h"
+#include "emf/format/metafile.h"
+#include "storage/ole_date.h"
+#include "storage/page_list.h"
+#include "storage/page_stream.h"
+#include "tools/report_access.h"
 
 #include <cstdio>
 #include <iostream>

@@ -2,8 +2,8 @@
 // compressed, or with none, through the page list's own append and commit;
 // the EMF of every page stays as it was.
 
-#include "page_list.h"
-#include "report_access.h"
+#include "storage/page_list.h"
+#include "tools/report_access.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // a PDF of every page, or, into a folder, one PDF (or PNG per page) for each
 // report; see render_options.h and batch_render.h.
 
-#include "batch_render.h"
-#include "metafile.h"
-#include "page_render.h"
-#include "page_source.h"
-#include "render_options.h"
-#include "report_access.h"
+#include "tools/batch_render.h"
+#include "emf/format/metafile.h"
+#include "tools/page_render.h"
+#include "tools/page_source.h"
+#include "tools/render_options.h"
+#include "tools/report_access.h"
 
 namespace {
 

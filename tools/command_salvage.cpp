@@ -3,10 +3,10 @@
 // not), and prints which pages were kept and which were lost (with why). The status is 0 when every page was
 // kept and 1 when some were lost (OUT is still written) or none could be read (no OUT).
 
-#include "file_stream.h"
-#include "page_list.h"
-#include "report_access.h"
-#include "salvage_scan.h"
+#include "platform/file_stream.h"
+#include "storage/page_list.h"
+#include "tools/report_access.h"
+#include "tools/salvage_scan.h"
 
 #include <iostream>
 #include <optional>

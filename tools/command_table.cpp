@@ -1,4 +1,4 @@
-#include "tool_command.h"
+#include "tools/tool_command.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // can be searched with grep. A page that cannot be read is reported and left
 // empty, so the form feeds still count pages.
 
-#include "page_lines.h"
-#include "render_options.h"
+#include "tools/page_lines.h"
+#include "tools/render_options.h"
 
 #include <iostream>
 

@@ -1,4 +1,4 @@
-#include "null_paint_device.h"
+#include "tools/null_paint_device.h"
 
 #include <QPaintEngine>
 

@@ -1,10 +1,10 @@
-#include "page_lines.h"
+#include "tools/page_lines.h"
 
-#include "metafile.h"
-#include "page_render.h"
-#include "page_source.h"
-#include "page_text.h"
-#include "report_access.h"
+#include "emf/format/metafile.h"
+#include "tools/page_render.h"
+#include "tools/page_source.h"
+#include "tools/page_text.h"
+#include "tools/report_access.h"
 
 int VisitPageLines(const std::string& file, CompressedOption compressed, std::optional<int32_t> page,
                    const std::function<void(int32_t, const QStringList&)>& visit) {

@@ -4,7 +4,7 @@
 // page (or one) in order, a page that cannot be read reported and stepped
 // over, so that one damaged page does not hide the rest.
 
-#include "tool_command.h"
+#include "tools/tool_command.h"
 
 #include <QStringList>
 

@@ -1,12 +1,12 @@
-#include "page_source.h"
+#include "tools/page_source.h"
 
-#include "byte_reader.h"
-#include "emf_header.h"
-#include "file_stream.h"
-#include "metafile.h"
-#include "page_list.h"
-#include "page_stream.h"
-#include "report_access.h"
+#include "emf/format/byte_reader.h"
+#include "emf/format/emf_header.h"
+#include "platform/file_stream.h"
+#include "emf/format/metafile.h"
+#include "storage/page_list.h"
+#include "storage/page_stream.h"
+#include "tools/report_access.h"
 
 #include <algorithm>
 

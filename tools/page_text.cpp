@@ -1,9 +1,9 @@
-#include "page_text.h"
+#include "tools/page_text.h"
 
-#include "exceptions.h"
-#include "metafile.h"
-#include "null_paint_device.h"
-#include "page_render.h"
+#include "platform/exceptions.h"
+#include "emf/format/metafile.h"
+#include "tools/null_paint_device.h"
+#include "tools/page_render.h"
 
 #include <QPainter>
 

@@ -5,7 +5,7 @@
 // half a font height of each other), each line read left to right with a
 // space where the gap between runs is wider than a third of the font height.
 
-#include "emf_player.h"
+#include "emf/player/emf_player.h"
 
 #include <QString>
 #include <QStringList>

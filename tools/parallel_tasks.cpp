@@ -1,6 +1,6 @@
-#include "parallel_tasks.h"
+#include "tools/parallel_tasks.h"
 
-#include "progress_bar.h"
+#include "tools/progress_bar.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,7 +1,7 @@
-#include "pdf_merge.h"
+#include "tools/pdf_merge.h"
 
-#include "exceptions.h"
-#include "ole_date.h"
+#include "platform/exceptions.h"
+#include "storage/ole_date.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,7 +3,7 @@
 // exit status is 0 on success, 1 when a file cannot be read or written, is
 // damaged or lacks a page, and 2 on wrong usage.
 
-#include "tool_command.h"
+#include "tools/tool_command.h"
 
 #include <algorithm>
 #include <cstdio>

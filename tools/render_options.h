@@ -3,7 +3,7 @@
 // The options of qrptool render, checked: where the output goes and in which
 // form, which page, at what resolution, with how many workers.
 
-#include "tool_command.h"
+#include "tools/tool_command.h"
 
 #include <optional>
 #include <string>

@@ -1,11 +1,11 @@
-#include "report_access.h"
+#include "tools/report_access.h"
 
-#include "exceptions.h"
-#include "file_stream.h"
-#include "metafile.h"
-#include "page_list.h"
-#include "page_stream.h"
-#include "replacing_file_stream.h"
+#include "platform/exceptions.h"
+#include "platform/file_stream.h"
+#include "emf/format/metafile.h"
+#include "storage/page_list.h"
+#include "storage/page_stream.h"
+#include "platform/replacing_file_stream.h"
 
 #include <iostream>
 

@@ -4,7 +4,7 @@
 // page list, reading and writing single files, and reporting failures as
 // "qrptool: FILE: MESSAGE".
 
-#include "tool_command.h"
+#include "tools/tool_command.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,10 +1,10 @@
-#include "salvage_scan.h"
+#include "tools/salvage_scan.h"
 
-#include "byte_reader.h"
-#include "emf_header.h"
-#include "exceptions.h"
-#include "page_codec.h"
-#include "stream.h"
+#include "emf/format/byte_reader.h"
+#include "emf/format/emf_header.h"
+#include "platform/exceptions.h"
+#include "storage/page_codec.h"
+#include "platform/stream.h"
 
 #include <algorithm>
 #include <cstring>

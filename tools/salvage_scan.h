@@ -11,7 +11,7 @@
 // code at S + 12 that decodes to the start of such a header. Every step moves
 // forward, so the work is bounded by the file's size.
 
-#include "metafile.h"
+#include "emf/format/metafile.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "text_fold.h"
+#include "tools/text_fold.h"
 
 QString FoldForSearch(const QString& text) {
     QString decomposed = text.normalized(QString::NormalizationForm_KD);

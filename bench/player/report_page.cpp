@@ -1,6 +1,6 @@
-#include "report_page.h"
+#include "bench/player/report_page.h"
 
-#include "dib/dib.h"
+#include "emf/dib/dib.h"
 
 #include <QGlyphRun>
 #include <QPainter>

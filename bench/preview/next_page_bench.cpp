@@ -8,9 +8,9 @@
 // is idle, which PageTurnAndIdleRender adds (so scrolling then only copies). Run offscreen:
 //   QT_QPA_PLATFORM=offscreen preview_bench
 // and with QT_SCALE_FACTOR=2 for a HiDPI screen.
-#include "preview_control.h"
-#include "preview_fixture.h"
-#include "standard_preview.h"
+#include "preview/preview_control.h"
+#include "tests/preview/preview_fixture.h"
+#include "preview/standard_preview.h"
 
 #include <QApplication>
 #include <QKeyEvent>

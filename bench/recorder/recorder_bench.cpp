@@ -1,8 +1,8 @@
 // How fast pages are recorded: the sample report's pages (a title block, 40
 // rows of six columns, rules and a footer) and pages of plain text lines.
-#include "metafile.h"
-#include "metafile_canvas.h"
-#include "sample_report.h"
+#include "emf/format/metafile.h"
+#include "emf/recorder/metafile_canvas.h"
+#include "samples/sample_report.h"
 
 #include <QGuiApplication>
 

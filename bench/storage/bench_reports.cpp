@@ -1,9 +1,9 @@
-#include "bench_reports.h"
+#include "bench/storage/bench_reports.h"
 
-#include "emf_builder.h"
-#include "page_list.h"
-#include "page_stream.h"
-#include "temp_file.h"
+#include "tests/support/emf_builder.h"
+#include "storage/page_list.h"
+#include "storage/page_stream.h"
+#include "platform/temp_file.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 // bytes, and saved reports of many pages written to the temporary directory
 // and removed when the program ends.
 
-#include "metafile.h"
+#include "emf/format/metafile.h"
 
 #include <cstdint>
 #include <string>

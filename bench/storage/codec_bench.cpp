@@ -3,10 +3,10 @@
 // them, next to a plain loop of the same codec over a memory stream, which is
 // the baseline the real path is measured against.
 
-#include "bench_reports.h"
-#include "page_codec.h"
-#include "page_list.h"
-#include "page_stream.h"
+#include "bench/storage/bench_reports.h"
+#include "storage/page_codec.h"
+#include "storage/page_list.h"
+#include "storage/page_stream.h"
 
 #include <benchmark/benchmark.h>
 

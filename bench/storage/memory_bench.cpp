@@ -3,8 +3,8 @@
 // is written to the temporary directory first and removed at exit. By default
 // it is about 64 MB; QRV_BENCH_BIG_REPORT=1 makes it about 1 GB.
 
-#include "bench_reports.h"
-#include "page_list.h"
+#include "bench/storage/bench_reports.h"
+#include "storage/page_list.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // record links, so opening must not depend on the page count, the next and
 // the last page are reached directly, and a random page costs a walk.
 
-#include "bench_reports.h"
-#include "page_list.h"
+#include "bench/storage/bench_reports.h"
+#include "storage/page_list.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // make-text-heavy-report PAGES OUT.qrp [EMF_FOLDER]: writes the benchmark's
 // text-heavy report (see text_heavy_report.h), and with a folder also each
 // page as EMF_FOLDER/page-N.emf for other converters.
-#include "text_heavy_report.h"
+#include "bench/tools/text_heavy_report.h"
 
 #include <QGuiApplication>
 

@@ -3,7 +3,7 @@
 // 3,000 glyphs in 150 text runs per page). The tool runs as a process, as a
 // user would run it; render-vs-inkscape.sh puts inkscape beside it.
 
-#include "text_heavy_report.h"
+#include "bench/tools/text_heavy_report.h"
 
 #include <QGuiApplication>
 

@@ -1,8 +1,8 @@
-#include "text_heavy_report.h"
+#include "bench/tools/text_heavy_report.h"
 
-#include "metafile_canvas.h"
-#include "page_list.h"
-#include "page_stream.h"
+#include "emf/recorder/metafile_canvas.h"
+#include "storage/page_list.h"
+#include "storage/page_stream.h"
 
 #include <QFont>
 #include <QPainter>

@@ -4,7 +4,7 @@
 // project's recorder, each with about 3,000 glyphs in 150 text runs (a title,
 // 48 rows of three columns, a footer) and a rule under every row.
 
-#include "metafile.h"
+#include "emf/format/metafile.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 // picture as a progressive JPEG. Run it after changing a source picture and
 // commit what it writes:  app_make_pictures <data folder>
 
-#include "registration_screen.h"
+#include "data/src/registration_screen.h"
 
 #include <QFile>
 #include <QGuiApplication>

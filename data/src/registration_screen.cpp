@@ -1,4 +1,4 @@
-#include "registration_screen.h"
+#include "data/src/registration_screen.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -2,7 +2,7 @@
 // BMI block ends and the pixel bits begin, the second the colour usage, the
 // alpha mode and the band of rows. Errors are expected; crashes and
 // sanitizer reports are not.
-#include "dib.h"
+#include "emf/dib/dib.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // Decodes the input with the page codec (the first two bytes say how many
 // bytes to ask for), then checks that encoding the input and decoding it
 // again gives it back.
-#include "exceptions.h"
-#include "page_codec.h"
-#include "stream.h"
+#include "platform/exceptions.h"
+#include "storage/page_codec.h"
+#include "platform/stream.h"
 
 #include <cstdlib>
 #include <vector>

@@ -1,9 +1,9 @@
 // Reads the input as a saved-report file and fetches its pages, with and
 // without page compression. Errors are expected; crashes, hangs and leaks are
 // not.
-#include "exceptions.h"
-#include "page_list.h"
-#include "temp_file.h"
+#include "platform/exceptions.h"
+#include "storage/page_list.h"
+#include "platform/temp_file.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,10 +3,10 @@
 // seeds are EMF files, and this way their mutations reach the record
 // recognition), each with plain and with compressed pages. Every page kept must be a valid EMF, pages must
 // come out in ascending order, and lost ranges must not overlap kept pages.
-#include "emf_header.h"
-#include "page_codec.h"
-#include "salvage_scan.h"
-#include "stream.h"
+#include "emf/format/emf_header.h"
+#include "storage/page_codec.h"
+#include "tools/salvage_scan.h"
+#include "platform/stream.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "application_printer.h"
+#include "platform/device/application_printer.h"
 
-#include "cups_printer.h"
+#include "platform/device/cups_printer.h"
 
 #include <QCoreApplication>
 

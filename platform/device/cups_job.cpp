@@ -1,6 +1,6 @@
-#include "cups_job.h"
+#include "platform/device/cups_job.h"
 
-#include "exceptions.h"
+#include "platform/exceptions.h"
 
 #include <QDir>
 

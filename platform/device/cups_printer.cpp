@@ -1,7 +1,7 @@
-#include "cups_printer.h"
+#include "platform/device/cups_printer.h"
 
-#include "cups_job.h"
-#include "exceptions.h"
+#include "platform/device/cups_job.h"
+#include "platform/exceptions.h"
 
 #include <QPageSize>
 #include <QPrinter>

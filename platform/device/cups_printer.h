@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printer_device.h"
+#include "platform/device/printer_device.h"
 
 #include <memory>
 

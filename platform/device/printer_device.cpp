@@ -1,6 +1,6 @@
-#include "printer_device.h"
+#include "platform/device/printer_device.h"
 
-#include "exceptions.h"
+#include "platform/exceptions.h"
 
 namespace {
 const char* const IndexError = "Printer index out of range";

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device_mode.h"
+#include "platform/device/device_mode.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "recording_printer.h"
+#include "platform/device/recording_printer.h"
 
-#include "exceptions.h"
+#include "platform/exceptions.h"
 
 #include <QPageSize>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app_services.h"
-#include "application.h"
+#include "platform/app_services.h"
+#include "app/application.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -1,9 +1,9 @@
 // The calculator command: the first known calculator along PATH, started
 // detached; nothing when there is none.
 
-#include "app_test_support.h"
-#include "calculator.h"
-#include "principal.h"
+#include "tests/app/app_test_support.h"
+#include "app/calculator.h"
+#include "app/principal.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,13 +6,13 @@
 //       (for instance while corvanta-viewer runs on the same display)
 // Run under Xvfb: Xvfb :99 -screen 0 1920x1080x24 & DISPLAY=:99 ...
 
-#include "application.h"
-#include "open_report.h"
-#include "preview_control.h"
-#include "principal.h"
-#include "program_start.h"
-#include "standard_preview.h"
-#include "standard_preview_interface.h"
+#include "app/application.h"
+#include "app/open_report.h"
+#include "preview/preview_control.h"
+#include "app/principal.h"
+#include "app/program_start.h"
+#include "preview/standard_preview.h"
+#include "preview/standard_preview_interface.h"
 
 #include <QDir>
 #include <QScreen>

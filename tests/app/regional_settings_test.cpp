@@ -1,7 +1,7 @@
 // Date and time texts of the status bar, from the regional settings of a
 // table of locales.
 
-#include "regional_settings.h"
+#include "app/regional_settings.h"
 
 #include <QTest>
 

@@ -2,16 +2,16 @@
 // keeps of it, the handling of the preview's closing message, the host's end,
 // and the program's end with previews still open.
 
-#include "app_test_support.h"
-#include "open_report.h"
-#include "page_list.h"
-#include "preview_control.h"
-#include "principal.h"
-#include "program_end.h"
-#include "report_host.h"
-#include "report_road_support.h"
-#include "standard_preview_interface.h"
-#include "window_messages.h"
+#include "tests/app/app_test_support.h"
+#include "app/open_report.h"
+#include "storage/page_list.h"
+#include "preview/preview_control.h"
+#include "app/principal.h"
+#include "app/program_end.h"
+#include "app/report_host.h"
+#include "tests/app/report_road_support.h"
+#include "preview/standard_preview_interface.h"
+#include "platform/window_messages.h"
 
 #include <QTemporaryDir>
 

@@ -5,13 +5,13 @@
 // preview windows, the descriptors held on a file, and a script that answers
 // the modal windows (file dialogs, error boxes) as a user would.
 
-#include "app_services.h"
-#include "application_printer.h"
-#include "emf_builder.h"
-#include "qrp_builder.h"
-#include "recording_printer.h"
-#include "sample_report_file.h"
-#include "standard_preview.h"
+#include "platform/app_services.h"
+#include "platform/device/application_printer.h"
+#include "tests/support/emf_builder.h"
+#include "tests/support/qrp_builder.h"
+#include "platform/device/recording_printer.h"
+#include "samples/sample_report_file.h"
+#include "preview/standard_preview.h"
 
 #include <QApplication>
 #include <QDir>

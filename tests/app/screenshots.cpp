@@ -2,14 +2,14 @@
 // picture of the screen for each, for a person to compare with the designs:
 //   xvfb-run -s "-screen 0 1280x800x24" app_screenshots <folder>
 
-#include "application.h"
-#include "calendario.h"
-#include "exceptions.h"
-#include "finalizar.h"
-#include "principal.h"
-#include "produtos.h"
-#include "program_start.h"
-#include "sobre.h"
+#include "app/application.h"
+#include "app/calendario.h"
+#include "platform/exceptions.h"
+#include "app/finalizar.h"
+#include "app/principal.h"
+#include "app/produtos.h"
+#include "app/program_start.h"
+#include "app/sobre.h"
 
 #include <QDir>
 #include <QFileDialog>

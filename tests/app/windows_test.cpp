@@ -1,14 +1,14 @@
 // The About, calendar, product and exit confirmation windows: every control
 // where the designs put it, the window settings, the keys and the links.
 
-#include "app_test_support.h"
-#include "calendario.h"
-#include "contact_settings.h"
-#include "finalizar.h"
-#include "link_label.h"
-#include "picture_box.h"
-#include "produtos.h"
-#include "sobre.h"
+#include "tests/app/app_test_support.h"
+#include "app/calendario.h"
+#include "app/contact_settings.h"
+#include "app/finalizar.h"
+#include "app/link_label.h"
+#include "app/picture_box.h"
+#include "app/produtos.h"
+#include "app/sobre.h"
 
 #include <QCalendarWidget>
 #include <QDesktopServices>

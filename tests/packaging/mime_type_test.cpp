@@ -4,8 +4,8 @@
 // of either header layout must be known by its content under a name that says
 // nothing; files that carry only part of the signature must not be claimed.
 
-#include "emf_builder.h"
-#include "qrp_builder.h"
+#include "tests/support/emf_builder.h"
+#include "tests/support/qrp_builder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "exceptions.h"
-#include "file_stream.h"
-#include "replacing_file_stream.h"
-#include "stream.h"
-#include "temp_file.h"
+#include "platform/exceptions.h"
+#include "platform/file_stream.h"
+#include "platform/replacing_file_stream.h"
+#include "platform/stream.h"
+#include "platform/temp_file.h"
 
 #include <gtest/gtest.h>
 

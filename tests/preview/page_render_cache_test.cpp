@@ -1,6 +1,6 @@
 // The render cache: a paint renders only what the buffer lacks, repaints and
 // scrolls copy pixels, and the buffer follows the screen's pixel ratio.
-#include "page_render_cache.h"
+#include "preview/page_render_cache.h"
 
 #include <QPainter>
 #include <QTest>

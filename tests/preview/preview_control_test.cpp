@@ -1,9 +1,9 @@
 // The preview control: zoom geometry and fitting, going to pages, attaching
 // and detaching, the printer's notifications, and what it paints.
-#include "preview_control.h"
-#include "preview_fixture.h"
-#include "preview_image.h"
-#include "window_messages.h"
+#include "preview/preview_control.h"
+#include "tests/preview/preview_fixture.h"
+#include "preview/preview_image.h"
+#include "platform/window_messages.h"
 
 #include <QScrollBar>
 #include <QTest>

@@ -1,8 +1,8 @@
-#include "preview_fixture.h"
+#include "tests/preview/preview_fixture.h"
 
-#include "app_services.h"
-#include "application_printer.h"
-#include "recording_printer.h"
+#include "platform/app_services.h"
+#include "platform/device/application_printer.h"
+#include "platform/device/recording_printer.h"
 
 #include <QApplication>
 #include <QLineEdit>

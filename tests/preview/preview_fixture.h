@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report_printer.h"
+#include "printer/report_printer.h"
 
 #include <QColor>
 #include <QString>

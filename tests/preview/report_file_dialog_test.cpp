@@ -1,7 +1,7 @@
 // The preview window's file dialogs: Windows filters in Qt's form, the
 // dialog's settings, what it hands back, and lower-case files listed.
-#include "preview_fixture.h"
-#include "report_file_dialog.h"
+#include "tests/preview/preview_fixture.h"
+#include "preview/report_file_dialog.h"
 
 #include <QAbstractItemView>
 #include <QFileDialog>

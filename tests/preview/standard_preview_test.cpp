@@ -1,14 +1,14 @@
 // The standard preview window, driven as a user would: its toolbar, keys,
 // status texts, file dialogs, printing, opening through the factory and
 // closing.
-#include "preview_control.h"
-#include "preview_fixture.h"
-#include "preview_image.h"
-#include "preview_images.h"
-#include "recording_printer.h"
-#include "standard_preview.h"
-#include "standard_preview_interface.h"
-#include "window_messages.h"
+#include "preview/preview_control.h"
+#include "tests/preview/preview_fixture.h"
+#include "preview/preview_image.h"
+#include "preview/preview_images.h"
+#include "platform/device/recording_printer.h"
+#include "preview/standard_preview.h"
+#include "preview/standard_preview_interface.h"
+#include "platform/window_messages.h"
 
 #include <QFileDialog>
 #include <QLabel>

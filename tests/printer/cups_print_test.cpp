@@ -1,11 +1,11 @@
 // Prints a loaded report through a real CUPS spooler onto its PDF queue (set
 // up by scripts/cups-start) and reads back the PDF the queue writes. Skips
 // when no such queue is reachable.
-#include "report_printer.h"
+#include "printer/report_printer.h"
 
-#include "cups_printer.h"
-#include "printer_device.h"
-#include "printer_test_support.h"
+#include "platform/device/cups_printer.h"
+#include "platform/device/printer_device.h"
+#include "tests/printer/printer_test_support.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,12 +1,12 @@
-#include "report_printer.h"
+#include "printer/report_printer.h"
 
-#include "app_services.h"
-#include "exceptions.h"
-#include "export_filters.h"
-#include "file_stream.h"
-#include "metafile.h"
-#include "preview_interface.h"
-#include "printer_test_support.h"
+#include "platform/app_services.h"
+#include "platform/exceptions.h"
+#include "printer/export_filters.h"
+#include "platform/file_stream.h"
+#include "emf/format/metafile.h"
+#include "printer/preview_interface.h"
+#include "tests/printer/printer_test_support.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "paper_tables.h"
+#include "printer/paper_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "report_printer.h"
+#include "printer/report_printer.h"
 
-#include "app_services.h"
-#include "exceptions.h"
-#include "printer_test_support.h"
+#include "platform/app_services.h"
+#include "platform/exceptions.h"
+#include "tests/printer/printer_test_support.h"
 
 #include <QFile>
 #include <QTemporaryDir>

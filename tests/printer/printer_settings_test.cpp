@@ -1,6 +1,6 @@
-#include "printer_settings.h"
+#include "printer/printer_settings.h"
 
-#include "recording_printer.h"
+#include "platform/device/recording_printer.h"
 
 #include <gtest/gtest.h>
 

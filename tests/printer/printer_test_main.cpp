@@ -1,4 +1,4 @@
-#include "app_services.h"
+#include "platform/app_services.h"
 
 #include <QApplication>
 

@@ -1,9 +1,9 @@
-#include "printer_test_support.h"
+#include "tests/printer/printer_test_support.h"
 
-#include "application_printer.h"
-#include "metafile_canvas.h"
-#include "page_list.h"
-#include "page_stream.h"
+#include "platform/device/application_printer.h"
+#include "emf/recorder/metafile_canvas.h"
+#include "storage/page_list.h"
+#include "storage/page_stream.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "metafile.h"
-#include "recording_printer.h"
-#include "window_messages.h"
+#include "emf/format/metafile.h"
+#include "platform/device/recording_printer.h"
+#include "platform/window_messages.h"
 
 #include <QObject>
 #include <QRectF>

@@ -1,8 +1,8 @@
-#include "progress_form.h"
+#include "preview/progress_form.h"
 
-#include "app_services.h"
-#include "printer_test_support.h"
-#include "report_printer.h"
+#include "platform/app_services.h"
+#include "tests/printer/printer_test_support.h"
+#include "printer/report_printer.h"
 
 #include <QLabel>
 #include <QProgressBar>

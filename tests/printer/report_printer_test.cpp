@@ -1,11 +1,11 @@
-#include "report_printer.h"
+#include "printer/report_printer.h"
 
-#include "app_services.h"
-#include "exceptions.h"
-#include "metafile.h"
-#include "page_list.h"
-#include "preview_interface.h"
-#include "printer_test_support.h"
+#include "platform/app_services.h"
+#include "platform/exceptions.h"
+#include "emf/format/metafile.h"
+#include "storage/page_list.h"
+#include "printer/preview_interface.h"
+#include "tests/printer/printer_test_support.h"
 
 #include <QPainter>
 #include <QPointer>

@@ -1,5 +1,5 @@
-#include "ole_date.h"
-#include "report_header.h"
+#include "storage/ole_date.h"
+#include "storage/report_header.h"
 
 #include <gtest/gtest.h>
 

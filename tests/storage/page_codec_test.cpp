@@ -1,6 +1,6 @@
-#include "exceptions.h"
-#include "page_codec.h"
-#include "stream.h"
+#include "platform/exceptions.h"
+#include "storage/page_codec.h"
+#include "platform/stream.h"
 
 #include <gtest/gtest.h>
 

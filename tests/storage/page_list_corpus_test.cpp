@@ -1,7 +1,7 @@
-#include "metafile.h"
-#include "page_list.h"
-#include "page_stream.h"
-#include "qrp_builder.h"
+#include "emf/format/metafile.h"
+#include "storage/page_list.h"
+#include "storage/page_stream.h"
+#include "tests/support/qrp_builder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "byte_reader.h"
-#include "emf_builder.h"
-#include "metafile.h"
-#include "page_list.h"
-#include "qrp_builder.h"
+#include "emf/format/byte_reader.h"
+#include "tests/support/emf_builder.h"
+#include "emf/format/metafile.h"
+#include "storage/page_list.h"
+#include "tests/support/qrp_builder.h"
 
 #include <gtest/gtest.h>
 

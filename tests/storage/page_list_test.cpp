@@ -1,11 +1,11 @@
-#include "byte_reader.h"
-#include "emf_builder.h"
-#include "exceptions.h"
-#include "metafile.h"
-#include "ole_date.h"
-#include "page_list.h"
-#include "page_stream.h"
-#include "qrp_builder.h"
+#include "emf/format/byte_reader.h"
+#include "tests/support/emf_builder.h"
+#include "platform/exceptions.h"
+#include "emf/format/metafile.h"
+#include "storage/ole_date.h"
+#include "storage/page_list.h"
+#include "storage/page_stream.h"
+#include "tests/support/qrp_builder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "exceptions.h"
-#include "file_stream.h"
-#include "page_stream.h"
-#include "qrp_builder.h"
-#include "temp_file.h"
+#include "platform/exceptions.h"
+#include "platform/file_stream.h"
+#include "storage/page_stream.h"
+#include "tests/support/qrp_builder.h"
+#include "platform/temp_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "emf_builder.h"
+#include "tests/support/emf_builder.h"
 
-#include "byte_reader.h"
+#include "emf/format/byte_reader.h"
 
 namespace qrvtest {
 namespace {

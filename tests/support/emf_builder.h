@@ -5,7 +5,7 @@
 // further records, and the EOF record. The header's size, record count and
 // handle count fields are filled in to match.
 
-#include "emf_header.h"
+#include "emf/format/emf_header.h"
 
 #include <cstdint>
 #include <vector>

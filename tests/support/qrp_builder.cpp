@@ -1,9 +1,9 @@
-#include "qrp_builder.h"
+#include "tests/support/qrp_builder.h"
 
-#include "byte_reader.h"
-#include "page_codec.h"
-#include "stream.h"
-#include "temp_file.h"
+#include "emf/format/byte_reader.h"
+#include "storage/page_codec.h"
+#include "platform/stream.h"
+#include "platform/temp_file.h"
 
 #include <cstdlib>
 #include <cstring>

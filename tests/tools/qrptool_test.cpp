@@ -1,10 +1,10 @@
 // Runs the built qrptool on small reports and checks its output, its
 // messages and its exit status.
 
-#include "byte_reader.h"
-#include "emf_builder.h"
-#include "qrp_builder.h"
-#include "tool_runner.h"
+#include "emf/format/byte_reader.h"
+#include "tests/support/emf_builder.h"
+#include "tests/support/qrp_builder.h"
+#include "tests/tools/tool_runner.h"
 
 #include <gtest/gtest.h>
 

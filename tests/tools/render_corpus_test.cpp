@@ -2,8 +2,8 @@
 // EMF, becomes a PNG with something drawn on it. Skips when the corpus is
 // absent.
 
-#include "qrp_builder.h"
-#include "tool_runner.h"
+#include "tests/support/qrp_builder.h"
+#include "tests/tools/tool_runner.h"
 
 #include <QImage>
 

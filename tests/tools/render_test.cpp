@@ -2,9 +2,9 @@
 // pages, sizes and text, identical PDFs whatever the number of workers, and
 // the folder form.
 
-#include "qrp_builder.h"
-#include "tool_fixtures.h"
-#include "tool_runner.h"
+#include "tests/support/qrp_builder.h"
+#include "tests/tools/tool_fixtures.h"
+#include "tests/tools/tool_runner.h"
 
 #include <QImage>
 #include <QSvgRenderer>

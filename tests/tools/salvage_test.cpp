@@ -4,9 +4,9 @@
 // between records, a record whose page number is gone; with compressed
 // pages, also a length beyond the code.
 
-#include "emf_builder.h"
-#include "qrp_builder.h"
-#include "tool_runner.h"
+#include "tests/support/emf_builder.h"
+#include "tests/support/qrp_builder.h"
+#include "tests/tools/tool_runner.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // (order, baselines, gaps, alignment, mapping), every text record kind, form
 // feeds between pages, and searching without case or accents.
 
-#include "emf_writer.h"
-#include "qrp_builder.h"
-#include "tool_fixtures.h"
-#include "tool_runner.h"
+#include "tests/emf/player/emf_writer.h"
+#include "tests/support/qrp_builder.h"
+#include "tests/tools/tool_fixtures.h"
+#include "tests/tools/tool_runner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "tool_fixtures.h"
+#include "tests/tools/tool_fixtures.h"
 
-#include "emf_writer.h"
-#include "qrp_builder.h"
+#include "tests/emf/player/emf_writer.h"
+#include "tests/support/qrp_builder.h"
 
 using namespace playertest;
 

@@ -1,6 +1,6 @@
-#include "tool_runner.h"
+#include "tests/tools/tool_runner.h"
 
-#include "qrp_builder.h"
+#include "tests/support/qrp_builder.h"
 
 #include <cstdlib>
 #include <sys/wait.h>

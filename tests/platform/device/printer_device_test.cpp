@@ -1,7 +1,7 @@
-#include "application_printer.h"
-#include "cups_printer.h"
-#include "exceptions.h"
-#include "recording_printer.h"
+#include "platform/device/application_printer.h"
+#include "platform/device/cups_printer.h"
+#include "platform/exceptions.h"
+#include "platform/device/recording_printer.h"
 
 #include <gtest/gtest.h>
 

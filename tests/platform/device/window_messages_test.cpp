@@ -1,5 +1,5 @@
-#include "app_services.h"
-#include "window_messages.h"
+#include "platform/app_services.h"
+#include "platform/window_messages.h"
 
 #include <QCoreApplication>
 #include <QObject>

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "platform/result.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <type_traits>
+
+// Reads little-endian values from a byte span. Every read checks the bounds
+// and reports the offset of a failure; nothing ever reads past the end.
+class ByteReader {
+public:
+    explicit ByteReader(std::span<const uint8_t> data, uint64_t baseOffset = 0)
+        : m_data(data), m_base(baseOffset) {}
+
+    size_t position() const { return m_pos; }
+    size_t size() const { return m_data.size(); }
+    size_t remaining() const { return m_data.size() - m_pos; }
+    std::span<const uint8_t> data() const { return m_data; }
+    uint64_t absoluteOffset() const { return m_base + m_pos; }
+
+    Status seek(size_t position) {
+        if (position > m_data.size())
+            return truncated(position);
+        m_pos = position;
+        return Ok();
+    }
+    Status skip(size_t count) {
+        if (count > remaining())
+            return truncated(count);
+        m_pos += count;
+        return Ok();
+    }
+
+    Result<uint8_t> readU8() { return readLE<uint8_t>(); }
+    Result<uint16_t> readU16le() { return readLE<uint16_t>(); }
+    Result<int16_t> readI16le() { return readLE<int16_t>(); }
+    Result<uint32_t> readU32le() { return readLE<uint32_t>(); }
+    Result<int32_t> readI32le() { return readLE<int32_t>(); }
+    Result<float> readF32le() {
+        auto bits = readLE<uint32_t>();
+        if (!bits)
+            return bits.releaseError();
+        float value;
+        std::memcpy(&value, &*bits, sizeof value);
+        return value;
+    }
+    Result<double> readF64le() {
+        auto bits = readLE<uint64_t>();
+        if (!bits)
+            return bits.releaseError();
+        double value;
+        std::memcpy(&value, &*bits, sizeof value);
+        return value;
+    }
+
+    // A view of the next count bytes; the reader moves past them.
+    Result<std::span<const uint8_t>> readBytes(size_t count) {
+        if (count > remaining())
+            return truncated(count);
+        auto view = m_data.subspan(m_pos, count);
+        m_pos += count;
+        return view;
+    }
+
+    // A reader over [offset, offset + count) of this reader's data, checked.
+    Result<ByteReader> slice(size_t offset, size_t count) const {
+        if (offset > m_data.size() || count > m_data.size() - offset)
+            return MakeError(ErrorKind::Truncated, "range outside the data", m_base + offset);
+        return ByteReader(m_data.subspan(offset, count), m_base + offset);
+    }
+
+private:
+    template <typename T> Result<T> readLE() {
+        if (sizeof(T) > remaining())
+            return truncated(sizeof(T));
+        T value = 0;
+        for (size_t i = 0; i < sizeof(T); ++i)
+            value = static_cast<T>(value | (static_cast<std::make_unsigned_t<T>>(m_data[m_pos + i]) << (8 * i)));
+        m_pos += sizeof(T);
+        return value;
+    }
+    ParseError truncated(size_t wanted) const {
+        (void)wanted;
+        return MakeError(ErrorKind::Truncated, "data ends early", m_base + m_pos);
+    }
+
+    std::span<const uint8_t> m_data;
+    uint64_t m_base = 0;
+    size_t m_pos = 0;
+};
+
+// Plain little-endian readers for spans already known to be long enough.
+inline uint32_t ReadU32At(std::span<const uint8_t> data, size_t offset) {
+    return uint32_t(data[offset]) | uint32_t(data[offset + 1]) << 8 | uint32_t(data[offset + 2]) << 16 |
+           uint32_t(data[offset + 3]) << 24;
+}
+inline int32_t ReadI32At(std::span<const uint8_t> data, size_t offset) {
+    return static_cast<int32_t>(ReadU32At(data, offset));
+}
+inline void WriteU32At(std::span<uint8_t> data, size_t offset, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        data[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+}

@@ -1,0 +1,101 @@
+// Object records: pens, brushes and fonts.
+#include "emf/format/byte_reader.h"
+#include "emf/format/emf_record_parse.h"
+
+#include <algorithm>
+
+using namespace emf_parse;
+
+namespace {
+
+constexpr size_t MaxPenStyleEntries = 16; // GDI's own limit for user dash styles
+constexpr size_t FaceNameChars = 32;
+
+} // namespace
+
+Result<PenRecord> ParseCreatePen(const EmfRecord& record) {
+    auto reader = FieldsAt(record, 8);
+    PenRecord pen;
+    pen.index = TRY(reader.readU32le());
+    pen.style = TRY(reader.readU32le());
+    pen.width = TRY(reader.readU32le());
+    TRY(reader.skip(4)); // the width's unused y
+    pen.color = TRY(reader.readU32le());
+    return pen;
+}
+
+Result<PenRecord> ParseExtCreatePen(const EmfRecord& record) {
+    auto reader = FieldsAt(record, 8);
+    PenRecord pen;
+    pen.extended = true;
+    pen.index = TRY(reader.readU32le());
+    const DibFields dib = TRY(ReadDibFields(reader));
+    pen.style = TRY(reader.readU32le());
+    pen.width = TRY(reader.readU32le());
+    pen.brushStyle = TRY(reader.readU32le());
+    pen.color = TRY(reader.readU32le());
+    pen.hatch = TRY(reader.readU32le());
+    uint32_t entries = TRY(reader.readU32le());
+    if (entries > reader.remaining() / 4)
+        return Malformed(record, "more dash entries than the record holds");
+    for (uint32_t i = 0; i < entries; ++i) {
+        uint32_t entry = TRY(reader.readU32le());
+        if (i < MaxPenStyleEntries)
+            pen.dashes.push_back(entry);
+    }
+    // A pattern that does not fit is dropped; the pen still draws in its colour.
+    if (auto pattern = ReadDib(record, dib, 0))
+        pen.pattern = *pattern;
+    return pen;
+}
+
+Result<BrushRecord> ParseCreateBrush(const EmfRecord& record) {
+    auto reader = FieldsAt(record, 8);
+    BrushRecord brush;
+    brush.index = TRY(reader.readU32le());
+    brush.style = TRY(reader.readU32le());
+    brush.color = TRY(reader.readU32le());
+    brush.hatch = TRY(reader.readU32le());
+    return brush;
+}
+
+Result<BrushRecord> ParsePatternBrush(const EmfRecord& record) {
+    auto reader = FieldsAt(record, 8);
+    BrushRecord brush;
+    brush.index = TRY(reader.readU32le());
+    uint32_t usage = TRY(reader.readU32le());
+    const DibFields dib = TRY(ReadDibFields(reader));
+    // CREATEMONOBRUSH makes a BS_PATTERN brush of a monochrome bitmap, drawn
+    // in the text and background colours; the others a BS_DIBPATTERN brush.
+    brush.style = record.type == 93 ? 3 : 5;
+    brush.pattern = TRY(ReadDib(record, dib, usage));
+    return brush;
+}
+
+Result<FontRecord> ParseFont(const EmfRecord& record) {
+    auto reader = FieldsAt(record, 8);
+    FontRecord out;
+    out.index = TRY(reader.readU32le());
+    LogFontW& font = out.font;
+    font.height = TRY(reader.readI32le());
+    font.width = TRY(reader.readI32le());
+    font.escapement = TRY(reader.readI32le());
+    font.orientation = TRY(reader.readI32le());
+    font.weight = TRY(reader.readI32le());
+    font.italic = TRY(reader.readU8());
+    font.underline = TRY(reader.readU8());
+    font.strikeOut = TRY(reader.readU8());
+    font.charSet = TRY(reader.readU8());
+    TRY(reader.skip(3)); // precisions and quality
+    font.pitchAndFamily = TRY(reader.readU8());
+    // Old writers store a shorter LOGFONT; take the face name up to its NUL,
+    // the 32-character field or the end of the record, whichever comes first.
+    size_t chars = std::min(FaceNameChars, reader.remaining() / 2);
+    for (size_t i = 0; i < chars; ++i) {
+        uint16_t ch = TRY(reader.readU16le());
+        if (ch == 0)
+            break;
+        font.faceName.push_back(char16_t(ch));
+    }
+    return out;
+}

@@ -1,0 +1,105 @@
+// Text records: EXTTEXTOUTA/W, POLYTEXTOUTA/W and SMALLTEXTOUT.
+#include "emf/format/byte_reader.h"
+#include "emf/format/emf_record_parse.h"
+
+using namespace emf_parse;
+
+namespace {
+
+constexpr uint32_t EtoNoRect = 0x100;
+constexpr uint32_t EtoSmallChars = 0x200;
+constexpr uint32_t EtoPdy = 0x2000;
+constexpr size_t EmrTextSize = 40;
+
+// The characters of an item: nChars code units of 1 (ANSI) or 2 bytes at
+// offString, which must lie wholly inside the record.
+Status ReadChars(const EmfRecord& record, TextItem& item, uint32_t count, uint32_t offset) {
+    uint64_t unit = item.ansi ? 1 : 2;
+    auto bytes = TRY(Block(record, offset, uint64_t(count) * unit));
+    item.chars.resize(count);
+    for (uint32_t i = 0; i < count; ++i)
+        item.chars[i] = item.ansi ? bytes[i] : uint16_t(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    return Ok();
+}
+
+// The advances; an array that does not fit the record is dropped (the text
+// is then laid out by the font), as one shorter than the string would be.
+void ReadDx(const EmfRecord& record, TextItem& item, uint32_t offset) {
+    if (offset == 0)
+        return;
+    uint64_t count = item.chars.size() * ((item.options & EtoPdy) ? 2 : 1);
+    auto bytes = Block(record, offset, count * 4);
+    if (!bytes)
+        return;
+    item.dx.resize(count);
+    for (size_t i = 0; i < count; ++i)
+        item.dx[i] = ReadI32At(*bytes, 4 * i);
+}
+
+// One EMRTEXT block at `at`.
+Result<TextItem> ReadEmrText(const EmfRecord& record, size_t at, bool ansi) {
+    auto reader = FieldsAt(record, at);
+    TextItem item;
+    item.ansi = ansi;
+    item.reference = TRY(ReadPointL(reader));
+    uint32_t count = TRY(reader.readU32le());
+    uint32_t offString = TRY(reader.readU32le());
+    item.options = TRY(reader.readU32le());
+    item.rect = TRY(ReadRectL(reader));
+    item.hasRect = !(item.options & EtoNoRect);
+    uint32_t offDx = TRY(reader.readU32le());
+    TRY(ReadChars(record, item, count, offString));
+    ReadDx(record, item, offDx);
+    return item;
+}
+
+Result<TextRecord> ReadTextPrefix(const EmfRecord& record) {
+    auto reader = FieldsAt(record, 24);
+    TextRecord text;
+    text.graphicsMode = TRY(reader.readU32le());
+    text.exScale = TRY(reader.readF32le());
+    text.eyScale = TRY(reader.readF32le());
+    return text;
+}
+
+bool IsAnsi(const EmfRecord& record) {
+    return record.type == 83 || record.type == 96; // EXTTEXTOUTA, POLYTEXTOUTA
+}
+
+} // namespace
+
+Result<TextRecord> ParseExtTextOut(const EmfRecord& record) {
+    TextRecord text = TRY(ReadTextPrefix(record));
+    text.items.push_back(TRY(ReadEmrText(record, 36, IsAnsi(record))));
+    return text;
+}
+
+Result<TextRecord> ParsePolyTextOut(const EmfRecord& record) {
+    TextRecord text = TRY(ReadTextPrefix(record));
+    auto reader = FieldsAt(record, 36);
+    uint32_t strings = TRY(reader.readU32le());
+    if (strings > reader.remaining() / EmrTextSize)
+        return Malformed(record, "more strings than the record holds");
+    for (uint32_t i = 0; i < strings; ++i)
+        text.items.push_back(TRY(ReadEmrText(record, 40 + i * EmrTextSize, IsAnsi(record))));
+    return text;
+}
+
+Result<TextRecord> ParseSmallTextOut(const EmfRecord& record) {
+    auto reader = FieldsAt(record, 8);
+    TextItem item;
+    item.reference = TRY(ReadPointL(reader));
+    uint32_t count = TRY(reader.readU32le());
+    item.options = TRY(reader.readU32le());
+    TextRecord text;
+    text.graphicsMode = TRY(reader.readU32le());
+    text.exScale = TRY(reader.readF32le());
+    text.eyScale = TRY(reader.readF32le());
+    item.hasRect = !(item.options & EtoNoRect);
+    if (item.hasRect)
+        item.rect = TRY(ReadRectL(reader));
+    item.ansi = item.options & EtoSmallChars;
+    TRY(ReadChars(record, item, count, reader.position()));
+    text.items.push_back(std::move(item));
+    return text;
+}

@@ -1,0 +1,99 @@
+#include "emf/player/emf_player.h"
+
+#include "emf/player/emf_playback.h"
+#include "emf/format/emf_record_walker.h"
+#include "emf/format/metafile.h"
+#include "emf/player/record_dispatch.h"
+
+#include <QPainter>
+
+namespace {
+
+// Walks the records; `visit` plays or parses one and says whether it was
+// understood. Broken framing ends the walk and is reported.
+template <typename Visit>
+void WalkRecords(std::span<const uint8_t> bytes, PlaybackReport& report, Visit visit) {
+    EmfRecordWalker walker(bytes);
+    bool sawEof = false;
+    while (true) {
+        auto next = walker.Next();
+        if (!next) {
+            const ParseError& error = next.error();
+            report.Add({error.kind, error.what, error.offset, error.recordType});
+            report.stoppedEarly = true;
+            return;
+        }
+        if (!*next)
+            break;
+        const EmfRecord& record = **next;
+        sawEof = record.type == EmfEofRecordType;
+        if (visit(record))
+            ++report.recordsPlayed;
+        else
+            ++report.recordsSkipped;
+    }
+    if (!sawEof) {
+        report.Add({ErrorKind::Truncated, "page ends without an EOF record", bytes.size(), 0});
+        report.stoppedEarly = true;
+    }
+}
+
+// The header's own variable block must lie inside it; the page still plays.
+void CheckHeader(const EmfHeader& header, PlaybackReport& report) {
+    uint64_t end = uint64_t(header.descriptionOffset) + 2ull * header.descriptionChars;
+    if (header.descriptionChars > 0 && end > header.recordSize)
+        report.Add({ErrorKind::Malformed, "header description outside the header", 64, EmfHeaderRecordType});
+}
+
+PlaybackReport NotAnEmf(const ParseError& error) {
+    PlaybackReport report;
+    report.stoppedEarly = true;
+    report.Add({error.kind, error.what, error.offset, error.recordType});
+    return report;
+}
+
+} // namespace
+
+PlaybackReport PlayEmfBytes(QPainter& painter, const QRectF& target, std::span<const uint8_t> bytes,
+                            const PlaybackOptions& options) {
+    auto header = ParseEmfHeader(bytes);
+    if (!header)
+        return NotAnEmf(header.error());
+    PlaybackReport report;
+    CheckHeader(*header, report);
+    if (!painter.isActive() || target.isEmpty())
+        return report;
+    EmfPlayback playback(painter, target, *header, report);
+    playback.SetOptions(&options);
+    WalkRecords(bytes, report, [&](const EmfRecord& record) { return playback.Play(record); });
+    return report;
+}
+
+PlaybackReport PlayMetafile(QPainter& painter, const QRectF& target, const TMetafile& page) {
+    return PlayEmfBytes(painter, target, page.Bytes());
+}
+
+PlaybackReport PlayMetafile(QPainter& painter, const QRectF& target, const TMetafile& page,
+                            const PlaybackOptions& options) {
+    return PlayEmfBytes(painter, target, page.Bytes(), options);
+}
+
+PlaybackReport ParseEmfRecords(std::span<const uint8_t> bytes) {
+    auto header = ParseEmfHeader(bytes);
+    if (!header)
+        return NotAnEmf(header.error());
+    PlaybackReport report;
+    CheckHeader(*header, report);
+    WalkRecords(bytes, report, [&](const EmfRecord& record) {
+        const RecordHandler* handler = FindRecordHandler(record.type);
+        bool known = handler && handler->parse && record.data.size() >= handler->minSize;
+        if (known) {
+            Status status = handler->parse(record);
+            if (status)
+                return true;
+            report.Add({status.error().kind, status.error().what, record.offset, record.type});
+        }
+        return false;
+    });
+    return report;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/result.h"
+
+#include <QRectF>
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+class QPainter;
+class TMetafile;
+
+// One thing that went wrong while a page played: what, where, in which record.
+struct PlaybackProblem {
+    ErrorKind kind = ErrorKind::Malformed;
+    std::string what;
+    uint64_t offset = 0;     // byte offset of the record in the page
+    uint32_t recordType = 0; // EMR_* type, 0 when no record applies
+};
+
+// What playing (or parsing) a page did. A page with problems is still drawn
+// as far as it can be; the caller may say "page 3: 2 records skipped".
+struct PlaybackReport {
+    static constexpr size_t MaxProblems = 8; // the first few are kept
+
+    uint32_t recordsPlayed = 0;  // records understood (drawn, state changed or deliberately ignored)
+    uint32_t recordsSkipped = 0; // records unknown, unsupported or bad, stepped over by size
+    bool stoppedEarly = false;   // broken framing or a limit ended the page before its EOF record
+    std::vector<PlaybackProblem> problems;
+
+    bool Clean() const { return recordsSkipped == 0 && !stoppedEarly; }
+    void Add(PlaybackProblem problem) {
+        if (problems.size() < MaxProblems)
+            problems.push_back(std::move(problem));
+    }
+};
+
+// A string as the page places it, for callers that read a page's text (to
+// extract or search it). Positions are in the painter's coordinates, like the
+// target rectangle.
+struct TextRun {
+    std::u32string text; // the decoded characters
+    QPointF origin;      // the start of the first character's baseline
+    QPointF end;         // the baseline's end, past the last advance
+    double emHeight = 0; // the font's em height
+};
+
+struct PlaybackOptions {
+    // Called for each string the page draws, in record order, before it is
+    // drawn. Strings of glyph indexes (ETO_GLYPH_INDEX) carry no characters
+    // and are not passed on.
+    std::function<void(const TextRun&)> textRun;
+};
+
+// Stretch-draws a page: the picture frame of its header maps onto `target`
+// (in the painter's current coordinates), as Windows plays an enhanced
+// metafile into a rectangle. The painter's state is left as it was found.
+PlaybackReport PlayMetafile(QPainter& painter, const QRectF& target, const TMetafile& page);
+PlaybackReport PlayMetafile(QPainter& painter, const QRectF& target, const TMetafile& page,
+                            const PlaybackOptions& options);
+
+// The same for raw EMF bytes that have not been through TMetafile's checks;
+// anything that is not an EMF header gives a report with stoppedEarly set and
+// draws nothing.
+PlaybackReport PlayEmfBytes(QPainter& painter, const QRectF& target, std::span<const uint8_t> bytes,
+                            const PlaybackOptions& options = {});
+
+// Walks and parses every record of the page without drawing (for measuring
+// the parser on its own); the report counts records as playback would.
+PlaybackReport ParseEmfRecords(std::span<const uint8_t> bytes);

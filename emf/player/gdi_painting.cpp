@@ -1,0 +1,232 @@
+#include "emf/player/gdi_painting.h"
+
+#include "emf/player/emf_playback.h"
+
+#include <QLineF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// Binary raster operations by R2_* code (1..16) on devices that have them.
+constexpr std::array<QPainter::CompositionMode, 17> Rop2Modes = {
+    QPainter::CompositionMode_SourceOver,          // 0: not a code
+    QPainter::CompositionMode_SourceOver,          // R2_BLACK (colour replaced)
+    QPainter::RasterOp_NotSourceAndNotDestination, // R2_NOTMERGEPEN
+    QPainter::RasterOp_NotSourceAndDestination,    // R2_MASKNOTPEN
+    QPainter::RasterOp_NotSource,                  // R2_NOTCOPYPEN
+    QPainter::RasterOp_SourceAndNotDestination,    // R2_MASKPENNOT
+    QPainter::RasterOp_NotDestination,             // R2_NOT
+    QPainter::RasterOp_SourceXorDestination,       // R2_XORPEN
+    QPainter::RasterOp_NotSourceOrNotDestination,  // R2_NOTMASKPEN
+    QPainter::RasterOp_SourceAndDestination,       // R2_MASKPEN
+    QPainter::RasterOp_NotSourceXorDestination,    // R2_NOTXORPEN
+    QPainter::CompositionMode_Destination,         // R2_NOP
+    QPainter::RasterOp_NotSourceOrDestination,     // R2_MERGENOTPEN
+    QPainter::CompositionMode_SourceOver,          // R2_COPYPEN
+    QPainter::RasterOp_SourceOrNotDestination,     // R2_MERGEPENNOT
+    QPainter::RasterOp_SourceOrDestination,        // R2_MERGEPEN
+    QPainter::CompositionMode_SourceOver,          // R2_WHITE (colour replaced)
+};
+
+constexpr Qt::BrushStyle HatchStyles[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
+                                          Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+
+// Dash patterns of the stock styles: in device pixels for cosmetic pens, in
+// pen widths for geometric ones (PS_DASH .. PS_DASHDOTDOT, then PS_ALTERNATE).
+QVector<qreal> StockDashes(uint32_t style, bool cosmetic) {
+    switch (style) {
+    case gdi::PsDash:
+        return cosmetic ? QVector<qreal>{18, 6} : QVector<qreal>{3, 1};
+    case gdi::PsDot:
+        return cosmetic ? QVector<qreal>{3, 3} : QVector<qreal>{1, 1};
+    case gdi::PsDashDot:
+        return cosmetic ? QVector<qreal>{9, 6, 3, 6} : QVector<qreal>{3, 1, 1, 1};
+    case gdi::PsDashDotDot:
+        return cosmetic ? QVector<qreal>{9, 3, 3, 3, 3, 3} : QVector<qreal>{3, 1, 1, 1, 1, 1};
+    case gdi::PsAlternate:
+        return {1, 1};
+    default:
+        return {};
+    }
+}
+
+QVector<qreal> UserDashes(const LogicalPen& pen) {
+    QVector<qreal> dashes;
+    double unit = pen.width > 0 ? pen.width : 1;
+    for (double entry : pen.dashes)
+        dashes.push_back(std::max(entry / unit, 0.01));
+    if (dashes.size() % 2 == 1)
+        dashes += dashes; // an odd list repeats with on and off swapped
+    return dashes;
+}
+
+QPen ToQPen(const LogicalPen& pen, const QColor& color, double miterLimit) {
+    uint32_t style = pen.style & 0xF;
+    bool cosmetic = pen.width <= 0;
+    QPen qpen(color, cosmetic ? 0 : pen.width);
+    qpen.setCosmetic(cosmetic);
+    static constexpr Qt::PenCapStyle caps[] = {Qt::RoundCap, Qt::SquareCap, Qt::FlatCap};
+    static constexpr Qt::PenJoinStyle joins[] = {Qt::RoundJoin, Qt::BevelJoin, Qt::MiterJoin};
+    qpen.setCapStyle(caps[std::min<uint32_t>((pen.style >> 8) & 0xF, 2)]);
+    qpen.setJoinStyle(joins[std::min<uint32_t>((pen.style >> 12) & 0xF, 2)]);
+    qpen.setMiterLimit(miterLimit);
+    QVector<qreal> dashes = style == gdi::PsUserStyle ? UserDashes(pen) : StockDashes(style, cosmetic);
+    if (!dashes.isEmpty())
+        qpen.setDashPattern(dashes);
+    return qpen;
+}
+
+// A monochrome pattern in two colours: clear bits in `clear`, set bits in `set`.
+QImage ColoredMask(const QImage& mask, const QColor& clear, const QColor& set) {
+    QImage colored(mask.size(), QImage::Format_RGB32);
+    for (int y = 0; y < mask.height(); ++y) {
+        const uchar* bits = mask.constScanLine(y);
+        auto* out = reinterpret_cast<QRgb*>(colored.scanLine(y));
+        for (int x = 0; x < mask.width(); ++x)
+            out[x] = (bits[x] != 0 ? set : clear).rgb();
+    }
+    return colored;
+}
+
+void SetLogicalTransform(EmfPlayback& pb) {
+    pb.Painter().setWorldTransform(pb.LogicalToOutput());
+}
+
+} // namespace
+
+QColor ColorFromRef(uint32_t colorRef) {
+    return QColor(colorRef & 0xFF, (colorRef >> 8) & 0xFF, (colorRef >> 16) & 0xFF);
+}
+
+bool ApplyRop2(EmfPlayback& pb, QColor& color) {
+    uint32_t rop = pb.dc.rop2 >= 1 && pb.dc.rop2 <= 16 ? pb.dc.rop2 : gdi::R2CopyPen;
+    if (rop == 11) // R2_NOP
+        return false;
+    if (rop == 1)
+        color = Qt::black;
+    if (rop == 16)
+        color = Qt::white;
+    if (pb.RasterDevice()) {
+        pb.Painter().setCompositionMode(Rop2Modes[rop]);
+        return true;
+    }
+    // Vector devices cannot combine with what is below; draw the pen's colour
+    // (inverted for R2_NOTCOPYPEN) and leave the other operations as copies.
+    if (rop == 4)
+        color = QColor(255 - color.red(), 255 - color.green(), 255 - color.blue());
+    pb.Painter().setCompositionMode(QPainter::CompositionMode_SourceOver);
+    return rop != 6; // R2_NOT has no colour to draw
+}
+
+QBrush ToQBrush(EmfPlayback& pb, const LogicalBrush& brush, const QColor& color) {
+    QBrush qbrush;
+    switch (brush.style) {
+    case gdi::BsSolid:
+        qbrush = QBrush(color);
+        break;
+    case gdi::BsHatched:
+        qbrush = brush.hatch < 6 ? QBrush(color, HatchStyles[brush.hatch]) : QBrush(color);
+        break;
+    case gdi::BsPattern:
+    case gdi::BsDibPattern:
+    case gdi::BsDibPatternPt:
+        if (brush.pattern.isNull()) {
+            qbrush = QBrush(color);
+            break;
+        }
+        // GDI lays a pattern out in device pixels from the brush origin,
+        // whatever the mapping; the brush is drawn in logical units, so undo
+        // the mapping for it.
+        qbrush = QBrush(brush.monochrome ? ColoredMask(brush.pattern, pb.dc.textColor, pb.dc.bkColor)
+                                         : brush.pattern);
+        qbrush.setTransform(QTransform::fromTranslate(pb.dc.brushOrigin.x(), pb.dc.brushOrigin.y()) *
+                            pb.LogicalToDevice().inverted());
+        return qbrush;
+    default:
+        return Qt::NoBrush;
+    }
+    QPointF origin = pb.dc.brushOrigin;
+    qbrush.setTransform(QTransform::fromTranslate(origin.x(), origin.y()));
+    return qbrush;
+}
+
+void FillShape(EmfPlayback& pb, const QPainterPath& logical, const LogicalBrush& brush) {
+    if (brush.style == gdi::BsNull)
+        return;
+    QPainter& painter = pb.Painter();
+    SetLogicalTransform(pb);
+    painter.setPen(Qt::NoPen);
+    if (brush.style == gdi::BsHatched && pb.dc.bkMode == gdi::Opaque) {
+        QColor background = pb.dc.bkColor;
+        if (ApplyRop2(pb, background))
+            painter.fillPath(logical, background);
+    }
+    QColor color = brush.color;
+    if (ApplyRop2(pb, color))
+        painter.fillPath(logical, ToQBrush(pb, brush, color));
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void StrokeShape(EmfPlayback& pb, const QPainterPath& logical) {
+    const LogicalPen& pen = pb.dc.pen;
+    if ((pen.style & 0xF) == gdi::PsNull)
+        return;
+    QPainter& painter = pb.Painter();
+    SetLogicalTransform(pb);
+    painter.setBrush(Qt::NoBrush);
+    QPen qpen = ToQPen(pen, pen.color, pb.dc.miterLimit);
+    if (qpen.style() != Qt::SolidLine && pb.dc.bkMode == gdi::Opaque) {
+        QColor background = pb.dc.bkColor;
+        if (ApplyRop2(pb, background)) {
+            QPen gaps = qpen;
+            gaps.setStyle(Qt::SolidLine);
+            gaps.setColor(background);
+            painter.strokePath(logical, gaps);
+        }
+    }
+    QColor color = pen.color;
+    if (ApplyRop2(pb, color)) {
+        qpen.setColor(color);
+        painter.strokePath(logical, qpen);
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void AddToPath(EmfPlayback& pb, const QPainterPath& logical, bool connect) {
+    QPainterPath device = pb.LogicalToDevice().map(logical);
+    QPainterPath& path = pb.dc.path.path;
+    // A figure opened by a move stays open: Qt would join a connected path to
+    // the figure before the move.
+    const int count = path.elementCount();
+    bool continues = connect && count > 0 && !path.elementAt(count - 1).isMoveTo() &&
+                     device.elementCount() > 0 &&
+                     QLineF(path.currentPosition(), device.elementAt(0)).length() < 1e-6;
+    if (continues)
+        path.connectPath(device);
+    else
+        path.addPath(device);
+}
+
+QPainterPath PathInLogicalUnits(EmfPlayback& pb) {
+    bool invertible = false;
+    QTransform toLogical = pb.LogicalToDevice().inverted(&invertible);
+    return invertible ? toLogical.map(pb.dc.path.path) : QPainterPath();
+}
+
+void PaintShape(EmfPlayback& pb, const QPainterPath& logical, bool fill, bool stroke) {
+    if (pb.dc.path.open) {
+        AddToPath(pb, logical, false);
+        return;
+    }
+    if (fill) {
+        QPainterPath filled = logical;
+        filled.setFillRule(pb.dc.polyFillMode == gdi::Winding ? Qt::WindingFill : Qt::OddEvenFill);
+        FillShape(pb, filled, pb.dc.brush);
+    }
+    if (stroke)
+        StrokeShape(pb, logical);
+}

@@ -1,0 +1,129 @@
+// Object records: creating, selecting and deleting pens, brushes and fonts,
+// and the stock objects a page may select without creating.
+#include "emf/dib/dib.h"
+#include "emf/player/emf_playback.h"
+#include "emf/player/gdi_painting.h"
+#include "emf/player/play_handlers.h"
+
+namespace {
+
+constexpr uint32_t StockFlag = 0x80000000;
+constexpr size_t MaxObjects = 0x10000; // indexes are 16-bit in the header
+
+GdiObject StockObject(uint32_t n) {
+    auto solidBrush = [](QColor color) { return LogicalBrush{gdi::BsSolid, color, 0, {}}; };
+    auto pen = [](uint32_t style, QColor color) { return LogicalPen{style, 0, color, {}}; };
+    switch (n) {
+    case 0:
+    case 18: // DC_BRUSH, white by default
+        return solidBrush(Qt::white);
+    case 1:
+        return solidBrush(QColor(0xC0, 0xC0, 0xC0));
+    case 2:
+        return solidBrush(QColor(0x80, 0x80, 0x80));
+    case 3:
+        return solidBrush(QColor(0x40, 0x40, 0x40));
+    case 4:
+        return solidBrush(Qt::black);
+    case 5:
+        return LogicalBrush{gdi::BsNull, Qt::white, 0, {}};
+    case 6:
+        return pen(gdi::PsSolid, Qt::white);
+    case 7:
+    case 19: // DC_PEN, black by default
+        return pen(gdi::PsSolid, Qt::black);
+    case 8:
+        return pen(gdi::PsNull, Qt::black);
+    case 10:
+    case 11:
+    case 16: { // the fixed-pitch system fonts
+        LogicalFont font;
+        font.font.faceName = u"Courier New";
+        return font;
+    }
+    case 12:
+    case 13:
+    case 14:
+    case 17:
+        return LogicalFont{};
+    default:
+        return std::monostate{}; // the palette and unknown stock numbers
+    }
+}
+
+Status Store(EmfPlayback& pb, uint32_t index, GdiObject object) {
+    if (index == 0 || index >= MaxObjects)
+        return MakeError(ErrorKind::Malformed, "object index out of range");
+    if (index >= pb.objects.size())
+        pb.objects.resize(index + 1); // some writers undercount the handles
+    pb.objects[index] = std::move(object);
+    return Ok();
+}
+
+QImage DecodePattern(EmfPlayback& pb, const DibRef& dib, bool monochrome) {
+    if (!dib.present())
+        return {};
+    auto image = monochrome ? DecodeDibMask(dib.bmi, dib.bits)
+                            : DecodeDib(dib.bmi, dib.bits, static_cast<DibColorUsage>(dib.usage));
+    if (!image) {
+        pb.Problem(image.error().kind, "brush pattern: " + image.error().what);
+        return {};
+    }
+    return *image;
+}
+
+} // namespace
+
+Status PlayCreatePen(EmfPlayback& pb, const PenRecord& record) {
+    LogicalPen pen;
+    pen.style = record.style;
+    pen.color = ColorFromRef(record.color);
+    bool cosmetic = record.extended && !(record.style & gdi::PsGeometric);
+    pen.width = cosmetic ? 0 : record.width;
+    if (record.extended && record.brushStyle == gdi::BsNull)
+        pen.style = gdi::PsNull;
+    pen.dashes.assign(record.dashes.begin(), record.dashes.end());
+    return Store(pb, record.index, pen);
+}
+
+Status PlayCreateBrush(EmfPlayback& pb, const BrushRecord& record) {
+    LogicalBrush brush;
+    brush.style = record.style;
+    brush.color = ColorFromRef(record.color);
+    brush.hatch = record.hatch;
+    brush.monochrome = record.style == gdi::BsPattern;
+    brush.pattern = DecodePattern(pb, record.pattern, brush.monochrome);
+    if (brush.style != gdi::BsNull && brush.style != gdi::BsHatched && brush.pattern.isNull())
+        brush.style = gdi::BsSolid;
+    return Store(pb, record.index, brush);
+}
+
+Status PlayCreateFont(EmfPlayback& pb, const FontRecord& record) {
+    return Store(pb, record.index, LogicalFont{record.font});
+}
+
+Status PlaySelectObject(EmfPlayback& pb, const ValueRecord& record) {
+    uint32_t index = record.value;
+    GdiObject object;
+    if (index & StockFlag)
+        object = StockObject(index & ~StockFlag);
+    else if (index < pb.objects.size())
+        object = pb.objects[index];
+    if (auto* pen = std::get_if<LogicalPen>(&object))
+        pb.dc.pen = *pen;
+    else if (auto* brush = std::get_if<LogicalBrush>(&object))
+        pb.dc.brush = *brush;
+    else if (auto* font = std::get_if<LogicalFont>(&object))
+        pb.dc.font = *font;
+    else if (!(index & StockFlag))
+        return MakeError(ErrorKind::Malformed, "selecting an object that does not exist");
+    return Ok();
+}
+
+Status PlayDeleteObject(EmfPlayback& pb, const ValueRecord& record) {
+    // The selected copy in the DC stays in use, as in GDI where a selected
+    // object outlives its handle until it is replaced.
+    if (record.value > 0 && record.value < pb.objects.size())
+        pb.objects[record.value] = std::monostate{};
+    return Ok();
+}

@@ -1,0 +1,210 @@
+#include "emf/recorder/gdi_objects.h"
+
+#include "emf/dib/dib.h"
+#include "emf/recorder/emf_page_geometry.h"
+#include "emf/recorder/le_byte_writer.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Pen style bits (type | style | end cap | join).
+constexpr uint32_t PsSolid = 0, PsDash = 1, PsDot = 2, PsDashDot = 3, PsDashDotDot = 4, PsUserStyle = 7;
+constexpr uint32_t PsEndcapRound = 0x000, PsEndcapSquare = 0x100, PsEndcapFlat = 0x200;
+constexpr uint32_t PsJoinRound = 0x0000, PsJoinBevel = 0x1000, PsJoinMiter = 0x2000;
+constexpr uint32_t PsCosmetic = 0x00000, PsGeometric = 0x10000;
+constexpr uint32_t BsSolid = 0, BsHatched = 2;
+constexpr uint32_t DibRgbColors = 0;
+constexpr double UnitsPerPixel = EmfLogicalUnitsPerPixel;
+
+GdiObjectRecipe Stock(GdiObjectKind kind, uint32_t index) {
+    GdiObjectRecipe recipe;
+    recipe.kind = kind;
+    recipe.stockIndex = index;
+    return recipe;
+}
+
+uint32_t ToUnits(double value) {
+    return uint32_t(std::clamp(std::lround(value), 1L, 0x7FFFFFFFL));
+}
+
+double TransformScale(const QTransform& transform) {
+    const double scale = std::sqrt(std::abs(transform.determinant()));
+    return scale > 1e-9 ? scale : 1.0;
+}
+
+uint32_t CapBits(Qt::PenCapStyle cap) {
+    switch (cap) {
+    case Qt::FlatCap:
+        return PsEndcapFlat;
+    case Qt::RoundCap:
+        return PsEndcapRound;
+    default:
+        return PsEndcapSquare;
+    }
+}
+
+uint32_t JoinBits(Qt::PenJoinStyle join) {
+    switch (join) {
+    case Qt::RoundJoin:
+        return PsJoinRound;
+    case Qt::BevelJoin:
+        return PsJoinBevel;
+    default:
+        return PsJoinMiter;
+    }
+}
+
+// GDI's own dash styles for one-pixel pens, which draw Qt's standard patterns.
+uint32_t CosmeticDashStyle(Qt::PenStyle style) {
+    switch (style) {
+    case Qt::SolidLine:
+        return PsSolid;
+    case Qt::DashLine:
+        return PsDash;
+    case Qt::DotLine:
+        return PsDot;
+    case Qt::DashDotLine:
+        return PsDashDot;
+    case Qt::DashDotDotLine:
+        return PsDashDotDot;
+    default:
+        return PsUserStyle;
+    }
+}
+
+std::vector<uint8_t> ExtCreatePenFields(uint32_t style, uint32_t width, const QColor& color,
+                                        const std::vector<uint32_t>& entries) {
+    LeByteWriter fields;
+    fields.U32(0).U32(0).U32(0).U32(0); // no pattern bitmap: offBmi, cbBmi, offBits, cbBits
+    fields.U32(style).U32(width).U32(BsSolid).U32(ColorRef(color)).U32(0);
+    fields.U32(uint32_t(entries.size()));
+    for (uint32_t entry : entries)
+        fields.U32(entry);
+    return std::move(fields).Take();
+}
+
+std::vector<uint32_t> DashEntries(const QPen& pen, double unitsPerPatternStep) {
+    std::vector<uint32_t> entries;
+    for (double step : pen.dashPattern())
+        entries.push_back(ToUnits(step * unitsPerPatternStep));
+    return entries;
+}
+
+uint32_t HatchStyle(Qt::BrushStyle style) {
+    switch (style) {
+    case Qt::HorPattern:
+        return 0;
+    case Qt::VerPattern:
+        return 1;
+    case Qt::FDiagPattern:
+        return 2;
+    case Qt::BDiagPattern:
+        return 3;
+    case Qt::CrossPattern:
+        return 4;
+    default:
+        return 5; // DiagCrossPattern
+    }
+}
+
+bool IsHatch(Qt::BrushStyle style) {
+    return style >= Qt::HorPattern && style <= Qt::DiagCrossPattern;
+}
+
+GdiObjectRecipe DibPatternBrush(const QImage& tile) {
+    const EncodedDib dib = EncodeDib(tile.convertToFormat(QImage::Format_RGB32));
+    constexpr uint32_t BmiOffset = 32; // after type, size, handle and the five fields
+    LeByteWriter fields;
+    fields.U32(DibRgbColors);
+    fields.U32(BmiOffset).U32(uint32_t(dib.header.size()));
+    fields.U32(BmiOffset + uint32_t(dib.header.size())).U32(uint32_t(dib.bits.size()));
+    fields.Bytes(dib.header).Bytes(dib.bits);
+    GdiObjectRecipe recipe;
+    recipe.kind = GdiObjectKind::Brush;
+    recipe.createType = EmfRecordType::CreateDIBPatternBrushPt;
+    recipe.fields = std::move(fields).Take();
+    return recipe;
+}
+
+GdiObjectRecipe IndirectBrush(uint32_t style, const QColor& color, uint32_t hatch) {
+    LeByteWriter fields;
+    fields.U32(style).U32(ColorRef(color)).U32(hatch);
+    GdiObjectRecipe recipe;
+    recipe.kind = GdiObjectKind::Brush;
+    recipe.createType = EmfRecordType::CreateBrushIndirect;
+    recipe.fields = std::move(fields).Take();
+    return recipe;
+}
+
+} // namespace
+
+uint32_t ColorRef(const QColor& color) {
+    const QColor rgb = color.toRgb();
+    return uint32_t(rgb.red()) | uint32_t(rgb.green()) << 8 | uint32_t(rgb.blue()) << 16;
+}
+
+GdiObjectRecipe PenRecipe(const QPen& pen, const QTransform& userToDevice) {
+    if (pen.style() == Qt::NoPen)
+        return Stock(GdiObjectKind::Pen, StockNullPen);
+    const double deviceWidth = pen.isCosmetic() ? pen.widthF() : 0;
+    GdiObjectRecipe recipe;
+    recipe.kind = GdiObjectKind::Pen;
+    recipe.createType = EmfRecordType::ExtCreatePen;
+    if (pen.isCosmetic() && deviceWidth <= 1) {
+        const uint32_t dash = CosmeticDashStyle(pen.style());
+        const auto entries = dash == PsUserStyle ? DashEntries(pen, 1.0) : std::vector<uint32_t>{};
+        recipe.fields = ExtCreatePenFields(PsCosmetic | dash, 1, pen.color(), entries);
+        return recipe;
+    }
+    // Logical width: user units × Unit, or device pixels brought back through
+    // the transform for a wide cosmetic pen.
+    const double userWidth = pen.isCosmetic() ? deviceWidth / TransformScale(userToDevice) : pen.widthF();
+    const double logicalWidth = userWidth * UnitsPerPixel;
+    const uint32_t dash = pen.style() == Qt::SolidLine ? PsSolid : PsUserStyle;
+    // Qt measures dashes in pen widths, never less than one unit of width.
+    const auto entries = dash == PsUserStyle ? DashEntries(pen, std::max(userWidth, 1.0) * UnitsPerPixel)
+                                             : std::vector<uint32_t>{};
+    const uint32_t style = PsGeometric | dash | CapBits(pen.capStyle()) | JoinBits(pen.joinStyle());
+    recipe.fields = ExtCreatePenFields(style, ToUnits(logicalWidth), pen.color(), entries);
+    return recipe;
+}
+
+float GdiMiterLimit(const QPen& pen) {
+    return float(2.0 * pen.miterLimit());
+}
+
+bool NeedsRasterFill(const QBrush& brush) {
+    const Qt::BrushStyle style = brush.style();
+    if (style == Qt::NoBrush || style == Qt::SolidPattern)
+        return false;
+    if (!brush.transform().isIdentity())
+        return true;
+    if (IsHatch(style))
+        return false;
+    if (style == Qt::TexturePattern) {
+        const QImage texture = brush.textureImage();
+        return texture.isNull() || texture.hasAlphaChannel() || texture.depth() == 1;
+    }
+    return true; // dense patterns and gradients
+}
+
+GdiObjectRecipe BrushRecipe(const QBrush& brush) {
+    const Qt::BrushStyle style = brush.style();
+    if (style == Qt::NoBrush)
+        return Stock(GdiObjectKind::Brush, StockNullBrush);
+    if (IsHatch(style))
+        return IndirectBrush(BsHatched, brush.color(), HatchStyle(style));
+    if (style == Qt::TexturePattern && !brush.textureImage().isNull())
+        return DibPatternBrush(brush.textureImage());
+    return IndirectBrush(BsSolid, brush.color(), 0);
+}
+
+double FontPixelSize(const QFont& font, int pixelsPerInch) {
+    if (font.pixelSize() > 0)
+        return font.pixelSize();
+    return font.pointSizeF() * pixelsPerInch / 72.0;
+}

@@ -1,0 +1,28 @@
+#include "platform/window_messages.h"
+
+#include <QCoreApplication>
+
+TMessageEvent::TMessageEvent(unsigned msg, WPARAM wParam, LPARAM lParam)
+    : QEvent(EventType()), Msg(msg), WParam(wParam), LParam(lParam) {}
+
+QEvent::Type TMessageEvent::EventType() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+bool PostMessage(QObject* receiver, unsigned msg, WPARAM wParam, LPARAM lParam) {
+    if (receiver == nullptr) {
+        return false;
+    }
+    QCoreApplication::postEvent(receiver, new TMessageEvent(msg, wParam, lParam));
+    return true;
+}
+
+LRESULT SendMessage(QObject* receiver, unsigned msg, WPARAM wParam, LPARAM lParam) {
+    if (receiver == nullptr) {
+        return 0;
+    }
+    TMessageEvent event(msg, wParam, lParam);
+    QCoreApplication::sendEvent(receiver, &event);
+    return event.Result;
+}
