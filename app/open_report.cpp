@@ -1,7 +1,7 @@
 #include "app/open_report.h"
 
-#include "platform/app_services.h"
 #include "app/report_host.h"
+#include "platform/app_services.h"
 #include "printer/report_printer.h"
 
 #include <QFileInfo>
@@ -57,9 +57,8 @@ QStringList ReportFilesIn(const QMimeData* data) {
     QStringList files;
     if (data == nullptr || !data->hasUrls())
         return files;
-    for (const QUrl& url : data->urls()) {
+    for (const QUrl& url : data->urls())
         if (url.isLocalFile() && url.toLocalFile().endsWith(QStringLiteral(".qrp"), Qt::CaseInsensitive))
             files.append(url.toLocalFile());
-    }
     return files;
 }

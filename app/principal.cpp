@@ -1,6 +1,5 @@
 #include "app/principal.h"
 
-#include "platform/app_services.h"
 #include "app/application.h"
 #include "app/calculator.h"
 #include "app/calendario.h"
@@ -12,6 +11,7 @@
 #include "app/regional_settings.h"
 #include "app/sobre.h"
 #include "app/status_bar.h"
+#include "platform/app_services.h"
 
 #include <QAction>
 #include <QDir>

@@ -20,10 +20,12 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == m_window && event->type() == QEvent::Close) {
-            QTimer::singleShot(0, this, [this] {
-                if (m_window && !m_window->isVisible())
-                    TApplication::Terminate();
-            });
+            QTimer::singleShot(
+                0, this,
+                [this] {
+                    if (m_window && !m_window->isVisible())
+                        TApplication::Terminate();
+                });
         }
         return false;
     }
@@ -39,10 +41,9 @@ void EndProgramWithMainWindow(QWidget& mainWindow) {
 
 void DestroyPreviewWindows() {
     QList<QPointer<QWidget>> previews;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
+    for (QWidget* window : QApplication::topLevelWidgets())
         if (qobject_cast<TQRStandardPreview*>(window) != nullptr)
             previews.append(window);
-    }
     // Guarded: a preview may take another one with it.
     for (const QPointer<QWidget>& preview : previews)
         delete preview.data();

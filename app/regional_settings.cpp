@@ -54,10 +54,9 @@ QString NamedDateSeparator(const QLocale& locale) {
     for (const PatternPiece& piece : SplitPattern(locale.dateFormat(QLocale::ShortFormat))) {
         if (piece.IsField)
             continue;
-        for (QChar c : piece.Text) {
+        for (QChar c : piece.Text)
             if (!c.isSpace() && !c.isLetterOrNumber() && c.category() != QChar::Other_Format)
                 return QString(c);
-        }
     }
     return QStringLiteral("/");
 }

@@ -15,22 +15,18 @@ ExceptionHandler g_exceptionHandler;
 } // namespace
 
 void ProcessPendingMessages() {
-    if (QCoreApplication::instance() != nullptr) {
+    if (QCoreApplication::instance() != nullptr)
         QCoreApplication::processEvents();
-    }
 }
 
 int ScreenPixelsPerInch() {
-    if (g_screenPixelsPerInchOverride > 0) {
+    if (g_screenPixelsPerInchOverride > 0)
         return g_screenPixelsPerInchOverride;
-    }
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
         return DefaultScreenPixelsPerInch;
-    }
     const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) {
+    if (screen == nullptr)
         return DefaultScreenPixelsPerInch;
-    }
     return static_cast<int>(std::lround(screen->logicalDotsPerInchY()));
 }
 

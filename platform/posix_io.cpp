@@ -24,11 +24,12 @@ int32_t TransferFully(Byte* bytes, int32_t count, Transfer transfer) {
 } // namespace
 
 int32_t ReadFully(int fd, void* buffer, int32_t count) {
-    return TransferFully(static_cast<char*>(buffer), count,
-                         [fd](char* at, size_t left) { return ::read(fd, at, left); });
+    return TransferFully(
+        static_cast<char*>(buffer), count, [fd](char* at, size_t left) { return ::read(fd, at, left); });
 }
 
 int32_t WriteFully(int fd, const void* buffer, int32_t count) {
-    return TransferFully(static_cast<const char*>(buffer), count,
-                         [fd](const char* at, size_t left) { return ::write(fd, at, left); });
+    return TransferFully(
+        static_cast<const char*>(buffer), count,
+        [fd](const char* at, size_t left) { return ::write(fd, at, left); });
 }

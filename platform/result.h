@@ -40,7 +40,9 @@ private:
 
 struct Unit {};
 using Status = Result<Unit>;
-inline Status Ok() { return Unit{}; }
+inline Status Ok() {
+    return Unit{};
+}
 
 inline ParseError MakeError(ErrorKind kind, std::string what, uint64_t offset = 0, uint32_t recordType = 0) {
     return ParseError{kind, std::move(what), offset, recordType};

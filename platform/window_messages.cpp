@@ -11,17 +11,15 @@ QEvent::Type TMessageEvent::EventType() {
 }
 
 bool PostMessage(QObject* receiver, unsigned msg, WPARAM wParam, LPARAM lParam) {
-    if (receiver == nullptr) {
+    if (receiver == nullptr)
         return false;
-    }
     QCoreApplication::postEvent(receiver, new TMessageEvent(msg, wParam, lParam));
     return true;
 }
 
 LRESULT SendMessage(QObject* receiver, unsigned msg, WPARAM wParam, LPARAM lParam) {
-    if (receiver == nullptr) {
+    if (receiver == nullptr)
         return 0;
-    }
     TMessageEvent event(msg, wParam, lParam);
     QCoreApplication::sendEvent(receiver, &event);
     return event.Result;

@@ -1,7 +1,7 @@
 #include "preview/page_painting.h"
 
-#include "emf/player/emf_player.h"
 #include "emf/format/metafile.h"
+#include "emf/player/emf_player.h"
 
 #include <QPainter>
 #include <QSize>
@@ -11,9 +11,8 @@
 // t..b-1, and a closed outline through (0, 0) and (W-3, H-3) covers both of
 // its corner columns and rows.
 void PaintPreviewPage(QPainter& painter, const QSize& size, const TMetafile* page) {
-    if (page == nullptr) {
+    if (page == nullptr)
         return;
-    }
     const int w = size.width();
     const int h = size.height();
     painter.fillRect(QRect(1, 1, w - 4, h - 4), Qt::white);

@@ -27,24 +27,20 @@ void TPageRenderCache::Paint(QPainter& target, const QRect& exposed, const QSize
         m_ground = ground;
     }
     const QRect area = exposed & QRect(QPoint(0, 0), imageSize);
-    if (area.isEmpty()) {
+    if (area.isEmpty())
         return;
-    }
-    if (!m_window.contains(area)) {
+    if (!m_window.contains(area))
         PlaceWindow(area);
-    }
     const QRegion missing = QRegion(area).subtracted(m_rendered);
-    if (!missing.isEmpty()) {
+    if (!missing.isEmpty())
         Render(missing.boundingRect(), render);
-    }
     const QPointF source = QPointF(area.topLeft() - m_window.topLeft()) * m_pixelRatio;
     target.drawImage(QRectF(area), m_buffer, QRectF(source, QSizeF(area.size()) * m_pixelRatio));
 }
 
 bool TPageRenderCache::RenderRest(const Renderer& render) {
-    if (Complete()) {
+    if (Complete())
         return false;
-    }
     Render(QRegion(m_window).subtracted(m_rendered).boundingRect(), render);
     return true;
 }
@@ -63,16 +59,14 @@ void TPageRenderCache::PlaceWindow(const QRect& exposed) {
         window =
             exposed.adjusted(-exposed.width(), -exposed.height(), exposed.width(), exposed.height()) & whole;
     }
-    if (DevicePixels(window.size(), m_pixelRatio) > MaxDevicePixels) {
+    if (DevicePixels(window.size(), m_pixelRatio) > MaxDevicePixels)
         window = exposed;
-    }
     m_window = window;
     m_rendered = QRegion();
     const QSize deviceSize(static_cast<int>(std::ceil(window.width() * m_pixelRatio)),
                            static_cast<int>(std::ceil(window.height() * m_pixelRatio)));
-    if (m_buffer.size() != deviceSize) {
+    if (m_buffer.size() != deviceSize)
         m_buffer = QImage(deviceSize, QImage::Format_RGB32);
-    }
 }
 
 // Lays the ground (the frame leaves two corners unpainted) and replays the

@@ -1,8 +1,8 @@
 #include "preview/preview_control.h"
 
+#include "platform/window_messages.h"
 #include "preview/preview_image.h"
 #include "printer/report_printer.h"
-#include "platform/window_messages.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -28,9 +28,8 @@ int RoundHalfEven(double value) {
 // without size or a result far beyond the range gives a value the zoom
 // setter ignores (0, or one past the largest zoom).
 int FitZoom(double controlSize, double pageSize, int percent) {
-    if (!(pageSize > 0)) {
+    if (!(pageSize > 0))
         return 0;
-    }
     const double zoom = std::nearbyint(controlSize / pageSize * percent);
     return zoom > TQRPreview::MaxZoom ? TQRPreview::MaxZoom + 1 : static_cast<int>(zoom);
 }
@@ -76,12 +75,10 @@ void TQRPreview::Detach() {
 }
 
 void TQRPreview::SetPageNumber(int n) {
-    if (n == m_pageNumber && m_pageImage->PageReady()) {
+    if (n == m_pageNumber && m_pageImage->PageReady())
         return;
-    }
-    if (n <= 0 || m_reportPrinter == nullptr || n > m_reportPrinter->TotalPages()) {
+    if (n <= 0 || m_reportPrinter == nullptr || n > m_reportPrinter->TotalPages())
         return;
-    }
     m_pageImage->ShowPage(n);
     m_pageNumber = n;
     verticalScrollBar()->setValue(0);
@@ -89,9 +86,8 @@ void TQRPreview::SetPageNumber(int n) {
 }
 
 void TQRPreview::SetZoom(int zoom) {
-    if (zoom < MinZoom || zoom > MaxZoom) {
+    if (zoom < MinZoom || zoom > MaxZoom)
         return;
-    }
     m_zoomMode = zmFixed;
     m_zoom = zoom;
     ApplyZoom();
@@ -134,9 +130,8 @@ void TQRPreview::FitWidth() {
 
 void TQRPreview::ShowPendingPage() {
     if (m_pageImage->PageReady() || m_reportPrinter == nullptr ||
-        m_pageImage->PageNumber() > m_reportPrinter->ReadyPages()) {
+        m_pageImage->PageNumber() > m_reportPrinter->ReadyPages())
         return;
-    }
     FitWidth();
     m_pageImage->ShowPage(m_pageImage->PageNumber());
 }
@@ -148,35 +143,30 @@ bool TQRPreview::event(QEvent* event) {
         return true;
     }
     const bool handled = QAbstractScrollArea::event(event);
-    if (event->type() == QEvent::Resize) {
+    if (event->type() == QEvent::Resize)
         HandleResize();
-    }
     return handled;
 }
 
 // The control's own resize: refit in the fit modes, lay out in every mode.
 void TQRPreview::HandleResize() {
-    if (m_zoomMode == zmFitPage) {
+    if (m_zoomMode == zmFitPage)
         FitPage();
-    } else if (m_zoomMode == zmFitWidth) {
+    else if (m_zoomMode == zmFitWidth)
         FitWidth();
-    }
     ApplyZoom();
 }
 
 // The value of both notifications is the low 16 bits of wParam, unsigned.
 void TQRPreview::HandleMessage(unsigned msg, int value) {
     if (msg == WM_QR_PAGES) {
-        if (value == m_pageNumber) {
+        if (value == m_pageNumber)
             ShowPendingPage();
-        }
-        if (OnPageAvailable) {
+        if (OnPageAvailable)
             OnPageAvailable(this, value);
-        }
     } else if (msg == WM_QR_PROGRESS) {
-        if (OnProgressUpdate) {
+        if (OnProgressUpdate)
             OnProgressUpdate(this, value);
-        }
     }
 }
 

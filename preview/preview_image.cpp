@@ -23,9 +23,8 @@ void TQRPreviewImage::ShowPage(int pageNumber) {
     m_pageNumber = pageNumber;
     m_pageMetafile.reset();
     m_cache.Clear();
-    if (m_reportPrinter != nullptr) {
+    if (m_reportPrinter != nullptr)
         m_pageMetafile = m_reportPrinter->GetPageMetafile(pageNumber);
-    }
     DrawPage();
 }
 
@@ -43,9 +42,8 @@ void TQRPreviewImage::paintEvent(QPaintEvent* event) {
     }
     m_cache.Paint(painter, event->rect(), size(), devicePixelRatioF(), ground,
                   [this](QPainter& target) { RenderPage(target); });
-    if (!m_cache.Complete()) {
+    if (!m_cache.Complete())
         m_renderRestTimer.start();
-    }
 }
 
 void TQRPreviewImage::resizeEvent(QResizeEvent* event) {
@@ -56,9 +54,8 @@ void TQRPreviewImage::resizeEvent(QResizeEvent* event) {
 // Fills the rest of the cache once the application is idle, so that the
 // first scroll after a page change copies pixels too.
 void TQRPreviewImage::RenderRest() {
-    if (PageReady()) {
+    if (PageReady())
         m_cache.RenderRest([this](QPainter& target) { RenderPage(target); });
-    }
 }
 
 void TQRPreviewImage::RenderPage(QPainter& painter) const {

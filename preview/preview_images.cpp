@@ -32,9 +32,8 @@ const QList<QIcon>& PreviewImages() {
     static const QList<QIcon> images = [] {
         Q_INIT_RESOURCE(preview_icons);
         QList<QIcon> list;
-        for (const char* name : ImageFiles) {
+        for (const char* name : ImageFiles)
             list.append(LoadImage(name));
-        }
         return list;
     }();
     return images;

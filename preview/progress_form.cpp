@@ -1,8 +1,8 @@
 #include "preview/progress_form.h"
 
 #include "platform/app_services.h"
-#include "printer/report_printer.h"
 #include "platform/window_messages.h"
+#include "printer/report_printer.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -40,9 +40,8 @@ TQRProgressForm::TQRProgressForm(QWidget* owner)
     CancelButton->setText(QString::fromUtf8(CancelCaption));
     connect(CancelButton, &QPushButton::clicked, this, &TQRProgressForm::CancelButtonClick);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
-    }
 }
 
 bool TQRProgressForm::event(QEvent* event) {
@@ -56,20 +55,17 @@ bool TQRProgressForm::event(QEvent* event) {
 
 // The message's own parameters are not used: the printer's current value is.
 void TQRProgressForm::ProgressChanged() {
-    if (ReportPrinter == nullptr) {
+    if (ReportPrinter == nullptr)
         return;
-    }
     const int percent = ReportPrinter->ProgressPercent();
-    if (percent % ProgressStep != 0) {
+    if (percent % ProgressStep != 0)
         return;
-    }
     Gauge->setValue(percent);
     Info->setText(QString::fromLatin1(CompletedText).arg(percent));
     ProcessPendingMessages();
 }
 
 void TQRProgressForm::CancelButtonClick() {
-    if (ReportPrinter != nullptr) {
+    if (ReportPrinter != nullptr)
         ReportPrinter->CancelJob();
-    }
 }

@@ -29,9 +29,8 @@ std::optional<ChosenFile> RunReportFileDialog(QWidget* parent, const ReportFileD
     const QStringList filters = QtNameFilters(setup.filter);
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(setup.defaultExtension);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    }
     const qsizetype index = filters.indexOf(dialog.selectedNameFilter());
     return ChosenFile{dialog.selectedFiles().constFirst(), index < 0 ? 1 : static_cast<int>(index) + 1};
 }

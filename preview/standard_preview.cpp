@@ -5,8 +5,8 @@
 #include "preview/preview_image.h"
 #include "preview/preview_keys.h"
 #include "preview/report_file_dialog.h"
-#include "printer/report_printer.h"
 #include "preview/standard_preview_texts.h"
+#include "printer/report_printer.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -42,14 +42,12 @@ TQRStandardPreview::TQRStandardPreview(QWidget* owner, TQRPrinter* reportPrinter
 
     setWindowState(Qt::WindowMaximized);
     QRPreview->SetReportPrinter(reportPrinter);
-    if (!reportPrinter->DocumentTitle.isEmpty()) {
+    if (!reportPrinter->DocumentTitle.isEmpty())
         setWindowTitle(reportPrinter->DocumentTitle);
-    }
     m_shownProgress = 0;
     ZoomToWidth->setChecked(true);
-    if (reportPrinter->State() == PrinterState::Complete) {
+    if (reportPrinter->State() == PrinterState::Complete)
         Print->setEnabled(true);
-    }
 }
 
 TQRStandardPreview::~TQRStandardPreview() = default;
@@ -73,21 +71,18 @@ bool TQRStandardPreview::LetPendingMessagesRun() {
 }
 
 void TQRStandardPreview::ZoomToFitClick() {
-    if (LetPendingMessagesRun()) {
+    if (LetPendingMessagesRun())
         QRPreview->FitPage();
-    }
 }
 
 void TQRStandardPreview::ZoomTo100Click() {
-    if (LetPendingMessagesRun()) {
+    if (LetPendingMessagesRun())
         QRPreview->SetZoom(100);
-    }
 }
 
 void TQRStandardPreview::ZoomToWidthClick() {
-    if (LetPendingMessagesRun()) {
+    if (LetPendingMessagesRun())
         QRPreview->FitWidth();
-    }
 }
 
 void TQRStandardPreview::FirstPageClick() {
@@ -106,22 +101,19 @@ void TQRStandardPreview::NextPageClick() {
 }
 
 void TQRStandardPreview::LastPageClick() {
-    if (m_reportPrinter != nullptr) {
+    if (m_reportPrinter != nullptr)
         QRPreview->SetPageNumber(m_reportPrinter->TotalPages());
-    }
     RefreshStatus();
 }
 
 void TQRStandardPreview::PrintSetupClick() {
-    if (m_reportPrinter != nullptr) {
+    if (m_reportPrinter != nullptr)
         m_reportPrinter->RunPrintSetup(this);
-    }
 }
 
 void TQRStandardPreview::PrintClick() {
-    if (m_reportPrinter != nullptr) {
+    if (m_reportPrinter != nullptr)
         m_reportPrinter->PrintPages();
-    }
 }
 
 void TQRStandardPreview::ExitClick() {
@@ -165,9 +157,8 @@ void TQRStandardPreview::QRPreviewProgressUpdate(TQRPreview*, int progress) {
         m_panels[0]->setText(QString::fromUtf8(PreviewTexts::Percent).arg(progress));
         m_shownProgress = progress;
     }
-    if (progress == 0 || progress == 100) {
+    if (progress == 0 || progress == 100)
         m_panels[0]->clear();
-    }
 }
 
 // The host may destroy the report printer while it hears of the close; the
@@ -176,9 +167,8 @@ void TQRStandardPreview::QRPreviewProgressUpdate(TQRPreview*, int progress) {
 void TQRStandardPreview::FormClose() {
     TQRPrinter* printer = m_reportPrinter.data();
     m_reportPrinter.clear();
-    if (printer != nullptr) {
+    if (printer != nullptr)
         printer->ClosePreviewWindow(this);
-    }
     emit Closed();
 }
 
@@ -196,9 +186,8 @@ void TQRStandardPreview::resizeEvent(QResizeEvent* event) {
 // window see each key once, whichever control has the focus.
 void TQRStandardPreview::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (QWindow* window = windowHandle()) {
+    if (QWindow* window = windowHandle())
         window->installEventFilter(this);
-    }
 }
 
 bool TQRStandardPreview::eventFilter(QObject* watched, QEvent* event) {

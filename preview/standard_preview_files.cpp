@@ -2,12 +2,12 @@
 #include "preview/standard_preview.h"
 
 #include "platform/app_services.h"
-#include "printer/export_filters.h"
 #include "preview/preview_control.h"
 #include "preview/preview_image.h"
 #include "preview/report_file_dialog.h"
-#include "printer/report_printer.h"
 #include "preview/standard_preview_texts.h"
+#include "printer/export_filters.h"
+#include "printer/report_printer.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
@@ -24,15 +24,13 @@ QString LoadFilter() {
 // The first filter is the saved-report format; any further one is an entry
 // of the export filter library (which this viewer never fills).
 void TQRStandardPreview::SaveClick() {
-    if (m_reportPrinter == nullptr) {
+    if (m_reportPrinter == nullptr)
         return;
-    }
     const auto chosen = RunReportFileDialog(
         this, {FileDialogKind::Save, QString::fromUtf8(PreviewTexts::SaveReportTitle),
                ExportFilters().BuildSaveFilter(), QString::fromUtf8(PreviewTexts::ReportExtension)});
-    if (!chosen) {
+    if (!chosen)
         return;
-    }
     if (chosen->filterIndex == 1) {
         m_reportPrinter->SaveReportFile(chosen->fileName);
         return;
@@ -46,15 +44,13 @@ void TQRStandardPreview::SaveClick() {
 }
 
 void TQRStandardPreview::LoadClick() {
-    if (m_reportPrinter == nullptr) {
+    if (m_reportPrinter == nullptr)
         return;
-    }
     const auto chosen =
         RunReportFileDialog(this, {FileDialogKind::Open, QString::fromUtf8(PreviewTexts::LoadReportTitle),
                                    LoadFilter(), QString()});
-    if (!chosen) {
+    if (!chosen)
         return;
-    }
     if (!QFileInfo(chosen->fileName).isFile()) {
         QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(),
                         QString::fromUtf8(PreviewTexts::FileDoesNotExist), QMessageBox::Ok, this);

@@ -2,8 +2,8 @@
 // preview control and the status bar.
 #include "preview/standard_preview.h"
 
-#include "platform/app_services.h"
 #include "app/contact_settings.h"
+#include "platform/app_services.h"
 #include "preview/preview_control.h"
 #include "preview/preview_images.h"
 #include "preview/standard_preview_texts.h"
@@ -77,9 +77,8 @@ QWidget* MakeDivider(const ToolBarItem& item, QWidget* parent) {
     divider->setFrameShape(QFrame::VLine);
     divider->setFrameShadow(QFrame::Sunken);
     divider->setContentsMargins(3, 0, 3, 0);
-    if (item.hint != nullptr) {
+    if (item.hint != nullptr)
         divider->setToolTip(QString::fromUtf8(item.hint));
-    }
     return divider;
 }
 
@@ -137,9 +136,8 @@ void TQRStandardPreview::CreateToolBar() {
         this->*item.member = button;
         connect(button, &QToolButton::clicked, this,
                 [this, onClick = item.onClick] { RunGuarded([&] { (this->*onClick)(); }); });
-        if (item.kind == Kind::ZoomButton) {
+        if (item.kind == Kind::ZoomButton)
             m_zoomGroup->addButton(button);
-        }
         ToolBar1->addWidget(button);
     }
 }

@@ -8,9 +8,8 @@ const char* const ReportFileExtension = "QRP";
 QString TQRExportFilterLibrary::BuildSaveFilter() const {
     QString filter = QString::fromLatin1("%1(*.%2)|*.%2")
                          .arg(QLatin1String(ReportFileText), QLatin1String(ReportFileExtension));
-    for (const ExportFilterEntry& entry : m_entries) {
+    for (const ExportFilterEntry& entry : m_entries)
         filter += QStringLiteral("|%1 (*.%2)|*.%2").arg(entry.Description, entry.Extension);
-    }
     return filter;
 }
 

@@ -2,12 +2,12 @@
 // handing the document to a preview, a print setup or an export.
 #include "printer/report_printer.h"
 
-#include "platform/app_services.h"
 #include "emf/format/metafile.h"
+#include "platform/app_services.h"
+#include "platform/window_messages.h"
+#include "printer/preview_interface.h"
 #include "storage/page_list.h"
 #include "storage/page_stream.h"
-#include "printer/preview_interface.h"
-#include "platform/window_messages.h"
 
 #include <QFile>
 
@@ -25,18 +25,16 @@ int64_t FourMillimetreUnits(long double millimetres) {
 } // namespace
 
 void TQRPrinter::LoadReportFile(const QString& fileName) {
-    if (m_state != PrinterState::Idle) {
+    if (m_state != PrinterState::Idle)
         ResetDocument();
-    }
     try {
         m_pages->ReadReportFile(FileSystemName(fileName));
         m_totalPages = m_pages->StoredPages();
         UseScreenScale();
         if (m_totalPages > 0) {
             const std::unique_ptr<TMetafile> firstPage = m_pages->FetchPage(1);
-            if (firstPage) {
+            if (firstPage)
                 GuessPaper(*firstPage);
-            }
         }
     } catch (...) {
         // No document is held: let the file go rather than keep it open.
@@ -72,15 +70,13 @@ void TQRPrinter::GuessPaper(const TMetafile& firstPage) {
 }
 
 void TQRPrinter::SaveReportFile(const QString& fileName) {
-    if (m_state == PrinterState::Complete) {
+    if (m_state == PrinterState::Complete)
         m_pages->WriteReportFile(FileSystemName(fileName));
-    }
 }
 
 std::unique_ptr<TMetafile> TQRPrinter::GetPageMetafile(int32_t pageNumber) {
-    if (m_state == PrinterState::Idle || pageNumber < 1 || pageNumber > m_totalPages) {
+    if (m_state == PrinterState::Idle || pageNumber < 1 || pageNumber > m_totalPages)
         return nullptr;
-    }
     return m_pages->FetchPage(pageNumber);
 }
 
@@ -90,26 +86,22 @@ void TQRPrinter::OpenPreview() {
         return;
     }
     const std::unique_ptr<TQRPreviewInterface> factory = PreviewInterfaceClass()();
-    if (factory) {
+    if (factory)
         factory->ShowPreviewWindow(this);
-    }
 }
 
 void TQRPrinter::RunPrintSetup(QObject* sender) {
-    if (PrintSetupRequested) {
+    if (PrintSetupRequested)
         PrintSetupRequested(sender);
-    }
 }
 
 void TQRPrinter::ExportThroughFilter(TQRExportFilter* filter) {
-    if (ExportRequested) {
+    if (ExportRequested)
         ExportRequested(filter);
-    }
 }
 
 void TQRPrinter::ClosePreviewWindow(QObject*) {
     // The host may end this printer while it handles the message.
-    if (QObject* host = HostReport.data()) {
+    if (QObject* host = HostReport.data())
         SendMessage(host, WM_QR_PREVIEWCLOSING, 0, reinterpret_cast<LPARAM>(this));
-    }
 }

@@ -70,37 +70,31 @@ const std::array<QString, PaperSizeCount> PaperSizeNames = {
 const std::array<int16_t, BinCount> BinCodes = {1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 14};
 
 std::optional<TQRPaperSize> PaperSizeForCode(int code) {
-    for (int i = 0; i < PaperSizeCount; ++i) {
-        if (PaperCodes[i] == code) {
+    for (int i = 0; i < PaperSizeCount; ++i)
+        if (PaperCodes[i] == code)
             return static_cast<TQRPaperSize>(i);
-        }
-    }
     return std::nullopt;
 }
 
 std::optional<TQRBin> BinForCode(int code) {
-    for (int i = 0; i < BinCount; ++i) {
-        if (BinCodes[i] == code) {
+    for (int i = 0; i < BinCount; ++i)
+        if (BinCodes[i] == code)
             return static_cast<TQRBin>(i);
-        }
-    }
     return std::nullopt;
 }
 
 std::optional<PaperDimension> PaperDimensionOf(TQRPaperSize size) {
     const int index = static_cast<int>(size);
-    if (index < 1 || index > static_cast<int>(PaperDimensions.size())) {
+    if (index < 1 || index > static_cast<int>(PaperDimensions.size()))
         return std::nullopt;
-    }
     return PaperDimensions[index - 1];
 }
 
 int32_t RoundHalfEven(long double value) {
     // nearbyint rounds in the current mode, which is to nearest, ties to even.
     const long double rounded = std::nearbyintl(value);
-    if (std::isnan(rounded)) {
+    if (std::isnan(rounded))
         return 0;
-    }
     return static_cast<int32_t>(std::clamp<long double>(rounded, INT32_MIN, INT32_MAX));
 }
 

@@ -20,8 +20,7 @@ const TQRPreviewInterfaceClass& PreviewInterfaceClass() {
 }
 
 void SetPreviewInterfaceClass(TQRPreviewInterfaceClass factoryClass) {
-    if (!factoryClass) {
+    if (!factoryClass)
         factoryClass = [] { return std::make_unique<TQRPreviewInterface>(); };
-    }
     InterfaceClass() = std::move(factoryClass);
 }

@@ -2,9 +2,9 @@
 // range, with cancel checked after each page.
 #include "printer/report_printer.h"
 
-#include "platform/app_services.h"
-#include "emf/player/emf_player.h"
 #include "emf/format/metafile.h"
+#include "emf/player/emf_player.h"
+#include "platform/app_services.h"
 #include "platform/device/printer_device.h"
 #include "platform/window_messages.h"
 
@@ -15,14 +15,12 @@ void TQRPrinter::PrintPages() {
         PostMessage(HostReport.data(), WM_QR_PRINT, 0, 0);
         return;
     }
-    if (m_state != PrinterState::Complete || !m_printerAvailable) {
+    if (m_state != PrinterState::Complete || !m_printerAvailable)
         return;
-    }
     PumpScope pumping(*this);
     m_devicePrinter->SetTitle(DocumentTitle);
-    if (m_devicePrinter->Printing()) {
+    if (m_devicePrinter->Printing())
         m_devicePrinter->Abort();
-    }
     try {
         PrintHeldPages();
     } catch (...) {
@@ -35,9 +33,8 @@ void TQRPrinter::PrintPages() {
         }
         throw;
     }
-    if (m_devicePrinter->Printing()) {
+    if (m_devicePrinter->Printing())
         m_devicePrinter->EndDoc();
-    }
 }
 
 void TQRPrinter::PrintHeldPages() {
@@ -49,9 +46,8 @@ void TQRPrinter::PrintHeldPages() {
         // Keeps the preview responsive between pages (and lets Cancel in).
         ProcessPendingMessages();
         PrintPage(static_cast<int32_t>(page));
-        if (page < last) {
+        if (page < last)
             m_devicePrinter->NewPage();
-        }
         if (m_cancelRequested) {
             m_devicePrinter->Abort();
             break;

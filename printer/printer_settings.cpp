@@ -15,24 +15,21 @@ const int MaxPaperCodes = 65536;
 
 // Device pixels to tenths of a millimetre; 0 for a device without resolution.
 int32_t PixelsToTenths(int pixels, int pixelsPerInch) {
-    if (pixelsPerInch <= 0) {
+    if (pixelsPerInch <= 0)
         return 0;
-    }
     return RoundHalfEven(static_cast<long double>(pixels) / pixelsPerInch * 254);
 }
 } // namespace
 
 void TPrinterSettings::SetSourcePrinter(TPrinter* printer) {
     m_sourcePrinter = printer;
-    if (printer != nullptr && !printer->Printers().isEmpty()) {
+    if (printer != nullptr && !printer->Printers().isEmpty())
         ReadFromDevice();
-    }
 }
 
 void TPrinterSettings::ReadFromDevice() {
-    if (m_sourcePrinter == nullptr) {
+    if (m_sourcePrinter == nullptr)
         return;
-    }
     ProcessPendingMessages();
     FetchDevice();
     ReadDriverName();
@@ -43,9 +40,8 @@ void TPrinterSettings::ReadFromDevice() {
 
 void TPrinterSettings::FetchDevice() {
     m_sourcePrinter->GetPrinter(m_deviceName, m_driverName, m_portName, m_modeData);
-    if (m_modeData == nullptr) {
+    if (m_modeData == nullptr)
         m_sourcePrinter->GetPrinter(m_deviceName, m_driverName, m_portName, m_modeData);
-    }
 }
 
 // The driver's file name (the part of its path after the last separator),
@@ -53,9 +49,8 @@ void TPrinterSettings::FetchDevice() {
 void TPrinterSettings::ReadDriverName() {
     QString path;
     if (!m_sourcePrinter->GetPrinterDriver(m_deviceName, path) ||
-        path.toLocal8Bit().size() >= DriverInfoBufferSize) {
+        path.toLocal8Bit().size() >= DriverInfoBufferSize)
         return;
-    }
     const auto separator = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     m_driverName = path.mid(separator + 1).left(DriverFileNameChars);
 }
@@ -63,14 +58,12 @@ void TPrinterSettings::ReadDriverName() {
 void TPrinterSettings::ReadChoices() {
     m_copies = FieldSupported(DM_COPIES) ? m_modeData->dmCopies : 1;
     m_outputBin = TQRBin::First;
-    if (FieldSupported(DM_DEFAULTSOURCE)) {
+    if (FieldSupported(DM_DEFAULTSOURCE))
         m_outputBin = BinForCode(m_modeData->dmDefaultSource).value_or(TQRBin::First);
-    }
     m_duplex = FieldSupported(DM_DUPLEX) && m_modeData->dmDuplex != DMDUP_SIMPLEX;
     m_paperSize = TQRPaperSize::Default;
-    if (FieldSupported(DM_PAPERSIZE)) {
+    if (FieldSupported(DM_PAPERSIZE))
         m_paperSize = PaperSizeForCode(m_modeData->dmPaperSize).value_or(TQRPaperSize::Default);
-    }
 }
 
 void TPrinterSettings::ReadMetrics() {
@@ -94,18 +87,16 @@ void TPrinterSettings::ReadSupportedSizes() {
         codes.resize(std::clamp(listed, 0, count));
         for (const uint16_t code : codes) {
             const auto size = PaperSizeForCode(code);
-            if (size && *size != TQRPaperSize::Default) {
+            if (size && *size != TQRPaperSize::Default)
                 m_sizeSupported[static_cast<int>(*size)] = true;
-            }
         }
     }
     m_sizeSupported[static_cast<int>(TQRPaperSize::Custom)] = true;
 }
 
 void TPrinterSettings::ApplyToDevice() {
-    if (m_sourcePrinter == nullptr) {
+    if (m_sourcePrinter == nullptr)
         return;
-    }
     FetchDevice();
     WriteChoices();
     m_sourcePrinter->SetPrinter(m_deviceName, m_driverName, m_portName, m_modeData);
@@ -141,17 +132,15 @@ void TPrinterSettings::WriteChoices() {
 }
 
 bool TPrinterSettings::FieldSupported(int field) const {
-    if (m_sourcePrinter == nullptr || m_modeData == nullptr || field < 0) {
+    if (m_sourcePrinter == nullptr || m_modeData == nullptr || field < 0)
         return false;
-    }
     const auto bits = static_cast<uint32_t>(field);
     return (m_modeData->dmFields & bits) == bits;
 }
 
 void TPrinterSettings::MarkField(int field) {
-    if (m_modeData != nullptr) {
+    if (m_modeData != nullptr)
         m_modeData->dmFields |= static_cast<uint32_t>(field);
-    }
 }
 
 int32_t TPrinterSettings::SheetWidth() const {
@@ -165,39 +154,33 @@ int32_t TPrinterSettings::SheetLength() const {
 }
 
 void TPrinterSettings::SetCopies(int32_t copies) {
-    if (FieldSupported(DM_COPIES)) {
+    if (FieldSupported(DM_COPIES))
         m_copies = copies;
-    }
 }
 
 void TPrinterSettings::SetOrientation(TPrinterOrientation orientation) {
-    if (FieldSupported(DM_ORIENTATION)) {
+    if (FieldSupported(DM_ORIENTATION))
         m_orientation = orientation;
-    }
 }
 
 void TPrinterSettings::SetOutputBin(TQRBin bin) {
-    if (FieldSupported(DM_DEFAULTSOURCE)) {
+    if (FieldSupported(DM_DEFAULTSOURCE))
         m_outputBin = bin;
-    }
 }
 
 void TPrinterSettings::SetPaperSize(TQRPaperSize size) {
-    if (SizeSupported(size) || size == TQRPaperSize::Default) {
+    if (SizeSupported(size) || size == TQRPaperSize::Default)
         m_paperSize = size;
-    }
 }
 
 void TPrinterSettings::SetSheetWidth(int32_t tenths) {
-    if (m_paperSize == TQRPaperSize::Custom) {
+    if (m_paperSize == TQRPaperSize::Custom)
         m_sheetWidth = tenths;
-    }
 }
 
 void TPrinterSettings::SetSheetLength(int32_t tenths) {
-    if (m_paperSize == TQRPaperSize::Custom) {
+    if (m_paperSize == TQRPaperSize::Custom)
         m_sheetLength = tenths;
-    }
 }
 
 void ResetDeviceMode(TPrinter& printer) {

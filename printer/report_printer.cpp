@@ -1,15 +1,15 @@
 #include "printer/report_printer.h"
 
-#include "platform/app_services.h"
-#include "platform/device/application_printer.h"
-#include "platform/exceptions.h"
 #include "emf/format/metafile.h"
 #include "emf/recorder/metafile_canvas.h"
+#include "platform/app_services.h"
+#include "platform/device/application_printer.h"
+#include "platform/device/printer_device.h"
+#include "platform/exceptions.h"
+#include "platform/window_messages.h"
+#include "printer/preview_interface.h"
 #include "storage/page_list.h"
 #include "storage/page_stream.h"
-#include "printer/preview_interface.h"
-#include "platform/device/printer_device.h"
-#include "platform/window_messages.h"
 
 TQRPrinter::TQRPrinter()
     : m_devicePrinter(CreateDevicePrinter()), m_deviceSettings(std::make_unique<TPrinterSettings>()),
@@ -25,12 +25,10 @@ TQRPrinter::TQRPrinter()
 
 TQRPrinter::~TQRPrinter() {
     try {
-        if (auto* client = dynamic_cast<TQRPreviewClient*>(PreviewClient.data())) {
+        if (auto* client = dynamic_cast<TQRPreviewClient*>(PreviewClient.data()))
             client->DetachReportPrinter();
-        }
-        if (m_state != PrinterState::Idle) {
+        if (m_state != PrinterState::Idle)
             ResetDocument();
-        }
     } catch (...) {
         // A destructor cannot report; the device and the stream go with us.
     }
@@ -63,29 +61,24 @@ void TQRPrinter::SetProgressPercent(int32_t percent) {
 void TQRPrinter::SetPreviewOpen(bool open) {
     const bool closing = m_previewOpen && !open;
     m_previewOpen = open;
-    if (!closing) {
+    if (!closing)
         return;
-    }
-    if (m_state == PrinterState::Busy) {
+    if (m_state == PrinterState::Busy)
         CancelJob();
-    }
-    if (PreviewClosed) {
+    if (PreviewClosed)
         PreviewClosed(this);
-    }
 }
 
 void TQRPrinter::StartDocument() {
     m_readyPages = 0;
     m_cancelRequested = false;
     const bool toPrinter = OutputTarget == ::OutputTarget::ToPrinter;
-    if (toPrinter) {
+    if (toPrinter)
         m_deviceSettings->ApplyToDevice();
-    }
     m_originTop = toPrinter ? m_deviceSettings->UnprintableTop() : 0;
     m_originLeft = toPrinter ? m_deviceSettings->UnprintableLeft() : 0;
-    if (m_state != PrinterState::Idle) {
+    if (m_state != PrinterState::Idle)
         throw EQRError(Messages::QRPrinterNotReady);
-    }
     m_currentPage = 0;
     m_totalPages = 0;
     m_state = PrinterState::Busy;
@@ -99,19 +92,16 @@ void TQRPrinter::StartDocument() {
 }
 
 void TQRPrinter::NewPage() {
-    if (m_state != PrinterState::Busy) {
+    if (m_state != PrinterState::Busy)
         throw EQRError(Messages::IllegalNewPage);
-    }
-    if (m_currentPage > 0) {
+    if (m_currentPage > 0)
         ClosePage();
-    }
     ++m_totalPages;
     ++m_currentPage;
-    if (OutputTarget == ::OutputTarget::ToPrinter && PageInRange()) {
+    if (OutputTarget == ::OutputTarget::ToPrinter && PageInRange())
         OpenPrinterPage();
-    } else {
+    else
         OpenMetafilePage();
-    }
 }
 
 bool TQRPrinter::PageInRange() const {
@@ -122,9 +112,8 @@ void TQRPrinter::ClosePage() {
     if (OutputTarget == ::OutputTarget::ToMetafile) {
         CloseMetafilePage();
     } else if (PageInRange()) {
-        if (m_devicePrinter->Printing() && m_totalPages != LastPage) {
+        if (m_devicePrinter->Printing() && m_totalPages != LastPage)
             m_devicePrinter->NewPage();
-        }
     } else {
         DiscardPage();
     }
@@ -136,9 +125,8 @@ void TQRPrinter::CloseMetafilePage() {
     m_metafileCanvas.reset();
     m_pageCanvas = nullptr;
     const std::unique_ptr<TMetafile> page = std::move(m_drawingMetafile);
-    if (page) {
+    if (page)
         m_pages->AppendPage(*page);
-    }
 }
 
 void TQRPrinter::DiscardPage() {
@@ -178,47 +166,40 @@ void TQRPrinter::UsePrinterScale() {
 }
 
 void TQRPrinter::FinishDocument() {
-    if (m_state != PrinterState::Busy) {
+    if (m_state != PrinterState::Busy)
         return;
-    }
     PumpScope pumping(*this);
     const bool toPrinter = OutputTarget == ::OutputTarget::ToPrinter;
     if (toPrinter) {
         DiscardPage();
-        if (m_devicePrinter->Printing()) {
+        if (m_devicePrinter->Printing())
             m_devicePrinter->EndDoc();
-        }
     } else if (m_totalPages > 0) {
         CloseMetafilePage();
     }
     m_state = PrinterState::Complete;
     ProcessPendingMessages();
     SetReadyPages(m_readyPages + 1);
-    if (!toPrinter && DocumentStream() != nullptr) {
+    if (!toPrinter && DocumentStream() != nullptr)
         m_pages->CommitHeader();
-    } else if (toPrinter && PrintFinished) {
+    else if (toPrinter && PrintFinished)
         PrintFinished(this);
-    }
 }
 
 // The header is committed as FinishDocument would, so that a saved abandoned
 // document describes every page it holds.
 void TQRPrinter::AbandonDocument() {
-    if (m_state != PrinterState::Busy) {
+    if (m_state != PrinterState::Busy)
         return;
-    }
     if (OutputTarget == ::OutputTarget::ToPrinter) {
         DiscardPage();
-        if (m_devicePrinter->Printing()) {
+        if (m_devicePrinter->Printing())
             m_devicePrinter->Abort();
-        }
     } else {
-        if (m_drawingMetafile) {
+        if (m_drawingMetafile)
             CloseMetafilePage();
-        }
-        if (DocumentStream() != nullptr) {
+        if (DocumentStream() != nullptr)
             m_pages->CommitHeader();
-        }
     }
     m_state = PrinterState::Complete;
 }
@@ -227,9 +208,8 @@ void TQRPrinter::ResetDocument() {
     if (m_state == PrinterState::Busy) {
         CancelJob();
         DiscardPage();
-        if (m_devicePrinter->Printing()) {
+        if (m_devicePrinter->Printing())
             m_devicePrinter->Abort();
-        }
     }
     DropDocumentStream();
     m_pages->ResetPages();
@@ -268,9 +248,8 @@ int32_t TQRPrinter::PaperLengthTenths() const {
 }
 
 void TQRPrinter::SelectPrinter(int index) {
-    if (!m_printerAvailable) {
+    if (!m_printerAvailable)
         return;
-    }
     PumpScope pumping(*this);
     m_devicePrinter->SetPrinterIndex(index);
     ResetDeviceMode(*m_devicePrinter);

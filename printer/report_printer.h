@@ -143,9 +143,8 @@ private:
     public:
         explicit PumpScope(TQRPrinter& printer) : m_printer(printer) { ++m_printer.m_pumpDepth; }
         ~PumpScope() {
-            if (--m_printer.m_pumpDepth == 0 && m_printer.m_releaseRequested) {
+            if (--m_printer.m_pumpDepth == 0 && m_printer.m_releaseRequested)
                 delete &m_printer;
-            }
         }
         PumpScope(const PumpScope&) = delete;
         PumpScope& operator=(const PumpScope&) = delete;

@@ -1,8 +1,8 @@
 #include "samples/sample_report_file.h"
 
+#include "samples/sample_report.h"
 #include "storage/page_list.h"
 #include "storage/page_stream.h"
-#include "samples/sample_report.h"
 
 void WriteSampleReportFile(const std::string& fileName, int pageCount, int pixelsPerInch) {
     TQRPageList pages;

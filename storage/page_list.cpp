@@ -1,12 +1,12 @@
 #include "storage/page_list.h"
 #include "storage/page_records.h"
 
-#include "platform/exceptions.h"
 #include "emf/format/metafile.h"
+#include "platform/exceptions.h"
+#include "platform/replacing_file_stream.h"
 #include "storage/ole_date.h"
 #include "storage/page_codec.h"
 #include "storage/page_stream.h"
-#include "platform/replacing_file_stream.h"
 #include "storage/stream_window.h"
 
 #include <array>

@@ -2,8 +2,8 @@
 // a PDF of every page, or, into a folder, one PDF (or PNG per page) for each
 // report; see render_options.h and batch_render.h.
 
-#include "tools/batch_render.h"
 #include "emf/format/metafile.h"
+#include "tools/batch_render.h"
 #include "tools/page_render.h"
 #include "tools/page_source.h"
 #include "tools/render_options.h"

@@ -1,8 +1,8 @@
 #include "tools/page_render.h"
 
+#include "emf/format/metafile.h"
 #include "emf/player/emf_player.h"
 #include "platform/exceptions.h"
-#include "emf/format/metafile.h"
 
 #include <QBuffer>
 #include <QGuiApplication>

@@ -2,8 +2,8 @@
 
 #include "emf/format/byte_reader.h"
 #include "emf/format/emf_header.h"
-#include "platform/file_stream.h"
 #include "emf/format/metafile.h"
+#include "platform/file_stream.h"
 #include "storage/page_list.h"
 #include "storage/page_stream.h"
 #include "tools/report_access.h"
@@ -79,5 +79,6 @@ int FetchOrFail(PageSource& source, const std::string& file, int32_t pageNumber,
 }
 
 int OpenOrFail(const std::string& file, CompressedOption compressed, std::unique_ptr<PageSource>& source) {
-    return Attempt(file, [&] { source = std::make_unique<PageSource>(file, compressed); });
+    return Attempt(
+        file, [&] { source = std::make_unique<PageSource>(file, compressed); });
 }

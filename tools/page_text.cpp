@@ -1,7 +1,7 @@
 #include "tools/page_text.h"
 
-#include "platform/exceptions.h"
 #include "emf/format/metafile.h"
+#include "platform/exceptions.h"
 #include "tools/null_paint_device.h"
 #include "tools/page_render.h"
 

@@ -1,11 +1,11 @@
 #include "tools/report_access.h"
 
+#include "emf/format/metafile.h"
 #include "platform/exceptions.h"
 #include "platform/file_stream.h"
-#include "emf/format/metafile.h"
+#include "platform/replacing_file_stream.h"
 #include "storage/page_list.h"
 #include "storage/page_stream.h"
-#include "platform/replacing_file_stream.h"
 
 #include <iostream>
 

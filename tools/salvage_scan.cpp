@@ -3,8 +3,8 @@
 #include "emf/format/byte_reader.h"
 #include "emf/format/emf_header.h"
 #include "platform/exceptions.h"
-#include "storage/page_codec.h"
 #include "platform/stream.h"
+#include "storage/page_codec.h"
 
 #include <algorithm>
 #include <cstring>

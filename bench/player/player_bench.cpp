@@ -2,8 +2,8 @@
 // report page, parsed only and played into a 96-dpi A4 image; and the report
 // page painted directly with QPainter, the floor the player is measured
 // against.
-#include "emf/player/emf_player.h"
 #include "bench/player/report_page.h"
+#include "emf/player/emf_player.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -9,8 +9,8 @@
 //   QT_QPA_PLATFORM=offscreen preview_bench
 // and with QT_SCALE_FACTOR=2 for a HiDPI screen.
 #include "preview/preview_control.h"
-#include "tests/preview/preview_fixture.h"
 #include "preview/standard_preview.h"
+#include "tests/preview/preview_fixture.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -35,9 +35,8 @@ public:
         m_window->setWindowState(Qt::WindowNoState);
         m_window->resize(1920, 1080);
         m_window->ShowWithStatus();
-        if (!QTest::qWaitForWindowExposed(m_window)) {
+        if (!QTest::qWaitForWindowExposed(m_window))
             qFatal("the preview window was not shown");
-        }
         QTest::mouseClick(m_window->ZoomToWidth, Qt::LeftButton);
         QCoreApplication::processEvents();
     }
@@ -90,9 +89,8 @@ BENCHMARK(PageTurnAndIdleRender)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     PreviewBench bench;

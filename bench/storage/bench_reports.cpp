@@ -1,9 +1,9 @@
 #include "bench/storage/bench_reports.h"
 
-#include "tests/support/emf_builder.h"
+#include "platform/temp_file.h"
 #include "storage/page_list.h"
 #include "storage/page_stream.h"
-#include "platform/temp_file.h"
+#include "tests/support/emf_builder.h"
 
 #include <cstdio>
 #include <cstdlib>

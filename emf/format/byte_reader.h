@@ -78,7 +78,8 @@ private:
             return truncated(sizeof(T));
         T value = 0;
         for (size_t i = 0; i < sizeof(T); ++i)
-            value = static_cast<T>(value | (static_cast<std::make_unsigned_t<T>>(m_data[m_pos + i]) << (8 * i)));
+            value =
+                static_cast<T>(value | (static_cast<std::make_unsigned_t<T>>(m_data[m_pos + i]) << (8 * i)));
         m_pos += sizeof(T);
         return value;
     }

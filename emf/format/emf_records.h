@@ -4,7 +4,7 @@
 
 // The one list of EMF record types. The enum and the name lookup are made
 // from it; the player's handler table and the recorder use the enum.
-#define QRV_ENUMERATE_EMF_RECORDS(X)                                                                          \
+#define QRV_ENUMERATE_EMF_RECORDS(X)                                                                         \
     X(Header, 1)                                                                                             \
     X(PolyBezier, 2)                                                                                         \
     X(Polygon, 3)                                                                                            \

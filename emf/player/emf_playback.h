@@ -1,9 +1,9 @@
 #pragma once
 
-#include "emf/player/dc_state.h"
 #include "emf/format/emf_header.h"
-#include "emf/player/emf_player.h"
 #include "emf/format/emf_record_walker.h"
+#include "emf/player/dc_state.h"
+#include "emf/player/emf_player.h"
 
 #include <QTransform>
 

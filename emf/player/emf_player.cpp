@@ -1,8 +1,8 @@
 #include "emf/player/emf_player.h"
 
-#include "emf/player/emf_playback.h"
 #include "emf/format/emf_record_walker.h"
 #include "emf/format/metafile.h"
+#include "emf/player/emf_playback.h"
 #include "emf/player/record_dispatch.h"
 
 #include <QPainter>

@@ -2,8 +2,8 @@
 // ALPHABLEND, TRANSPARENTBLT, MASKBLT and PLGBLT. Sources are decoded through the DIB
 // decoder; raster operations use QPainter's raster modes where the device has
 // them and fall back to a copy elsewhere (PDF, printers).
-#include "emf/format/byte_reader.h"
 #include "emf/dib/dib.h"
+#include "emf/format/byte_reader.h"
 #include "emf/player/emf_playback.h"
 #include "emf/player/gdi_painting.h"
 #include "emf/player/play_handlers.h"

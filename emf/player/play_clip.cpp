@@ -50,9 +50,8 @@ Status PlayOffsetClip(EmfPlayback& pb, const PointRecord& record) {
 }
 
 Status PlaySetMetaRegion(EmfPlayback& pb, const NoFields&) {
-    if (pb.dc.clip) {
+    if (pb.dc.clip)
         CombineClip(pb, pb.dc.metaRegion, *pb.dc.clip, pb.dc.metaRegion ? RgnAnd : RgnCopy);
-    }
     pb.dc.clip.reset();
     pb.ClipChanged();
     return Ok();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "emf/player/dc_state.h"
 #include "emf/format/emf_record_structs.h"
+#include "emf/player/dc_state.h"
 #include "platform/result.h"
 
 class EmfPlayback;

@@ -10,9 +10,11 @@
 namespace {
 
 bool FitsInt16(std::span<const QPoint> points) {
-    return std::all_of(points.begin(), points.end(), [](const QPoint& p) {
-        return p.x() >= INT16_MIN && p.x() <= INT16_MAX && p.y() >= INT16_MIN && p.y() <= INT16_MAX;
-    });
+    return std::all_of(
+        points.begin(), points.end(),
+        [](const QPoint& p) {
+            return p.x() >= INT16_MIN && p.x() <= INT16_MAX && p.y() >= INT16_MIN && p.y() <= INT16_MAX;
+        });
 }
 
 QRect BoundsOf(std::span<const QPoint> points) {
@@ -29,12 +31,11 @@ QRect BoundsOf(std::span<const QPoint> points) {
 }
 
 void WritePoints(LeByteWriter& record, std::span<const QPoint> points, bool small) {
-    for (const QPoint& p : points) {
+    for (const QPoint& p : points)
         if (small)
             record.I16(int16_t(p.x())).I16(int16_t(p.y()));
         else
             record.I32(p.x()).I32(p.y());
-    }
 }
 
 void WriteBounds(LeByteWriter& record, const QRect& bounds) {

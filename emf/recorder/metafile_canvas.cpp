@@ -1,7 +1,7 @@
 #include "emf/recorder/metafile_canvas.h"
 
-#include "emf/recorder/emf_paint_device.h"
 #include "emf/format/metafile.h"
+#include "emf/recorder/emf_paint_device.h"
 
 TMetafileCanvas::TMetafileCanvas(TMetafile& target, int pixelsPerInch)
     : m_target(target),

@@ -1,7 +1,7 @@
 // Loads the input as an EMF page and plays it into a small image.
+#include "emf/format/metafile.h"
 #include "emf/player/emf_player.h"
 #include "platform/exceptions.h"
-#include "emf/format/metafile.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -2,8 +2,8 @@
 // bytes to ask for), then checks that encoding the input and decoding it
 // again gives it back.
 #include "platform/exceptions.h"
-#include "storage/page_codec.h"
 #include "platform/stream.h"
+#include "storage/page_codec.h"
 
 #include <cstdlib>
 #include <vector>

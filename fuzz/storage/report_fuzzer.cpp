@@ -2,8 +2,8 @@
 // without page compression. Errors are expected; crashes, hangs and leaks are
 // not.
 #include "platform/exceptions.h"
-#include "storage/page_list.h"
 #include "platform/temp_file.h"
+#include "storage/page_list.h"
 
 #include <algorithm>
 #include <cstdio>

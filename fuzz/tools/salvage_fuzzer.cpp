@@ -4,9 +4,9 @@
 // recognition), each with plain and with compressed pages. Every page kept must be a valid EMF, pages must
 // come out in ascending order, and lost ranges must not overlap kept pages.
 #include "emf/format/emf_header.h"
+#include "platform/stream.h"
 #include "storage/page_codec.h"
 #include "tools/salvage_scan.h"
-#include "platform/stream.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -58,10 +58,9 @@ void Check(std::span<const uint8_t> file, bool compressed) {
         if (page.number <= previous || !ValidateEmf(page.page.Bytes()))
             std::abort();
         previous = page.number;
-        for (const LostPages& lost : result.lost) {
+        for (const LostPages& lost : result.lost)
             if (page.number >= lost.first && page.number <= lost.last)
                 std::abort();
-        }
     }
 }
 

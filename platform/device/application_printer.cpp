@@ -22,9 +22,8 @@ TPrinter& Printer() {
         printer = std::make_unique<TCupsPrinter>();
         // The print system goes with the application object: let the shared
         // device go first rather than at the end of the process.
-        if (QCoreApplication::instance() != nullptr) {
+        if (QCoreApplication::instance() != nullptr)
             qAddPostRoutine([] { SharedPrinter().reset(); });
-        }
     }
     return *printer;
 }
@@ -35,9 +34,8 @@ std::unique_ptr<TPrinter> SetApplicationPrinter(std::unique_ptr<TPrinter> printe
 }
 
 std::unique_ptr<TPrinter> CreateDevicePrinter() {
-    if (Factory()) {
+    if (Factory())
         return Factory()();
-    }
     return std::make_unique<TCupsPrinter>();
 }
 

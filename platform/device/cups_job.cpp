@@ -21,29 +21,25 @@ const char* SidesFor(QPrinter::DuplexMode duplex) {
 
 TCupsJob::TCupsJob(Options options)
     : m_options(std::move(options)), m_file(QDir::tempPath() + QStringLiteral("/QRPjob-XXXXXX.pdf")) {
-    if (!m_file.open()) {
+    if (!m_file.open())
         throw EPrinter("Cannot create the print job's spool file");
-    }
     m_writer = std::make_unique<QPdfWriter>(&m_file);
     m_writer->setTitle(m_options.Title);
     m_writer->setCreator(QStringLiteral("Corvanta"));
     m_writer->setResolution(m_options.Resolution);
     m_writer->setPageLayout(m_options.Layout);
-    if (!m_painter.begin(m_writer.get())) {
+    if (!m_painter.begin(m_writer.get()))
         throw EPrinter("Printer is not ready");
-    }
 }
 
 TCupsJob::~TCupsJob() {
-    if (m_painter.isActive()) {
+    if (m_painter.isActive())
         m_painter.end();
-    }
 }
 
 void TCupsJob::NewPage() {
-    if (!m_writer->newPage()) {
+    if (!m_writer->newPage())
         throw EPrinter("Printer cannot start a new page");
-    }
 }
 
 void TCupsJob::Submit() {
@@ -62,9 +58,8 @@ void TCupsJob::Submit() {
     const int job = cupsPrintFile(printer.constData(), m_file.fileName().toLocal8Bit().constData(),
                                   title.constData(), count, options);
     cupsFreeOptions(count, options);
-    if (job == 0) {
+    if (job == 0)
         throw EPrinter(cupsLastErrorString());
-    }
 }
 
 void TCupsJob::Discard() {

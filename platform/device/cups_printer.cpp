@@ -30,11 +30,9 @@ const std::array<std::pair<int16_t, QPrinter::PaperSource>, 13> SourceCodes = {{
 }};
 
 QPrinter::PaperSource SourceFor(int16_t code) {
-    for (const auto& [windowsCode, source] : SourceCodes) {
-        if (windowsCode == code) {
+    for (const auto& [windowsCode, source] : SourceCodes)
+        if (windowsCode == code)
             return source;
-        }
-    }
     return QPrinter::Auto;
 }
 
@@ -68,35 +66,29 @@ int16_t Tenths(qreal millimetres) {
 QPageSize PageSizeFor(const DEVMODE& mode) {
     if ((mode.dmFields & DM_PAPERSIZE) != 0 && mode.dmPaperSize != DMPAPER_USER) {
         const QPageSize::PageSizeId id = QPageSize::id(mode.dmPaperSize);
-        if (id != QPageSize::Custom) {
+        if (id != QPageSize::Custom)
             return QPageSize(id);
-        }
     }
     const QSizeF custom(mode.dmPaperWidth / 10.0, mode.dmPaperLength / 10.0);
-    if (mode.dmPaperSize == DMPAPER_USER && !custom.isEmpty()) {
+    if (mode.dmPaperSize == DMPAPER_USER && !custom.isEmpty())
         return QPageSize(custom, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
-    }
     return QPageSize();
 }
 
 void ApplyMode(QPrinter& printer, const DEVMODE& mode) {
     const QPageSize pageSize = PageSizeFor(mode);
-    if (pageSize.isValid()) {
+    if (pageSize.isValid())
         printer.setPageSize(pageSize);
-    }
     if ((mode.dmFields & DM_ORIENTATION) != 0) {
         printer.setPageOrientation(mode.dmOrientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape
                                                                             : QPageLayout::Portrait);
     }
-    if ((mode.dmFields & DM_COPIES) != 0) {
+    if ((mode.dmFields & DM_COPIES) != 0)
         printer.setCopyCount(std::max<int>(1, mode.dmCopies));
-    }
-    if ((mode.dmFields & DM_DEFAULTSOURCE) != 0) {
+    if ((mode.dmFields & DM_DEFAULTSOURCE) != 0)
         printer.setPaperSource(SourceFor(static_cast<int16_t>(mode.dmDefaultSource & 0xFF)));
-    }
-    if ((mode.dmFields & DM_DUPLEX) != 0) {
+    if ((mode.dmFields & DM_DUPLEX) != 0)
         printer.setDuplex(DuplexFor(mode.dmDuplex));
-    }
 }
 } // namespace
 
@@ -124,16 +116,13 @@ DEVMODE TCupsPrinter::DriverDefaultMode(int index) const {
     const QPrinterInfo info = QPrinterInfo::printerInfo(m_names.at(index));
     DEVMODE mode;
     mode.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_DEFAULTSOURCE;
-    if (info.supportsCustomPageSizes()) {
+    if (info.supportsCustomPageSizes())
         mode.dmFields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
-    }
-    if (info.supportedDuplexModes().size() > 1) {
+    if (info.supportedDuplexModes().size() > 1)
         mode.dmFields |= DM_DUPLEX;
-    }
     QPageSize paper = info.defaultPageSize();
-    if (!paper.isValid()) {
+    if (!paper.isValid())
         paper = QPageSize(QPageSize::A4);
-    }
     mode.dmPaperSize = static_cast<int16_t>(paper.windowsId());
     mode.dmPaperWidth = Tenths(paper.size(QPageSize::Millimeter).width());
     mode.dmPaperLength = Tenths(paper.size(QPageSize::Millimeter).height());
@@ -153,9 +142,8 @@ void TCupsPrinter::DeviceModeChanged() {
 }
 
 int TCupsPrinter::GetDeviceCaps(int index) const {
-    if (!m_printer) {
+    if (!m_printer)
         return 0;
-    }
     const QRectF paper = m_printer->paperRect(QPrinter::DevicePixel);
     const QRectF page = m_printer->pageRect(QPrinter::DevicePixel);
     switch (index) {
@@ -184,28 +172,24 @@ int TCupsPrinter::PageHeight() const {
 }
 
 bool TCupsPrinter::GetPrinterDriver(const QString& device, QString& driverPath) const {
-    if (!m_names.contains(device)) {
+    if (!m_names.contains(device))
         return false;
-    }
     driverPath = QPrinterInfo::printerInfo(device).makeAndModel();
     return !driverPath.isEmpty();
 }
 
 int TCupsPrinter::DeviceCapabilities(const QString& device, const QString&, int capability, uint16_t* output,
                                      const DEVMODE*) const {
-    if (capability != DC_PAPERS || !m_names.contains(device)) {
+    if (capability != DC_PAPERS || !m_names.contains(device))
         return -1;
-    }
     std::vector<uint16_t> codes;
     for (const QPageSize& size : QPrinterInfo::printerInfo(device).supportedPageSizes()) {
         const auto code = static_cast<uint16_t>(size.windowsId());
-        if (code != 0 && std::find(codes.begin(), codes.end(), code) == codes.end()) {
+        if (code != 0 && std::find(codes.begin(), codes.end(), code) == codes.end())
             codes.push_back(code);
-        }
     }
-    if (output != nullptr) {
+    if (output != nullptr)
         std::copy(codes.begin(), codes.end(), output);
-    }
     return static_cast<int>(codes.size());
 }
 

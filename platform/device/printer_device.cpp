@@ -15,9 +15,8 @@ void TPrinter::SetPrinterIndex(int index) {
     const int count = static_cast<int>(Printers().size());
     if (index == -1) {
         index = DefaultPrinterIndex();
-        if (index < 0 || index >= count) {
+        if (index < 0 || index >= count)
             index = count > 0 ? 0 : -1;
-        }
     } else if (index < 0 || index >= count) {
         throw EPrinter(IndexError);
     }
@@ -25,9 +24,8 @@ void TPrinter::SetPrinterIndex(int index) {
 }
 
 void TPrinter::GetPrinter(QString& device, QString& driver, QString& port, DEVMODE*& mode) {
-    if (m_index < 0) {
+    if (m_index < 0)
         throw EPrinter(NoDefaultPrinter);
-    }
     device = Printers().at(m_index);
     DescribePrinter(m_index, driver, port);
     mode = &m_mode;
@@ -36,27 +34,24 @@ void TPrinter::GetPrinter(QString& device, QString& driver, QString& port, DEVMO
 void TPrinter::SetPrinter(const QString& device, const QString&, const QString&, const DEVMODE* mode) {
     CheckPrinting(false);
     const int index = static_cast<int>(Printers().indexOf(device));
-    if (index < 0) {
+    if (index < 0)
         throw EPrinter(InvalidPrinter);
-    }
     Select(index, mode);
 }
 
 void TPrinter::Select(int index, const DEVMODE* mode) {
     m_index = index;
-    if (mode != nullptr) {
+    if (mode != nullptr)
         m_mode = *mode;
-    } else {
+    else
         m_mode = index >= 0 ? DriverDefaultMode(index) : DEVMODE{};
-    }
     DeviceModeChanged();
 }
 
 void TPrinter::BeginDoc() {
     CheckPrinting(false);
-    if (m_index < 0) {
+    if (m_index < 0)
         throw EPrinter(NoDefaultPrinter);
-    }
     m_aborted = false;
     DoBeginDoc();
     m_printing = true;
@@ -90,7 +85,6 @@ QPainter* TPrinter::Canvas() {
 }
 
 void TPrinter::CheckPrinting(bool expected) const {
-    if (m_printing != expected) {
+    if (m_printing != expected)
         throw EPrinter(expected ? NotPrinting : PrintingInProgress);
-    }
 }

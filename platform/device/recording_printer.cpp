@@ -11,12 +11,10 @@ namespace {
 QSizeF PaperMillimetres(const DEVMODE& mode) {
     QSizeF size(mode.dmPaperWidth / 10.0, mode.dmPaperLength / 10.0);
     const QPageSize::PageSizeId id = QPageSize::id(mode.dmPaperSize);
-    if (mode.dmPaperSize != DMPAPER_USER && id != QPageSize::Custom) {
+    if (mode.dmPaperSize != DMPAPER_USER && id != QPageSize::Custom)
         size = QPageSize(id).size(QPageSize::Millimeter);
-    }
-    if (size.isEmpty()) {
+    if (size.isEmpty())
         size = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
-    }
     return mode.dmOrientation == DMORIENT_LANDSCAPE ? size.transposed() : size;
 }
 
@@ -32,16 +30,14 @@ TRecordingPrinter::TRecordingPrinter(std::vector<RecordedPrinterInfo> printers, 
 }
 
 TRecordingPrinter::~TRecordingPrinter() {
-    if (m_painter) {
+    if (m_painter)
         m_painter->end();
-    }
 }
 
 QStringList TRecordingPrinter::Printers() const {
     QStringList names;
-    for (const auto& printer : m_printers) {
+    for (const auto& printer : m_printers)
         names << printer.Name;
-    }
     return names;
 }
 
@@ -51,11 +47,9 @@ const RecordedPrinterInfo& TRecordingPrinter::Current() const {
 }
 
 const RecordedPrinterInfo* TRecordingPrinter::Find(const QString& device) const {
-    for (const auto& printer : m_printers) {
-        if (printer.Name == device) {
+    for (const auto& printer : m_printers)
+        if (printer.Name == device)
             return &printer;
-        }
-    }
     return nullptr;
 }
 
@@ -90,9 +84,8 @@ int TRecordingPrinter::PageHeight() const {
 
 bool TRecordingPrinter::GetPrinterDriver(const QString& device, QString& driverPath) const {
     const RecordedPrinterInfo* info = Find(device);
-    if (info == nullptr || info->DriverPath.isEmpty()) {
+    if (info == nullptr || info->DriverPath.isEmpty())
         return false;
-    }
     driverPath = info->DriverPath;
     return true;
 }
@@ -100,12 +93,10 @@ bool TRecordingPrinter::GetPrinterDriver(const QString& device, QString& driverP
 int TRecordingPrinter::DeviceCapabilities(const QString& device, const QString&, int capability,
                                           uint16_t* output, const DEVMODE*) const {
     const RecordedPrinterInfo* info = Find(device);
-    if (info == nullptr || capability != DC_PAPERS || info->PapersFail) {
+    if (info == nullptr || capability != DC_PAPERS || info->PapersFail)
         return -1;
-    }
-    if (output != nullptr) {
+    if (output != nullptr)
         std::copy(info->Papers.begin(), info->Papers.end(), output);
-    }
     return static_cast<int>(info->Papers.size());
 }
 

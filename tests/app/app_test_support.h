@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/app_services.h"
 #include "app/application.h"
+#include "platform/app_services.h"
 
 #include <QApplication>
 #include <QEventLoop>

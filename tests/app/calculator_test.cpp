@@ -1,9 +1,9 @@
 // The calculator command: the first known calculator along PATH, started
 // detached; nothing when there is none.
 
-#include "tests/app/app_test_support.h"
 #include "app/calculator.h"
 #include "app/principal.h"
+#include "tests/app/app_test_support.h"
 
 #include <QDir>
 #include <QFile>

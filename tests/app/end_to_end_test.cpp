@@ -4,14 +4,14 @@
 // error box of a file that cannot be shown, several reports at once, files
 // named on the command line and files dropped on the main window.
 
-#include "tests/app/app_test_support.h"
 #include "app/open_report.h"
-#include "preview/preview_control.h"
-#include "preview/preview_image.h"
 #include "app/principal.h"
 #include "app/report_host.h"
-#include "tests/app/report_road_support.h"
+#include "preview/preview_control.h"
+#include "preview/preview_image.h"
 #include "preview/standard_preview_interface.h"
+#include "tests/app/app_test_support.h"
+#include "tests/app/report_road_support.h"
 
 #include <QDropEvent>
 #include <QLabel>

@@ -1,8 +1,8 @@
 // The application's error handling: an exception escaping any event handler
 // is shown in the error box and the program goes on.
 
-#include "tests/app/app_test_support.h"
 #include "platform/exceptions.h"
+#include "tests/app/app_test_support.h"
 
 #include <QMessageBox>
 #include <QPushButton>

@@ -1,11 +1,11 @@
 // The pictures: the product picture decoded with libjpeg (and hostile JPEG
 // bytes refused), drawn unscaled and clipped; the icon sets.
 
-#include "tests/app/app_test_support.h"
 #include "app/jpeg_picture.h"
 #include "app/picture_box.h"
 #include "app/pictures.h"
 #include "app/produtos.h"
+#include "tests/app/app_test_support.h"
 
 #include <QFile>
 

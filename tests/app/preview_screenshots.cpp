@@ -8,9 +8,9 @@
 
 #include "app/application.h"
 #include "app/open_report.h"
-#include "preview/preview_control.h"
 #include "app/principal.h"
 #include "app/program_start.h"
+#include "preview/preview_control.h"
 #include "preview/standard_preview.h"
 #include "preview/standard_preview_interface.h"
 
@@ -30,10 +30,9 @@ void SaveScreen(const QString& fileName) {
 
 TQRStandardPreview* WaitForPreview() {
     for (int i = 0; i < 100; ++i) {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
+        for (QWidget* window : QApplication::topLevelWidgets())
             if (auto* preview = qobject_cast<TQRStandardPreview*>(window); preview && preview->isVisible())
                 return preview;
-        }
         QTest::qWait(50);
     }
     return nullptr;

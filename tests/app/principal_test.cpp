@@ -1,13 +1,13 @@
 // The main window: its menu, status bar and clock, the order of its start
 // events, the commands that open the other windows, and how the program ends.
 
-#include "tests/app/app_test_support.h"
 #include "app/calendario.h"
-#include "tests/support/emf_builder.h"
 #include "app/principal.h"
-#include "tests/support/qrp_builder.h"
 #include "app/regional_settings.h"
 #include "app/status_bar.h"
+#include "tests/app/app_test_support.h"
+#include "tests/support/emf_builder.h"
+#include "tests/support/qrp_builder.h"
 
 #include <QAction>
 #include <QCalendarWidget>

@@ -2,16 +2,16 @@
 // keeps of it, the handling of the preview's closing message, the host's end,
 // and the program's end with previews still open.
 
-#include "tests/app/app_test_support.h"
 #include "app/open_report.h"
-#include "storage/page_list.h"
-#include "preview/preview_control.h"
 #include "app/principal.h"
 #include "app/program_end.h"
 #include "app/report_host.h"
-#include "tests/app/report_road_support.h"
-#include "preview/standard_preview_interface.h"
 #include "platform/window_messages.h"
+#include "preview/preview_control.h"
+#include "preview/standard_preview_interface.h"
+#include "storage/page_list.h"
+#include "tests/app/app_test_support.h"
+#include "tests/app/report_road_support.h"
 
 #include <QTemporaryDir>
 
@@ -41,9 +41,7 @@ private slots:
         UseRecordingPrinters();
     }
 
-    void cleanup() {
-        CloseOpenPreviews();
-    }
+    void cleanup() { CloseOpenPreviews(); }
 
     void hostWindow() {
         QWidget owner;

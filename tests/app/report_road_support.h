@@ -7,11 +7,11 @@
 
 #include "platform/app_services.h"
 #include "platform/device/application_printer.h"
+#include "platform/device/recording_printer.h"
+#include "preview/standard_preview.h"
+#include "samples/sample_report_file.h"
 #include "tests/support/emf_builder.h"
 #include "tests/support/qrp_builder.h"
-#include "platform/device/recording_printer.h"
-#include "samples/sample_report_file.h"
-#include "preview/standard_preview.h"
 
 #include <QApplication>
 #include <QDir>
@@ -69,10 +69,9 @@ inline int DescriptorsOn(const QString& fileName) {
     const QDir descriptors(QStringLiteral("/proc/self/fd"));
     int count = 0;
     for (const QString& entry :
-         descriptors.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+         descriptors.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
         if (QFile::symLinkTarget(descriptors.filePath(entry)) == target)
             ++count;
-    }
     return count;
 }
 

@@ -4,12 +4,12 @@
 
 #include "app/application.h"
 #include "app/calendario.h"
-#include "platform/exceptions.h"
 #include "app/finalizar.h"
 #include "app/principal.h"
 #include "app/produtos.h"
 #include "app/program_start.h"
 #include "app/sobre.h"
+#include "platform/exceptions.h"
 
 #include <QDir>
 #include <QFileDialog>

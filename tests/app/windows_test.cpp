@@ -1,7 +1,6 @@
 // The About, calendar, product and exit confirmation windows: every control
 // where the designs put it, the window settings, the keys and the links.
 
-#include "tests/app/app_test_support.h"
 #include "app/calendario.h"
 #include "app/contact_settings.h"
 #include "app/finalizar.h"
@@ -9,6 +8,7 @@
 #include "app/picture_box.h"
 #include "app/produtos.h"
 #include "app/sobre.h"
+#include "tests/app/app_test_support.h"
 
 #include <QCalendarWidget>
 #include <QDesktopServices>

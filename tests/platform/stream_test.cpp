@@ -8,10 +8,10 @@
 
 #include <csignal>
 #include <cstdio>
-#include <sys/resource.h>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,7 +105,8 @@ TEST_F(TempFolder, ReplacingStreamWritesOnlyOnCommit) {
         stream.Commit();
     }
     EXPECT_EQ(ReadWholeFile(Path("out.qrp")), "new content");
-    EXPECT_EQ(std::system(("test $(ls -A " + m_dir + " | wc -l) -eq 1").c_str()), 0) << "temporary left behind";
+    EXPECT_EQ(std::system(("test $(ls -A " + m_dir + " | wc -l) -eq 1").c_str()), 0)
+        << "temporary left behind";
 }
 
 TEST_F(TempFolder, ShortWriteFailsTheCommitAndKeepsTheOldFile) {

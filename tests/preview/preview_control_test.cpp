@@ -1,9 +1,9 @@
 // The preview control: zoom geometry and fitting, going to pages, attaching
 // and detaching, the printer's notifications, and what it paints.
-#include "preview/preview_control.h"
-#include "tests/preview/preview_fixture.h"
-#include "preview/preview_image.h"
 #include "platform/window_messages.h"
+#include "preview/preview_control.h"
+#include "preview/preview_image.h"
+#include "tests/preview/preview_fixture.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -81,9 +81,8 @@ void PreviewControlTest::ZoomLaysOutThePage() {
     QFETCH(QSize, imageSize);
     auto printer = MakeDocument(1);
     TQRPreview preview;
-    if (attached) {
+    if (attached)
         preview.SetReportPrinter(printer.get());
-    }
     preview.SetZoom(zoom);
     QCOMPARE(ImageSize(preview), imageSize);
     QCOMPARE(preview.Zoom(), zoom);
@@ -131,9 +130,8 @@ void PreviewControlTest::FitModes() {
     auto printer = MakeDocument(1);
     TQRPreview preview;
     preview.resize(800, 600);
-    if (attached) {
+    if (attached)
         preview.SetReportPrinter(printer.get());
-    }
     fitPage ? preview.FitPage() : preview.FitWidth();
     QCOMPARE(preview.Zoom(), zoom);
     QCOMPARE(preview.ZoomMode(), fitPage ? TQRPreview::zmFitPage : TQRPreview::zmFitWidth);
@@ -262,9 +260,8 @@ void PreviewControlTest::PageNotificationsUseTheLow16Bits() {
         QCOMPARE(sender, &preview);
         pages.append(page);
     };
-    for (const WPARAM value : {WPARAM(65537), WPARAM(2), WPARAM(0xFFFF)}) {
+    for (const WPARAM value : {WPARAM(65537), WPARAM(2), WPARAM(0xFFFF)})
         PostMessage(&preview, WM_QR_PAGES, value, 77);
-    }
     QCoreApplication::processEvents();
     QCOMPARE(pages, (QList<int>{1, 2, 65535}));
 }

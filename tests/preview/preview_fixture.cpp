@@ -27,9 +27,8 @@ void DrawPage(QPainter& canvas, QSize pageSize, int pageNumber, PageContent cont
     canvas.setPen(Qt::black);
     canvas.setFont(QFont(QStringLiteral("Liberation Sans"), 14));
     canvas.drawText(QPoint(40, pageSize.height() / 10 + 40), QStringLiteral("Page %1").arg(pageNumber));
-    if (content != PageContent::Text) {
+    if (content != PageContent::Text)
         return;
-    }
     canvas.setFont(QFont(QStringLiteral("Liberation Mono"), 7));
     const int lineHeight = 11;
     for (int y = pageSize.height() / 10 + 70, line = 1; y < pageSize.height() - 30; y += lineHeight, ++line) {
@@ -74,11 +73,13 @@ PrinterPtr StartDocument(int openPages) {
 }
 
 void WhenModalShows(std::function<void(QWidget*)> drive) {
-    QTimer::singleShot(0, [drive] {
-        QWidget* modal = QApplication::activeModalWidget();
-        QVERIFY(modal != nullptr);
-        drive(modal);
-    });
+    QTimer::singleShot(
+        0,
+        [drive] {
+            QWidget* modal = QApplication::activeModalWidget();
+            QVERIFY(modal != nullptr);
+            drive(modal);
+        });
 }
 
 void TypeFileName(QWidget* fileDialog, const QString& name) {

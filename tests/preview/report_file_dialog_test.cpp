@@ -1,7 +1,7 @@
 // The preview window's file dialogs: Windows filters in Qt's form, the
 // dialog's settings, what it hands back, and lower-case files listed.
-#include "tests/preview/preview_fixture.h"
 #include "preview/report_file_dialog.h"
+#include "tests/preview/preview_fixture.h"
 
 #include <QAbstractItemView>
 #include <QFileDialog>
@@ -119,9 +119,8 @@ void ReportFileDialogTest::PatternsMatchWithoutRegardToCase() {
         static_cast<void>(
             QTest::qWaitFor([view] { return view->model()->rowCount(view->rootIndex()) >= 2; }, 5000));
         const QModelIndex root = view->rootIndex();
-        for (int row = 0; row < view->model()->rowCount(root); ++row) {
+        for (int row = 0; row < view->model()->rowCount(root); ++row)
             listed.append(view->model()->index(row, 0, root).data().toString());
-        }
         dialog->reject();
     });
     RunReportFileDialog(nullptr, {FileDialogKind::Open, "Load report", "Report file (*.QRP)|*.QRP", ""});

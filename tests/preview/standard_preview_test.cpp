@@ -1,14 +1,14 @@
 // The standard preview window, driven as a user would: its toolbar, keys,
 // status texts, file dialogs, printing, opening through the factory and
 // closing.
+#include "platform/device/recording_printer.h"
+#include "platform/window_messages.h"
 #include "preview/preview_control.h"
-#include "tests/preview/preview_fixture.h"
 #include "preview/preview_image.h"
 #include "preview/preview_images.h"
-#include "platform/device/recording_printer.h"
 #include "preview/standard_preview.h"
 #include "preview/standard_preview_interface.h"
-#include "platform/window_messages.h"
+#include "tests/preview/preview_fixture.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -57,9 +57,8 @@ public:
 
 protected:
     bool event(QEvent* event) override {
-        if (event->type() != TMessageEvent::EventType()) {
+        if (event->type() != TMessageEvent::EventType())
             return QObject::event(event);
-        }
         const auto* message = static_cast<TMessageEvent*>(event);
         if (message->Msg == WM_QR_PREVIEWCLOSING) {
             ++closings;
@@ -161,18 +160,16 @@ void StandardPreviewTest::ToolBarHoldsItsButtons() {
     auto printer = previewtest::StartDocument(1);
     Window window(printer.get());
     QList<QWidget*> items;
-    for (QAction* action : window->ToolBar1->actions()) {
+    for (QAction* action : window->ToolBar1->actions())
         items.append(window->ToolBar1->widgetForAction(action));
-    }
     QWidget* item = window->ToolBar1->findChild<QWidget*>(name);
     QVERIFY(item != nullptr);
     QCOMPARE(items.indexOf(item), position);
     QCOMPARE(item->toolTip(), hint);
     auto* button = qobject_cast<QToolButton*>(item);
     QCOMPARE(button != nullptr, kind != "divider");
-    if (button == nullptr) {
+    if (button == nullptr)
         return;
-    }
     QCOMPARE(button->text(), caption);
     QCOMPARE(button->isEnabled(), enabled);
     QCOMPARE(button->isCheckable(), kind == "zoom");
@@ -245,9 +242,8 @@ void StandardPreviewTest::ZoomButtonsAreOneGroup() {
     Window window(printer.get());
     window->QRPreview->SetZoom(37);
     QTest::mouseClick(window->findChild<QToolButton*>(button), Qt::LeftButton);
-    for (QToolButton* zoom : {window->ZoomFit, window->Zoom100, window->ZoomToWidth}) {
+    for (QToolButton* zoom : {window->ZoomFit, window->Zoom100, window->ZoomToWidth})
         QCOMPARE(zoom->isChecked(), zoom->objectName() == button);
-    }
     // The A4 page is 794 x 1123 pixels at 100 %.
     const QSize control = window->QRPreview->size();
     const int fitWidth = qRound(control.width() / 794.0 * 90);
@@ -503,11 +499,9 @@ void StandardPreviewTest::FactoryOpensTheWindow() {
     auto printer = MakeDocument(2, "Estoque");
     printer->OpenPreview();
     TQRStandardPreview* opened = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* preview = qobject_cast<TQRStandardPreview*>(widget); preview && preview->isVisible()) {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* preview = qobject_cast<TQRStandardPreview*>(widget); preview && preview->isVisible())
             opened = preview;
-        }
-    }
     QVERIFY(opened != nullptr);
     QCOMPARE(opened->ReportPrinter(), printer.get());
     QCOMPARE(opened->windowTitle(), QString("Estoque"));

@@ -32,9 +32,8 @@ const int PdfWaitSeconds = 120;
 QString RunTool(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
         return {};
-    }
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
@@ -47,9 +46,8 @@ QString WaitForPdf(const QString& token) {
             QDir(PdfFolder).entryList({QStringLiteral("*%1*.pdf").arg(token)}, QDir::Files);
         if (!found.isEmpty()) {
             const QString path = QDir(PdfFolder).filePath(found.first());
-            if (RunTool(QStringLiteral("pdfinfo"), {path}).contains(QStringLiteral("Pages:"))) {
+            if (RunTool(QStringLiteral("pdfinfo"), {path}).contains(QStringLiteral("Pages:")))
                 return path;
-            }
         }
         QThread::msleep(250);
     }
@@ -77,9 +75,8 @@ std::optional<bool> WordRunsAcross(const QString& pdf, int page, const QString& 
         QStringLiteral(R"re(xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">%1<)re")
             .arg(word));
     const auto match = pattern.match(boxes);
-    if (!match.hasMatch()) {
+    if (!match.hasMatch())
         return std::nullopt;
-    }
     const double width = match.captured(3).toDouble() - match.captured(1).toDouble();
     const double height = match.captured(4).toDouble() - match.captured(2).toDouble();
     return width > height;
@@ -91,12 +88,10 @@ protected:
     QString token;
 
     void SetUp() override {
-        if (!TCupsPrinter().Printers().contains(Queue)) {
+        if (!TCupsPrinter().Printers().contains(Queue))
             GTEST_SKIP() << "no CUPS queue " << Queue.toStdString() << " reachable; run scripts/cups-start";
-        }
-        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
             GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are needed";
-        }
         // Unique across runs too: the queue's folder keeps earlier PDFs.
         static int jobs = 0;
         token = QStringLiteral("qrvcups%1n%2n%3")
@@ -106,13 +101,11 @@ protected:
     }
 
     void TearDown() override {
-        if (token.isEmpty()) {
+        if (token.isEmpty())
             return; // skipped
-        }
         for (const QString& name :
-             QDir(PdfFolder).entryList({QStringLiteral("*%1*.pdf").arg(token)}, QDir::Files)) {
+             QDir(PdfFolder).entryList({QStringLiteral("*%1*.pdf").arg(token)}, QDir::Files))
             QFile::remove(QDir(PdfFolder).filePath(name));
-        }
     }
 
     // Loads a three-page report of the given page size on the queue and

@@ -1,10 +1,10 @@
 #include "printer/report_printer.h"
 
+#include "emf/format/metafile.h"
 #include "platform/app_services.h"
 #include "platform/exceptions.h"
-#include "printer/export_filters.h"
 #include "platform/file_stream.h"
-#include "emf/format/metafile.h"
+#include "printer/export_filters.h"
 #include "printer/preview_interface.h"
 #include "tests/printer/printer_test_support.h"
 

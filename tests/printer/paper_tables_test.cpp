@@ -77,9 +77,7 @@ class PaperCodeLookup : public testing::TestWithParam<CodeCase> {};
 TEST_P(PaperCodeLookup, FirstEqualEntryFromDefaultUpward) {
     const auto size = PaperSizeForCode(GetParam().code);
     ASSERT_EQ(size.has_value(), GetParam().expected.has_value());
-    if (size) {
-        EXPECT_EQ(static_cast<int>(*size), *GetParam().expected);
-    }
+    EXPECT_EQ(size ? std::optional<int>(static_cast<int>(*size)) : std::nullopt, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, PaperCodeLookup,
@@ -92,9 +90,7 @@ class BinCodeLookup : public testing::TestWithParam<CodeCase> {};
 TEST_P(BinCodeLookup, FirstEqualEntryFromFirstUpward) {
     const auto bin = BinForCode(GetParam().code);
     ASSERT_EQ(bin.has_value(), GetParam().expected.has_value());
-    if (bin) {
-        EXPECT_EQ(static_cast<int>(*bin), *GetParam().expected);
-    }
+    EXPECT_EQ(bin ? std::optional<int>(static_cast<int>(*bin)) : std::nullopt, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, BinCodeLookup,

@@ -33,9 +33,8 @@ protected:
 
     void Load(int pages) {
         std::vector<TMetafile> document;
-        for (int i = 1; i <= pages; ++i) {
+        for (int i = 1; i <= pages; ++i)
             document.push_back(DrawnPage(210, 297, SquareOf(i)));
-        }
         WriteReport(file, document);
         printer = std::make_unique<TQRPrinter>();
         printer->LoadReportFile(file);

@@ -1,7 +1,7 @@
 #include "tests/printer/printer_test_support.h"
 
-#include "platform/device/application_printer.h"
 #include "emf/recorder/metafile_canvas.h"
+#include "platform/device/application_printer.h"
 #include "storage/page_list.h"
 #include "storage/page_stream.h"
 
@@ -85,31 +85,26 @@ TMetafile DrawnPage(double widthMm, double heightMm, const QRectF& blackMm, cons
 void WriteReport(const QString& fileName, const std::vector<TMetafile>& pages) {
     TQRPageList list;
     list.SetPageStream(TQRStream::CreateInMemory(TQRStream::DefaultSpillLimit));
-    for (const TMetafile& page : pages) {
+    for (const TMetafile& page : pages)
         list.AppendPage(page);
-    }
     list.CommitHeader();
     list.WriteReportFile(QFile::encodeName(fileName).toStdString());
 }
 
 std::vector<WPARAM> MessageLog::Params(unsigned msg) const {
     std::vector<WPARAM> params;
-    for (const LoggedMessage& message : messages) {
-        if (message.msg == msg) {
+    for (const LoggedMessage& message : messages)
+        if (message.msg == msg)
             params.push_back(message.wParam);
-        }
-    }
     return params;
 }
 
 bool MessageLog::event(QEvent* event) {
-    if (event->type() != TMessageEvent::EventType()) {
+    if (event->type() != TMessageEvent::EventType())
         return QObject::event(event);
-    }
     const auto* message = static_cast<TMessageEvent*>(event);
     messages.push_back({message->Msg, message->WParam, message->LParam});
-    if (onMessage) {
+    if (onMessage)
         onMessage(messages.back());
-    }
     return true;
 }

@@ -1,8 +1,8 @@
 #include "preview/progress_form.h"
 
 #include "platform/app_services.h"
-#include "tests/printer/printer_test_support.h"
 #include "printer/report_printer.h"
+#include "tests/printer/printer_test_support.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,10 +1,10 @@
 #include "printer/report_printer.h"
 
+#include "emf/format/metafile.h"
 #include "platform/app_services.h"
 #include "platform/exceptions.h"
-#include "emf/format/metafile.h"
-#include "storage/page_list.h"
 #include "printer/preview_interface.h"
+#include "storage/page_list.h"
 #include "tests/printer/printer_test_support.h"
 
 #include <QPainter>
@@ -60,9 +60,8 @@ TEST_F(ReportPrinter, ProducingPagesPostsOnePagesMessagePerPage) {
     printer->StartDocument();
     ProcessPendingMessages();
     EXPECT_TRUE(client.messages.empty());
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
         printer->NewPage();
-    }
     EXPECT_EQ(printer->TotalPages(), 3);
     EXPECT_EQ(printer->CurrentPage(), 3);
     printer->FinishDocument();
@@ -174,9 +173,8 @@ TEST_F(ReportPrinter, ResetWhileBusyCancelsAndDropsTheOpenPage) {
 
 TEST_F(ReportPrinter, AbandonedDocumentSavesEveryPage) {
     printer->StartDocument();
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
         printer->NewPage();
-    }
     printer->AbandonDocument();
     EXPECT_EQ(printer->State(), PrinterState::Complete);
     QTemporaryDir dir;

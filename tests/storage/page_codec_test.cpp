@@ -1,6 +1,6 @@
 #include "platform/exceptions.h"
-#include "storage/page_codec.h"
 #include "platform/stream.h"
+#include "storage/page_codec.h"
 
 #include <gtest/gtest.h>
 

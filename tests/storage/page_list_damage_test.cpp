@@ -1,7 +1,7 @@
 #include "emf/format/byte_reader.h"
-#include "tests/support/emf_builder.h"
 #include "emf/format/metafile.h"
 #include "storage/page_list.h"
+#include "tests/support/emf_builder.h"
 #include "tests/support/qrp_builder.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "emf/format/byte_reader.h"
-#include "tests/support/emf_builder.h"
-#include "platform/exceptions.h"
 #include "emf/format/metafile.h"
+#include "platform/exceptions.h"
 #include "storage/ole_date.h"
 #include "storage/page_list.h"
 #include "storage/page_stream.h"
+#include "tests/support/emf_builder.h"
 #include "tests/support/qrp_builder.h"
 
 #include <gtest/gtest.h>

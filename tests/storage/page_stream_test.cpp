@@ -1,8 +1,8 @@
 #include "platform/exceptions.h"
 #include "platform/file_stream.h"
+#include "platform/temp_file.h"
 #include "storage/page_stream.h"
 #include "tests/support/qrp_builder.h"
-#include "platform/temp_file.h"
 
 #include <gtest/gtest.h>
 

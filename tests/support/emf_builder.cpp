@@ -35,7 +35,7 @@ std::vector<uint8_t> BuildEmf(const EmfRecipe& recipe) {
     Put32(out, 0x10000);        // version
     Put32(out, 0);              // total bytes, filled in below
     Put32(out, 0);              // record count, filled in below
-    Put32(out, recipe.handles);   // handles, reserved
+    Put32(out, recipe.handles); // handles, reserved
     for (int i = 0; i < 3; ++i) // description, palette
         Put32(out, 0);
     Put32(out, uint32_t(recipe.devicePixels.cx));

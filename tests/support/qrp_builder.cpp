@@ -1,9 +1,9 @@
 #include "tests/support/qrp_builder.h"
 
 #include "emf/format/byte_reader.h"
-#include "storage/page_codec.h"
 #include "platform/stream.h"
 #include "platform/temp_file.h"
+#include "storage/page_codec.h"
 
 #include <cstdlib>
 #include <cstring>

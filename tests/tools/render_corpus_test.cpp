@@ -48,9 +48,7 @@ TEST(RenderCorpus, EveryValidEmfGivesAPngWithInk) {
     for (const std::string& base : bases) {
         QImage image(QString::fromStdString(tmp.File("pngs/" + base + "-1.png")));
         EXPECT_FALSE(image.isNull()) << base;
-        if (!NothingToDraw.count(base)) {
-            EXPECT_GT(InkPixels(image), 0) << base;
-        }
+        EXPECT_TRUE(NothingToDraw.count(base) || InkPixels(image) > 0) << base;
     }
 }
 

@@ -1,8 +1,8 @@
 #include "emf/format/byte_reader.h"
-#include "tests/support/emf_builder.h"
-#include "platform/exceptions.h"
 #include "emf/format/metafile.h"
+#include "platform/exceptions.h"
 #include "platform/stream.h"
+#include "tests/support/emf_builder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // off; every malformed one gives an error or a partial picture, and neither
 // crashes. With QRV_PLAYER_PNG_DIR set, the renderings are written there as
 // PNG files for looking at.
-#include "emf/player/emf_player.h"
-#include "tests/emf/player/emf_writer.h"
-#include "platform/exceptions.h"
 #include "emf/format/metafile.h"
+#include "emf/player/emf_player.h"
+#include "platform/exceptions.h"
+#include "tests/emf/player/emf_writer.h"
 
 #include <QPainter>
 
@@ -81,9 +81,7 @@ TEST_P(ValidCorpus, PlaysIntoAPicture) {
     MaybeWritePng(image, GetParam());
     EXPECT_FALSE(report.stoppedEarly);
     EXPECT_GT(report.recordsPlayed, 1u);
-    if (!DrawsNothingInEmf(GetParam())) {
-        EXPECT_GT(playertest::InkPixels(image), 0);
-    }
+    EXPECT_TRUE(DrawsNothingInEmf(GetParam()) || playertest::InkPixels(image) > 0);
     for (const auto& problem : report.problems)
         EXPECT_NE(problem.kind, ErrorKind::Malformed) << problem.what << " at " << problem.offset;
 }

@@ -1,5 +1,5 @@
-#include "tests/emf/recorder/emf_test_reader.h"
 #include "emf/recorder/gdi_object_selector.h"
+#include "tests/emf/recorder/emf_test_reader.h"
 #include "tests/emf/recorder/recorder_test_support.h"
 
 #include <gtest/gtest.h>
@@ -203,9 +203,7 @@ TEST(ObjectTable, ReplacedObjectsAreDeletedAndTheirSlotsReused) {
     for (const RecordView& record : records) {
         if (record.type == T::SelectObject)
             selected = record.U32(8);
-        if (record.type == T::DeleteObject) {
-            EXPECT_NE(record.U32(8), selected);
-        }
+        EXPECT_FALSE(record.type == T::DeleteObject && record.U32(8) == selected);
     }
 }
 

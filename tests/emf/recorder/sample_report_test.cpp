@@ -1,10 +1,10 @@
 // The sample report: its pages, their texts, and the saved-report file the
 // make-sample-report tool writes.
 #include "emf/format/emf_header.h"
-#include "tests/emf/recorder/emf_test_reader.h"
-#include "storage/page_list.h"
 #include "samples/sample_report.h"
 #include "samples/sample_report_file.h"
+#include "storage/page_list.h"
+#include "tests/emf/recorder/emf_test_reader.h"
 
 #include <QString>
 

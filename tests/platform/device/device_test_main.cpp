@@ -6,9 +6,8 @@
 
 int main(int argc, char** argv) {
     // Test discovery runs the program without the test environment.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
     QGuiApplication app(argc, argv);
     SetScreenPixelsPerInch(96);
     testing::InitGoogleTest(&argc, argv);

@@ -1,7 +1,7 @@
 #include "platform/device/application_printer.h"
 #include "platform/device/cups_printer.h"
-#include "platform/exceptions.h"
 #include "platform/device/recording_printer.h"
+#include "platform/exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -169,9 +169,8 @@ TEST(ApplicationPrinter, TestsReplaceTheSharedObjectAndTheFactory) {
 // The device over the system's printing, when a CUPS queue is there.
 TEST(CupsPrinter, MapsTheQueueOntoTheDeviceMode) {
     TCupsPrinter printer;
-    if (printer.Printers().isEmpty()) {
+    if (printer.Printers().isEmpty())
         GTEST_SKIP() << "no CUPS queue reachable (scripts/cups-start sets one up)";
-    }
     QString device, driver, port;
     DEVMODE* mode = nullptr;
     printer.GetPrinter(device, driver, port, mode);

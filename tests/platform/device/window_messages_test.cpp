@@ -16,9 +16,8 @@ public:
 
 protected:
     bool event(QEvent* event) override {
-        if (event->type() != TMessageEvent::EventType()) {
+        if (event->type() != TMessageEvent::EventType())
             return QObject::event(event);
-        }
         auto* message = static_cast<TMessageEvent*>(event);
         received.emplace_back(message->Msg, message->WParam, message->LParam);
         message->Result = static_cast<LRESULT>(message->WParam) * 2;
