@@ -11,3 +11,7 @@ target_link_libraries(make-text-heavy-report PRIVATE tools_bench_reports)
 qrv_add_benchmark(tools_render_bench ${CMAKE_CURRENT_SOURCE_DIR}/tools/render_bench.cpp LIBS tools_bench_reports)
 target_compile_definitions(tools_render_bench PRIVATE QRPTOOL_PATH="$<TARGET_FILE:qrptool>")
 add_dependencies(tools_render_bench qrptool)
+
+# The damaged report of the one-walk benchmark (see the program's comment).
+add_executable(make-damaged-report ${CMAKE_CURRENT_SOURCE_DIR}/tools/make_damaged_report.cpp)
+target_link_libraries(make-damaged-report PRIVATE qrv_test_support)

@@ -82,6 +82,8 @@ public:
     void WriteReportFile(const std::string& fileName);
 
 private:
+    friend class PageWalker; // reads pages in order with one walk (page_walk.h)
+
     int32_t DetectHeaderLength();
     void ParseHeader();
     void StoreHeader();
