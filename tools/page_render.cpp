@@ -34,6 +34,17 @@ QSize PixelSize(const TMetafile& page, double dpi) {
     return {int(width), int(height)};
 }
 
+} // namespace
+
+int LargestImageDpi(const TMetafile& page) {
+    QSizeF inches = PageSizeMm(page) / 25.4;
+    double bySide = MaxImageSide / std::max(inches.width(), inches.height());
+    double byPixels = std::sqrt(MaxImagePixels / (inches.width() * inches.height()));
+    return int(std::floor(std::min(bySide, byPixels)));
+}
+
+namespace {
+
 QPageLayout LayoutFor(const TMetafile& page) {
     QSizeF mm = PageSizeMm(page);
     QPageSize size(mm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);

@@ -37,6 +37,8 @@ private:
 // device. Raises EQRError ("page has no size") when none will do.
 QSizeF PageSizeMm(const TMetafile& page);
 
+// The highest resolution at which the page still fits an image.
+int LargestImageDpi(const TMetafile& page);
 // The page at dpi, on white. Raises EQRError when the image would be too large.
 QImage RenderPageImage(const TMetafile& page, double dpi);
 QByteArray EncodePng(const QImage& image);
