@@ -34,7 +34,8 @@ void PrintUsage(std::ostream& out) {
         << "(--page N, default 1; --dpi D, default 96, for PNG), .pdf every page (or --page N).\n"
         << "With several files, or -o naming a folder (existing, or ending in '/'), each\n"
         << "report becomes DIR/BASE.pdf, or DIR/BASE-N.png per page with --format png;\n"
-        << "-j N sets the number of worker threads (default: one per core).\n"
+        << "-j N sets the number of worker threads (default: one per core). -o - writes\n"
+        << "the one PNG, SVG or PDF (--format, default pdf) to standard output.\n"
         << "find exits with 1 when no word is found anywhere; salvage with 1 when a page\n"
         << "was lost (OUT still holds every page that could be read).\n";
 }

@@ -22,7 +22,9 @@ using qrvtest::TempFolder;
 using qrvtest::WriteFile;
 
 // good.qrp: 3 pages (A4, A4 landscape, A4); many.qrp: 70 pages (three PDF
-// parts); damaged.qrp: page 2 unreachable; page1.emf: page 1 of good.qrp.
+// parts); damaged.qrp: page 2 unreachable; page1.emf: page 1 of good.qrp;
+// offpage.emf: "Page 1" and 5,000 strings off the page; dense.emf: 200,000
+// characters of tiny type on the page.
 class Render : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -39,6 +41,8 @@ protected:
         std::memcpy(bytes.data() + link, "\x07\0\0\0", 4); // page 2's forward link points backwards
         WriteFile(File("damaged.qrp"), bytes);
         WriteFile(File("page1.emf"), BoxPage(1));
+        WriteFile(File("offpage.emf"), OffPageTextPage(5000));
+        WriteFile(File("dense.emf"), DenseTextPage(2000));
         std::filesystem::create_directories(File("blocked/good-2.png")); // a folder where a PNG goes
         std::filesystem::create_directory(File("sub"));
         WriteFile(File("sub/good.qrp"), ReportOf({BoxPage(1)}));
@@ -106,6 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "qrptool: nothing.qrp: Cannot open file nothing.qrp\n"},
         ErrorCase{"unwritableOutput", "render good.qrp -o no/such/folder/out.png", 1,
                   "qrptool: no/such/folder/out.png: "},
+        // An SVG page has a budget, as a PNG has its pixels: past it, a clear
+        // failure rather than gigabytes of glyph outlines (or an abort).
+        ErrorCase{"svgPastItsBudget", "render dense.emf -o dense.svg", 1,
+                  "qrptool: dense.emf: page 1: the page draws more than an SVG file may hold"},
         ErrorCase{"optionGivenTwice", "render good.qrp -o a.png -o b.png", 2, "qrptool: -o is given twice\n"},
         // A4 at 2400 dpi is over 500 million pixels: known before anything is drawn.
         ErrorCase{"dpiTooHighForThePage", "render good.qrp -o out.png --dpi 2400", 2,
@@ -192,6 +200,17 @@ INSTANTIATE_TEST_SUITE_P(Tool, RenderToStdout,
                          ::testing::Values(StdoutCase{"png", "\x89PNG\r\n"}, StdoutCase{"svg", "<?xml"},
                                            StdoutCase{"pdf", "%PDF-"}),
                          [](const auto& info) { return std::string(info.param.format); });
+
+// Strings that lie wholly outside the page are not written: the SVG is
+// about as large as that of the page without them.
+TEST_F(Render, SvgLeavesOutWhatCannotBeSeen) {
+    ASSERT_EQ(Run("render offpage.emf -o offpage.svg").status, 0);
+    ASSERT_EQ(Run("render page1.emf -o page1.svg").status, 0);
+    auto withStrings = ReadFile(File("offpage.svg")).size(), without = ReadFile(File("page1.svg")).size();
+    EXPECT_LT(withStrings, without * 2) << withStrings << " bytes against " << without;
+    QSvgRenderer svg(QString::fromStdString(File("offpage.svg")));
+    EXPECT_TRUE(svg.isValid());
+}
 
 TEST_F(Render, PdfHasEveryPageAtItsSizeWithItsText) {
     if (!HaveProgram("pdfinfo") || !HaveProgram("pdftotext"))
