@@ -1,6 +1,7 @@
 # qrptool benchmarks: rendering a text-heavy report to PDF on one and on more
 # workers; render-vs-inkscape.sh compares the tool with inkscape on the same
-# pages and uses make-text-heavy-report.
+# pages and uses make-text-heavy-report; svg-bounds.sh measures one page of a
+# 1,000,000-character string rendered to SVG (time and peak memory).
 add_library(tools_bench_reports STATIC ${CMAKE_CURRENT_SOURCE_DIR}/tools/text_heavy_report.cpp)
 target_link_libraries(tools_bench_reports PUBLIC storage emf_recorder Qt6::Gui)
 set_target_properties(tools_bench_reports PROPERTIES AUTOMOC OFF)
