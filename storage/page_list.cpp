@@ -7,6 +7,7 @@
 #include "storage/ole_date.h"
 #include "storage/page_codec.h"
 #include "storage/page_stream.h"
+#include "storage/read_ahead.h"
 #include "storage/stream_window.h"
 
 #include <array>
@@ -24,7 +25,9 @@ constexpr uint8_t SignatureTail[4] = {'E', 'M', 'F', 0};
 } // namespace
 
 TQRPageList::TQRPageList() = default;
-TQRPageList::~TQRPageList() = default;
+TQRPageList::~TQRPageList() {
+    StopIndexing();
+}
 
 TQRStream& TQRPageList::Stream() const {
     if (!m_pageStream)
@@ -33,6 +36,8 @@ TQRStream& TQRPageList::Stream() const {
 }
 
 void TQRPageList::SetPageStream(std::unique_ptr<TQRStream> stream) {
+    StopIndexing();
+    m_index.Reset(0);
     m_pageStream = std::move(stream);
     m_header = ReportFileHeader{};
     if (!m_pageStream || m_pageStream->Size() == 0)
@@ -47,7 +52,15 @@ void TQRPageList::SetPageStream(std::unique_ptr<TQRStream> stream) {
 }
 
 std::unique_ptr<TQRStream> TQRPageList::TakePageStream() {
+    StopIndexing();
+    m_index.Reset(0);
     return std::move(m_pageStream);
+}
+
+void TQRPageList::ResetPages() {
+    StopIndexing();
+    m_index.Reset(0);
+    m_storedPages = 0;
 }
 
 void TQRPageList::AppendPage(const TMetafile& metafile) {
@@ -63,6 +76,7 @@ void TQRPageList::AppendPage(const TMetafile& metafile) {
         OpenRecord();
         WritePageData(metafile);
         CloseRecord();
+        m_index.Note(m_storedPages, m_recordStart);
     } catch (...) {
         // Drop the incomplete record so that the list stays as it was.
         --m_storedPages;
@@ -109,10 +123,12 @@ std::unique_ptr<TMetafile> TQRPageList::FetchPage(int32_t pageNumber) {
 std::unique_ptr<TMetafile> TQRPageList::ReadPageRecord(int32_t pageNumber, int32_t streamSize) {
     TQRStream& stream = Stream();
     int32_t start = stream.Position();
-    RecordHead head = ReadRecordHead(start, streamSize, pageNumber);
+    TReadAhead reader(stream, 0);
+    RecordHead head = ReadRecordHead(reader, start, streamSize, pageNumber);
     if (head.number != pageNumber || head.end < start + RecordFieldsSize || head.end > streamSize)
         throw EPageDamaged(pageNumber);
     int32_t dataEnd = head.end - 4;
+    stream.Seek(start + 8, soFromBeginning);
     std::unique_ptr<TMetafile> page;
     if (m_compressPages) {
         page = DecodePageData(pageNumber, dataEnd);
@@ -123,6 +139,7 @@ std::unique_ptr<TMetafile> TQRPageList::ReadPageRecord(int32_t pageNumber, int32
     }
     if (stream.Position() != dataEnd || stream.ReadInt32() != start)
         throw EPageDamaged(pageNumber);
+    m_index.Note(pageNumber, start);
     return page;
 }
 
@@ -195,9 +212,12 @@ void TQRPageList::ParseHeader() {
 }
 
 void TQRPageList::ReadReportFile(const std::string& fileName) {
+    StopIndexing();
+    m_index.Reset(0);
     m_pageStream.reset();
     m_pageStream = TQRStream::OpenOnFile(fileName);
     ParseHeader();
+    StartIndexing();
 }
 
 void TQRPageList::WriteReportFile(const std::string& fileName) {

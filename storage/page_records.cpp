@@ -4,8 +4,11 @@
 #include "storage/page_records.h"
 #include "storage/page_list.h"
 #include "storage/page_stream.h"
+#include "storage/read_ahead.h"
 
 #include "emf/format/byte_reader.h"
+
+#include <cstdlib>
 
 void TQRPageList::SeekFirstRecord() {
     Stream().Seek(m_header.Length, soFromBeginning);
@@ -20,7 +23,9 @@ void TQRPageList::SeekLastRecord() {
 
 // Leaves the position at the start of the record of pageNumber (1 to
 // StoredPages); the first and last pages are reached directly, others by
-// walking from the current record, so reading pages in order never walks.
+// walking from the current record, or from the record the index knows
+// nearest to the page when that is nearer, so reading pages in order never
+// walks and a page the index holds is reached at once.
 void TQRPageList::SeekPageRecord(int32_t pageNumber, int32_t streamSize) {
     if (pageNumber == 1) {
         SeekFirstRecord();
@@ -34,30 +39,36 @@ void TQRPageList::SeekPageRecord(int32_t pageNumber, int32_t streamSize) {
     }
     if (Stream().Position() >= streamSize)
         SeekLastRecord();
-    WalkTo(pageNumber, streamSize);
+    TReadAhead reader(Stream());
+    int32_t start = Stream().Position();
+    RecordHead head = ReadRecordHead(reader, start, streamSize, pageNumber);
+    auto distance = [pageNumber](int32_t page) { return std::abs(int64_t(pageNumber) - page); };
+    if (auto known = m_index.Nearest(pageNumber); known && distance(known->page) < distance(head.number)) {
+        start = known->start;
+        head = ReadRecordHead(reader, start, streamSize, pageNumber);
+    }
+    WalkTo(reader, pageNumber, start, head, streamSize);
 }
 
-// Checks that a whole record fits at start and reads its head in one go (for
-// the first record, previousStart holds header bytes). The position is then
-// past the forward link.
-TQRPageList::RecordHead TQRPageList::ReadRecordHead(int32_t start, int32_t streamSize, int32_t pageNumber) {
+// Checks that a whole record fits at start and reads its head (for the first
+// record, previousStart holds header bytes). The position is not moved.
+TQRPageList::RecordHead TQRPageList::ReadRecordHead(TReadAhead& reader, int32_t start, int32_t streamSize,
+                                                    int32_t pageNumber) {
     if (start < m_header.Length || start > streamSize - RecordFieldsSize)
         throw EPageDamaged(pageNumber);
-    TQRStream& stream = Stream();
-    stream.Seek(start - 4, soFromBeginning);
     uint8_t bytes[12];
-    stream.ReadBuffer(bytes, 12);
+    reader.ReadAt(start - 4, bytes, 12);
     return {ReadI32At(bytes, 4), ReadI32At(bytes, 8), ReadI32At(bytes, 0)};
 }
 
-// Walks the links from the record at the position to the record of
-// pageNumber. Every step must land inside the stream on the record numbered
-// one nearer, having moved by at least a whole record in the walk direction;
-// so a walk never loops, never leaves the stream, and takes no more steps
-// than records fit in the stream.
-void TQRPageList::WalkTo(int32_t pageNumber, int32_t streamSize) {
-    int32_t start = Stream().Position();
-    RecordHead head = ReadRecordHead(start, streamSize, pageNumber);
+// Walks the links from the record at start, whose head is given, to the
+// record of pageNumber, and leaves the position there. Every step must land
+// inside the stream on the record numbered one nearer, having moved by at
+// least a whole record in the walk direction; so a walk never loops, never
+// leaves the stream, and takes no more steps than records fit in the stream.
+// Each record a step reaches is noted in the index.
+void TQRPageList::WalkTo(TReadAhead& reader, int32_t pageNumber, int32_t start, RecordHead head,
+                         int32_t streamSize) {
     int32_t maxSteps = (streamSize - m_header.Length) / RecordFieldsSize;
     for (int32_t step = 0; head.number != pageNumber; ++step) {
         bool forward = pageNumber > head.number;
@@ -66,9 +77,10 @@ void TQRPageList::WalkTo(int32_t pageNumber, int32_t streamSize) {
                                 : start > m_header.Length && next <= start - RecordFieldsSize;
         if (step >= maxSteps || !advances)
             throw EPageDamaged(pageNumber);
-        RecordHead nextHead = ReadRecordHead(next, streamSize, pageNumber);
+        RecordHead nextHead = ReadRecordHead(reader, next, streamSize, pageNumber);
         if (nextHead.number != (forward ? head.number + 1 : head.number - 1))
             throw EPageDamaged(pageNumber);
+        m_index.Note(nextHead.number, next);
         start = next;
         head = nextHead;
     }
