@@ -4,31 +4,40 @@
 #include <optional>
 #include <vector>
 
-// Where page records start, as far as the page list has learnt them by
-// following record links: a start is noted only for a record a link walk
-// reached and found numbered as expected, so the index never offers a page
-// the walk could not reach; it only shortens the way to it.
+// What the page list has learnt of a report's records while walking their
+// links: where the record of each page starts, and which neighbouring
+// records link to each other both ways (the forward link of page k's record
+// is the start of page k + 1's, whose back link is the start of page k's).
+// A walk that stands on a known record crosses such linked steps in memory;
+// it reads exactly what a walk through the file would, so it ends on the same
+// record, or fails on the same page, only sooner.
 //
-// One 32-bit offset per page. A report of more pages than MaxSlots keeps
-// every stride-th page only (the pages between are a short walk from the one
-// before), so the index never takes more than MaxSlots * 4 bytes whatever a
-// header claims. Not locked: the page list guards it with its own lock.
+// Facts are noted only as walks read them, so the index never grows past the
+// records a walk has passed, and never past MaxPages pages (about 10 MB)
+// whatever a header claims. Not locked: the page list guards it with its own
+// lock.
 class TPageIndex {
 public:
-    static constexpr int32_t MaxSlots = 1 << 20;
+    static constexpr int32_t MaxPages = 1 << 21;
 
-    struct Known {
-        int32_t page;
-        int32_t start;
-    };
-
-    // Forgets every start; at most `pages` pages are expected.
-    void Reset(int64_t pages);
+    void Reset();
+    // Notes that the record at start is numbered page; a page that already has
+    // another start keeps it.
     void Note(int32_t page, int32_t start);
-    // The known record whose page is nearest to page, if any is known.
-    std::optional<Known> Nearest(int32_t page) const;
+    // The noted start of page's record.
+    std::optional<int32_t> Start(int32_t page) const;
+    // Notes that the records noted for page and page + 1, at start and
+    // nextStart, link to each other both ways; ignored unless those are the
+    // starts noted for them.
+    void Link(int32_t page, int32_t start, int32_t nextStart);
+    // The page nearest to `to` that linked steps alone lead to from `from`.
+    int32_t LinkedRun(int32_t from, int32_t to) const;
 
 private:
-    int32_t m_stride = 1;
-    std::vector<int32_t> m_starts; // by (page - 1) / stride; 0 where unknown
+    bool Linked(int32_t page) const;
+    // Whether the 64 steps from firstPage (the first of a word) are all linked.
+    bool FullWord(int32_t firstPage) const;
+
+    std::vector<int32_t> m_starts; // by page - 1; 0 where unknown
+    std::vector<uint64_t> m_links; // bit page - 1: page and page + 1 are linked
 };

@@ -24,7 +24,6 @@ void TQRPageList::StartIndexing() {
     int32_t size = Stream().Size();
     int64_t plausible =
         std::min<int64_t>(m_storedPages, (int64_t(size) - m_header.Length) / RecordFieldsSize + 1);
-    m_index.Reset(plausible);
     if (plausible < IndexThreadPages)
         return;
     m_stopIndexing = false;

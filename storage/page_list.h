@@ -24,13 +24,14 @@ class TReadAhead;
 // walking the record links from the stream's position (between operations
 // always the start of a record or the end of the stream), with direct jumps
 // to the first and last pages; no page is kept. A walk reads the stream in
-// blocks (TReadAhead), and every record it reaches is noted in an index of
-// record starts (TPageIndex), so that a later walk sets out from the known
-// record nearest to its page when that is nearer than the position. A report
-// read from a file of many pages has its index filled by a thread of the
-// list's own, which walks forward from the first record a batch of records
-// at a time, taking the page lock (when no page operation holds it) and then
-// the stream's lock, and giving the stream back at the position it found.
+// blocks (TReadAhead) and notes what it reads in an index (TPageIndex): where
+// each record starts and which neighbours link to each other both ways. A
+// later walk crosses those known steps in memory, so it ends where a walk
+// through the file would, only sooner. A report read from a file of many
+// pages has its index filled by a thread of the list's own, which walks
+// forward from the first record a batch of records at a time, taking the
+// page lock (when no page operation holds it) and then the stream's lock,
+// and giving the stream back at the position it found.
 //
 // Damaged files: every link followed is checked to lie inside the stream
 // and to advance in the walk direction, and each record reached must carry
@@ -117,8 +118,12 @@ private:
         int32_t end;
         int32_t previousStart;
     };
+    // Raises EPageDamaged unless a whole record fits at start.
+    void CheckRecordFits(int32_t start, int32_t streamSize, int32_t pageNumber) const;
     RecordHead ReadRecordHead(TReadAhead& reader, int32_t start, int32_t streamSize, int32_t pageNumber);
     void WalkTo(TReadAhead& reader, int32_t pageNumber, int32_t start, RecordHead head, int32_t streamSize);
+    void NoteStep(int32_t page, int32_t start, const RecordHead& head, int32_t nextPage, int32_t next,
+                  const RecordHead& nextHead);
     void StartIndexing();
     void StopIndexing();
     void IndexRecords();

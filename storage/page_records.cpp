@@ -23,9 +23,7 @@ void TQRPageList::SeekLastRecord() {
 
 // Leaves the position at the start of the record of pageNumber (1 to
 // StoredPages); the first and last pages are reached directly, others by
-// walking from the current record, or from the record the index knows
-// nearest to the page when that is nearer, so reading pages in order never
-// walks and a page the index holds is reached at once.
+// walking from the current record, so reading pages in order never walks.
 void TQRPageList::SeekPageRecord(int32_t pageNumber, int32_t streamSize) {
     if (pageNumber == 1) {
         SeekFirstRecord();
@@ -41,21 +39,19 @@ void TQRPageList::SeekPageRecord(int32_t pageNumber, int32_t streamSize) {
         SeekLastRecord();
     TReadAhead reader(Stream());
     int32_t start = Stream().Position();
-    RecordHead head = ReadRecordHead(reader, start, streamSize, pageNumber);
-    auto distance = [pageNumber](int32_t page) { return std::abs(int64_t(pageNumber) - page); };
-    if (auto known = m_index.Nearest(pageNumber); known && distance(known->page) < distance(head.number)) {
-        start = known->start;
-        head = ReadRecordHead(reader, start, streamSize, pageNumber);
-    }
-    WalkTo(reader, pageNumber, start, head, streamSize);
+    WalkTo(reader, pageNumber, start, ReadRecordHead(reader, start, streamSize, pageNumber), streamSize);
+}
+
+void TQRPageList::CheckRecordFits(int32_t start, int32_t streamSize, int32_t pageNumber) const {
+    if (start < m_header.Length || start > streamSize - RecordFieldsSize)
+        throw EPageDamaged(pageNumber);
 }
 
 // Checks that a whole record fits at start and reads its head (for the first
 // record, previousStart holds header bytes). The position is not moved.
 TQRPageList::RecordHead TQRPageList::ReadRecordHead(TReadAhead& reader, int32_t start, int32_t streamSize,
                                                     int32_t pageNumber) {
-    if (start < m_header.Length || start > streamSize - RecordFieldsSize)
-        throw EPageDamaged(pageNumber);
+    CheckRecordFits(start, streamSize, pageNumber);
     uint8_t bytes[12];
     reader.ReadAt(start - 4, bytes, 12);
     return {ReadI32At(bytes, 4), ReadI32At(bytes, 8), ReadI32At(bytes, 0)};
@@ -66,11 +62,20 @@ TQRPageList::RecordHead TQRPageList::ReadRecordHead(TReadAhead& reader, int32_t 
 // inside the stream on the record numbered one nearer, having moved by at
 // least a whole record in the walk direction; so a walk never loops, never
 // leaves the stream, and takes no more steps than records fit in the stream.
-// Each record a step reaches is noted in the index.
+// Standing on a record the index knows, the walk crosses the steps the index
+// knows to be linked without reading them.
 void TQRPageList::WalkTo(TReadAhead& reader, int32_t pageNumber, int32_t start, RecordHead head,
                          int32_t streamSize) {
     int32_t maxSteps = (streamSize - m_header.Length) / RecordFieldsSize;
     for (int32_t step = 0; head.number != pageNumber; ++step) {
+        if (m_index.Start(head.number) == start) {
+            int32_t known = m_index.LinkedRun(head.number, pageNumber);
+            if (known != head.number) {
+                start = *m_index.Start(known);
+                head = ReadRecordHead(reader, start, streamSize, pageNumber);
+                continue;
+            }
+        }
         bool forward = pageNumber > head.number;
         int32_t next = forward ? head.end : head.previousStart;
         bool advances = forward ? next >= start + RecordFieldsSize
@@ -80,11 +85,24 @@ void TQRPageList::WalkTo(TReadAhead& reader, int32_t pageNumber, int32_t start, 
         RecordHead nextHead = ReadRecordHead(reader, next, streamSize, pageNumber);
         if (nextHead.number != (forward ? head.number + 1 : head.number - 1))
             throw EPageDamaged(pageNumber);
-        m_index.Note(nextHead.number, next);
+        NoteStep(head.number, start, head, nextHead.number, next, nextHead);
         start = next;
         head = nextHead;
     }
     Stream().Seek(start, soFromBeginning);
+}
+
+// Notes both records of a step and, when each links to the other, the link.
+void TQRPageList::NoteStep(int32_t page, int32_t start, const RecordHead& head, int32_t nextPage,
+                           int32_t next, const RecordHead& nextHead) {
+    m_index.Note(page, start);
+    m_index.Note(nextPage, next);
+    bool forward = nextPage > page;
+    int32_t lower = forward ? start : next, upper = forward ? next : start;
+    const RecordHead& lowerHead = forward ? head : nextHead;
+    const RecordHead& upperHead = forward ? nextHead : head;
+    if (lowerHead.end == upper && upperHead.previousStart == lower)
+        m_index.Link(std::min(page, nextPage), lower, upper);
 }
 
 // Starts the record of page StoredPages at the end of the stream, with a
