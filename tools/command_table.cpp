@@ -19,6 +19,10 @@ const ToolCommand Commands[] = {
     {"find", "FILE WORD...", "\"PAGE: LINE\" for each line holding a word (any case, any accents)", 2, -1,
      RunFind},
     {"salvage", "IN OUT", "writes every page that can still be read from a damaged report", 2, 2, RunSalvage},
+    {"index", "PATH...", "indexes the reports under folders for search (see below)", 0, -1, RunIndex,
+     "--db -j --stats"},
+    {"search", "QUERY...", "\"FILE:PAGE: snippet\" for indexed pages that match, best first", 1, -1,
+     RunSearch, "--db --limit --json"},
 };
 
 } // namespace
