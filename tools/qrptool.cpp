@@ -17,8 +17,10 @@ namespace {
 
 // Options that take a value, given as "-o VALUE", "--page VALUE" or
 // "--page=VALUE"; each command lists those it takes.
-constexpr std::string_view ValueOptions[] = {"-o", "--page",    "--dpi",   "--format",
-                                             "-j", "--printer", "--pages", "--copies"};
+constexpr std::string_view ValueOptions[] = {"-o",        "--page",  "--dpi",    "--format", "-j",
+                                             "--printer", "--pages", "--copies", "--db",     "--limit"};
+// Options that stand alone; a command that takes one finds it with an empty value.
+constexpr std::string_view FlagOptions[] = {"--stats", "--json"};
 
 void PrintUsage(std::ostream& out) {
     out << "usage: qrptool [--compressed=auto|yes|no] COMMAND ARGUMENTS...\n\n"
@@ -38,7 +40,14 @@ void PrintUsage(std::ostream& out) {
         << "-j N sets the number of worker threads (default: one per core). -o - writes\n"
         << "the one PNG, SVG or PDF (--format, default pdf) to standard output.\n"
         << "find exits with 1 when no word is found anywhere; salvage with 1 when a page\n"
-        << "was lost (OUT still holds every page that could be read).\n";
+        << "was lost (OUT still holds every page that could be read).\n\n"
+        << "index walks folders (links followed) and indexes every report in them, whatever\n"
+        << "its name, skipping those unchanged since the last run; -j N sets the workers;\n"
+        << "index --stats describes the index. --db FILE or --db postgresql://... names\n"
+        << "the index (default $XDG_DATA_HOME/corvanta/index.sqlite). search takes words,\n"
+        << "\"phrases\", prefixes (statem*), AND, OR, NOT and parentheses; --limit N hits\n"
+        << "(default 20), --json for one JSON object per hit; it exits with 1 when nothing\n"
+        << "is found and with 2 on a malformed query.\n";
 }
 
 bool IsValueOption(std::string_view name) {
@@ -122,6 +131,8 @@ int main(int argc, char** argv) {
         if (TakeValueOption(argc, argv, i, tool, optionError)) {
             if (!optionError.empty())
                 return UsageError(optionError);
+        } else if (std::find(std::begin(FlagOptions), std::end(FlagOptions), arg) != std::end(FlagOptions)) {
+            tool.options[std::string(arg)] = "";
         } else if (arg.starts_with("--compressed=")) {
             auto value = ParseCompressed(arg.substr(arg.find('=') + 1));
             if (!value)

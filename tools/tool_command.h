@@ -60,3 +60,5 @@ int RunFind(const ToolArgs&);
 int RunSalvage(const ToolArgs&);
 int RunPrint(const ToolArgs&);
 int RunPrinters(const ToolArgs&);
+int RunIndex(const ToolArgs&);
+int RunSearch(const ToolArgs&);
