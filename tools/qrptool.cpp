@@ -16,7 +16,8 @@ namespace {
 
 // Options that take a value, given as "-o VALUE", "--page VALUE" or
 // "--page=VALUE"; each command lists those it takes.
-constexpr std::string_view ValueOptions[] = {"-o", "--page", "--dpi", "--format", "-j"};
+constexpr std::string_view ValueOptions[] = {"-o", "--page",    "--dpi",   "--format",
+                                             "-j", "--printer", "--pages", "--copies"};
 
 void PrintUsage(std::ostream& out) {
     out << "usage: qrptool [--compressed=auto|yes|no] COMMAND ARGUMENTS...\n\n"

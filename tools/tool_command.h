@@ -55,3 +55,5 @@ int RunRender(const ToolArgs&);
 int RunText(const ToolArgs&);
 int RunFind(const ToolArgs&);
 int RunSalvage(const ToolArgs&);
+int RunPrint(const ToolArgs&);
+int RunPrinters(const ToolArgs&);
