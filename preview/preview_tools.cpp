@@ -3,6 +3,7 @@
 #include "platform/app_services.h"
 #include "preview/go_to_page_dialog.h"
 #include "preview/page_navigator.h"
+#include "preview/page_text_tools.h"
 #include "preview/preview_control.h"
 #include "preview/standard_preview.h"
 
@@ -11,28 +12,37 @@
 #include <QToolButton>
 
 TPreviewTools::TPreviewTools(TQRStandardPreview* window)
-    : QObject(window), m_window(window), m_navigator(new TPageNavigator(window->QRPreview)) {
+    : QObject(window), m_window(window), m_navigator(new TPageNavigator(window->QRPreview)),
+      m_textTools(new TPageTextTools(window)) {
     connect(m_navigator, &TPageNavigator::Zoomed, this, &TPreviewTools::ReleaseZoomButtons);
     connect(m_navigator, &TPageNavigator::PageTurned, window, &TQRStandardPreview::RefreshStatus);
     AddAction(QStringLiteral("ZoomInAction"),
-              {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+              {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}, this,
               &TPreviewTools::ZoomIn);
-    AddAction(QStringLiteral("ZoomOutAction"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+    AddAction(QStringLiteral("ZoomOutAction"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, this,
               &TPreviewTools::ZoomOut);
-    AddAction(QStringLiteral("RealSizeAction"), {QKeySequence(Qt::CTRL | Qt::Key_0)},
+    AddAction(QStringLiteral("RealSizeAction"), {QKeySequence(Qt::CTRL | Qt::Key_0)}, this,
               &TPreviewTools::ZoomToRealSize);
-    AddAction(QStringLiteral("GoToPageAction"), {QKeySequence(Qt::CTRL | Qt::Key_G)},
+    AddAction(QStringLiteral("GoToPageAction"), {QKeySequence(Qt::CTRL | Qt::Key_G)}, this,
               &TPreviewTools::GoToPage);
+    AddAction(QStringLiteral("FindAction"), {QKeySequence(Qt::CTRL | Qt::Key_F)}, m_textTools,
+              &TPageTextTools::OpenFindBar);
+    AddAction(QStringLiteral("FindNextAction"), {QKeySequence(Qt::Key_F3)}, m_textTools,
+              &TPageTextTools::FindNext);
+    AddAction(QStringLiteral("FindPreviousAction"), {QKeySequence(Qt::SHIFT | Qt::Key_F3)}, m_textTools,
+              &TPageTextTools::FindPrevious);
+    AddAction(QStringLiteral("CopyAction"), {QKeySequence(Qt::CTRL | Qt::Key_C)}, m_textTools,
+              &TPageTextTools::CopySelection);
 }
 
-QAction* TPreviewTools::AddAction(const QString& name, const QList<QKeySequence>& keys,
-                                  void (TPreviewTools::*run)()) {
+template <typename Target>
+void TPreviewTools::AddAction(const QString& name, const QList<QKeySequence>& keys, Target* target,
+                              void (Target::*run)()) {
     auto* action = new QAction(m_window);
     action->setObjectName(name);
     action->setShortcuts(keys);
-    connect(action, &QAction::triggered, this, [this, run] { RunGuarded([&] { (this->*run)(); }); });
+    connect(action, &QAction::triggered, target, [target, run] { RunGuarded([&] { (target->*run)(); }); });
     m_window->addAction(action);
-    return action;
 }
 
 void TPreviewTools::ZoomIn() {
