@@ -3,6 +3,7 @@
 #include "storage/page_list.h"
 #include "storage/page_records.h"
 #include "storage/page_stream.h"
+#include "storage/read_ahead.h"
 
 #include <algorithm>
 #include <optional>
@@ -33,6 +34,7 @@ public:
             return m_result;
         std::lock_guard guard(m_list.PageLock);
         m_size = m_list.Stream().Size();
+        m_reader.emplace(m_list.Stream());
         int32_t lostFrom = WalkForward();
         if (!m_result.stopped && lostFrom <= m_last)
             WalkBackward(lostFrom);
@@ -69,7 +71,8 @@ private:
 
     std::optional<RecordHead> HeadAt(int32_t start, int32_t n) {
         std::optional<RecordHead> head;
-        m_breakMessage = PageErrorMessage(n, [&] { head = m_list.ReadRecordHead(start, m_size, n); });
+        m_breakMessage =
+            PageErrorMessage(n, [&] { head = m_list.ReadRecordHead(*m_reader, start, m_size, n); });
         return head;
     }
 
@@ -162,6 +165,7 @@ private:
     const int32_t m_first, m_last;
     const PageVisit& m_visit;
     int32_t m_size = 0;
+    std::optional<TReadAhead> m_reader; // the record heads, read a block at a time
     std::string m_breakMessage;
     PageWalkResult m_result;
 };

@@ -107,7 +107,7 @@ QByteArray RenderPageSvg(const TMetafile& page) {
     svg.setViewBox(QRect(QPoint(0, 0), size));
     svg.setResolution(int(SvgDpi));
     PlaybackOptions options;
-    options.textRun = [&svg](const TextRun& run) { svg.ExpectGlyphs(int64_t(run.text.size())); };
+    options.textRun = [&svg](const PlayedText& run) { svg.ExpectGlyphs(int64_t(run.text.size())); };
     QPainter painter(&svg);
     painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
     PlayMetafile(painter, QRectF(QPointF(0, 0), size), page, options);
