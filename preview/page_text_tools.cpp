@@ -17,7 +17,6 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QImage>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
