@@ -20,7 +20,6 @@ public:
     explicit TFindBar(QWidget* parent);
 
     QString Text() const;
-    QLineEdit* Field() const { return m_field; }
     // Shows the bar and puts the focus in its field, the text selected.
     void Open();
     // current: 1-based, or 0 when no hit is chosen.

@@ -17,7 +17,6 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QImage>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -90,11 +89,21 @@ void TPageTextTools::StartSearch(const QString& text) {
     m_search->Start(m_window->QRPreview->ReportPrinter(), words, m_window->QRPreview->PageNumber());
 }
 
+// With the bar closed the old hits are dropped (a search of no words).
 void TPageTextTools::RestartSearch() {
     m_followedPage = nullptr;
     FollowShownPage();
+    StartSearch(m_findBar->isVisible() ? m_findBar->Text() : QString());
+}
+
+// F3 or Shift+F3 with the bar closed opens it and searches its words again
+// (closing the bar stopped the search).
+bool TPageTextTools::ReopenFindBar() {
     if (m_findBar->isVisible())
-        StartSearch(m_findBar->Text());
+        return false;
+    m_findBar->Open();
+    StartSearch(m_findBar->Text());
+    return true;
 }
 
 // New hits keep the current one where it was; the first hit found after a
@@ -114,6 +123,8 @@ void TPageTextTools::HitsChanged() {
 }
 
 void TPageTextTools::FindNext() {
+    if (ReopenFindBar())
+        return;
     const auto& hits = m_search->Hits();
     if (hits.empty())
         return;
@@ -128,6 +139,8 @@ void TPageTextTools::FindNext() {
 }
 
 void TPageTextTools::FindPrevious() {
+    if (ReopenFindBar())
+        return;
     const auto& hits = m_search->Hits();
     if (hits.empty())
         return;

@@ -45,6 +45,7 @@ protected:
 private:
     void StartSearch(const QString& text);
     void RestartSearch();
+    bool ReopenFindBar();
     void HitsChanged();
     void ShowHit(int index);
     void ScrollToBox(const QRectF& boxMm);

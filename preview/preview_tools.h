@@ -23,7 +23,6 @@ public:
     void ZoomOut();
     void ZoomToRealSize();
     void GoToPage();
-    TPageTextTools* TextTools() const { return m_textTools; }
 
 private:
     template <typename Target>

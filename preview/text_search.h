@@ -34,7 +34,6 @@ public:
     // Every hit found so far, by page, then line, then left to right.
     const std::vector<WordHit>& Hits() const { return m_hits; }
     int PagesSearched() const { return m_pagesSearched; }
-    int PageCount() const { return m_pageCount; }
     // Milliseconds since the search started.
     qint64 Elapsed() const { return m_clock.elapsed(); }
 
