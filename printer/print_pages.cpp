@@ -1,10 +1,30 @@
 // Printing a held document: its pages replayed on the printer over the page
-// range, with cancel checked after each page.
+// range, with cancel checked after each page. A range without a page of the
+// document raises an error and sends no job.
 #include "printer/report_printer.h"
 
 #include "emf/format/metafile.h"
+#include "platform/exceptions.h"
 #include "platform/window_messages.h"
 #include "printer/print_job.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+// A range that holds no page of the document would still make the spooler
+// print a blank sheet, so no job is started for it.
+// An open range ("5-") runs to the last page.
+void CheckSomethingToPrint(int64_t first, int64_t last, bool openEnd, int32_t totalPages) {
+    if (totalPages < 1)
+        throw EQRError("Nothing to print: the report has no pages");
+    if (std::max<int64_t>(first, 1) <= std::min<int64_t>(last, totalPages))
+        return;
+    const std::string range = std::to_string(first) + "-" + (openEnd ? "" : std::to_string(last));
+    throw EQRError("Nothing to print: the report has no page in the range " + range + " (it has " +
+                   std::to_string(totalPages) + ")");
+}
+} // namespace
 
 void TQRPrinter::PrintPages() {
     if (HostReport && !FromFile) {
@@ -16,8 +36,8 @@ void TQRPrinter::PrintPages() {
     TDeferredRelease::Scope pumping(m_release);
     const int64_t first = FirstPage != 0 ? FirstPage : 1;
     const int64_t last = LastPage != 0 ? LastPage : m_totalPages;
-    TPrintJob(DevicePrinter(), DeviceSettings())
-        .Run(
-            DocumentTitle, first, last, [this](int32_t page) { return GetPageMetafile(page); },
-            [this] { return m_cancelRequested; });
+    CheckSomethingToPrint(first, last, LastPage == 0, m_totalPages);
+    const auto pages = [this](int32_t page) { return GetPageMetafile(page); };
+    const auto cancelled = [this] { return m_cancelRequested; };
+    TPrintJob(DevicePrinter(), DeviceSettings()).Run(DocumentTitle, first, last, pages, cancelled);
 }

@@ -36,9 +36,15 @@ void TQRPrinter::LoadReportFile(const QString& fileName) {
     FromFile = true;
 }
 
-// The page's size in millimetres, from its size in screen pixels.
+// The page's size in millimetres comes from its header's frame (hundredths of
+// a millimetre), so a page recorded on a reference device of any resolution
+// is measured alike.
 void TQRPrinter::GuessPaper(const TMetafile& firstPage) {
-    m_paper.GuessFromPage(firstPage.Width() / XScale() / 10, firstPage.Height() / XScale() / 10);
+    if (firstPage.Empty())
+        return;
+    const RectL& frame = firstPage.Header().frame;
+    m_paper.GuessFromPage((static_cast<long double>(frame.right) - frame.left) / 100,
+                          (static_cast<long double>(frame.bottom) - frame.top) / 100);
 }
 
 void TQRPrinter::SaveReportFile(const QString& fileName) {

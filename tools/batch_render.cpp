@@ -2,9 +2,9 @@
 
 #include "platform/exceptions.h"
 
+#include "document/report_document.h"
 #include "emf/format/metafile.h"
 #include "tools/page_render.h"
-#include "tools/page_source.h"
 #include "tools/parallel_tasks.h"
 #include "tools/pdf_merge.h"
 #include "tools/report_access.h"
@@ -52,7 +52,7 @@ struct JobState {
 // a page list reads through one stream position.
 struct WorkerSource {
     size_t job = SIZE_MAX;
-    std::unique_ptr<PageSource> source;
+    std::unique_ptr<ReportDocument> source;
 };
 
 class ReportRenderer {
@@ -90,7 +90,7 @@ private:
         if (worker.job != task.job) {
             worker.source.reset();
             if (auto failure = TryRun(job.file, [&] {
-                    worker.source = std::make_unique<PageSource>(job.file, m_options.compressed);
+                    worker.source = ReportDocument::Open(job.file, CompressedOverride(m_options.compressed));
                 }))
                 return failure;
             worker.job = task.job;
@@ -147,7 +147,7 @@ private:
 
 // Opens file to learn its pages; fills job or reports why it cannot.
 int PrepareJob(const std::string& file, const RenderOptions& options, ReportJob& job) {
-    std::unique_ptr<PageSource> source;
+    std::unique_ptr<ReportDocument> source;
     if (int rc = OpenOrFail(file, options.compressed, source))
         return rc;
     if (source->PageCount() < 1)

@@ -2,17 +2,17 @@
 // a PDF of every page, or, into a folder, one PDF (or PNG per page) for each
 // report; see render_options.h and batch_render.h.
 
+#include "document/report_document.h"
 #include "emf/format/metafile.h"
 #include "tools/batch_render.h"
 #include "tools/page_render.h"
-#include "tools/page_source.h"
 #include "tools/render_options.h"
 #include "tools/report_access.h"
 
 namespace {
 
 // Draws one page in the chosen form into bytes.
-int RenderOnePage(PageSource& source, const RenderOptions& options, QByteArray& bytes) {
+int RenderOnePage(ReportDocument& source, const RenderOptions& options, QByteArray& bytes) {
     const std::string& file = options.files[0];
     int32_t pageNumber = options.page.value_or(1);
     std::unique_ptr<TMetafile> page;
@@ -28,7 +28,7 @@ int RenderSingle(const RenderOptions& options) {
     const std::string& file = options.files[0];
     if (options.format == RenderFormat::Pdf)
         return RenderSinglePdf(options);
-    std::unique_ptr<PageSource> source;
+    std::unique_ptr<ReportDocument> source;
     if (int rc = OpenOrFail(file, options.compressed, source))
         return rc;
     QByteArray bytes;

@@ -1,5 +1,6 @@
 #include "tools/page_render.h"
 
+#include "document/page_size.h"
 #include "emf/format/metafile.h"
 #include "emf/player/emf_player.h"
 #include "platform/exceptions.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr double MaxPageMm = 10000;              // ten metres: anything larger is a broken frame
 constexpr int MaxImageSide = 32767;              // QImage's own limit
 constexpr double MaxImagePixels = 200'000'000.0; // 800 MB of ARGB
 constexpr int PdfResolution = 1200;              // device units per inch inside the PDF
@@ -64,35 +64,6 @@ GuiApplicationScope::GuiApplicationScope() {
 }
 
 GuiApplicationScope::~GuiApplicationScope() = default;
-
-namespace {
-
-bool Usable(QSizeF mm) {
-    return mm.width() > 0 && mm.height() > 0 && mm.width() <= MaxPageMm && mm.height() <= MaxPageMm;
-}
-
-} // namespace
-
-QSizeF PageSizeMm(const TMetafile& page) {
-    const EmfHeader& header = page.Header();
-    const RectL& frame = header.frame;
-    QSizeF mm((double(frame.right) - frame.left) / 100.0, (double(frame.bottom) - frame.top) / 100.0);
-    if (Usable(mm))
-        return mm;
-    // A broken frame: measure the ink bounds, in reference-device pixels.
-    const RectL& bounds = header.bounds;
-    const SizeL &pixels = header.devicePixels, &millimetres = header.deviceMillimeters;
-    if (pixels.cx > 0 && pixels.cy > 0 && millimetres.cx > 0 && millimetres.cy > 0)
-        mm = QSizeF((double(bounds.right) - bounds.left + 1) * millimetres.cx / pixels.cx,
-                    (double(bounds.bottom) - bounds.top + 1) * millimetres.cy / pixels.cy);
-    if (Usable(mm))
-        return mm;
-    // Neither holds a size: take the reference device's screen.
-    mm = QSizeF(millimetres.cx, millimetres.cy);
-    if (Usable(mm))
-        return mm;
-    throw EQRError("page has no size (its frame, bounds and reference device are empty or too large)");
-}
 
 QImage RenderPageImage(const TMetafile& page, double dpi) {
     QImage image(PixelSize(page, dpi), QImage::Format_RGB32);

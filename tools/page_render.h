@@ -32,11 +32,6 @@ private:
     std::unique_ptr<QGuiApplication> m_application;
 };
 
-// The page's size in millimetres, from its frame; when that is empty or
-// absurd (over ten metres), from the ink bounds, then from the reference
-// device. Raises EQRError ("page has no size") when none will do.
-QSizeF PageSizeMm(const TMetafile& page);
-
 // The page at dpi, on white. Raises EQRError when the image would be too large.
 QImage RenderPageImage(const TMetafile& page, double dpi);
 QByteArray EncodePng(const QImage& image);

@@ -16,7 +16,8 @@ namespace {
 
 // Options that take a value, given as "-o VALUE", "--page VALUE" or
 // "--page=VALUE"; each command lists those it takes.
-constexpr std::string_view ValueOptions[] = {"-o", "--page", "--dpi", "--format", "-j", "--db", "--limit"};
+constexpr std::string_view ValueOptions[] = {"-o",        "--page",  "--dpi",    "--format", "-j",
+                                             "--printer", "--pages", "--copies", "--db",     "--limit"};
 // Options that stand alone; a command that takes one finds it with an empty value.
 constexpr std::string_view FlagOptions[] = {"--stats", "--json"};
 

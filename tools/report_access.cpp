@@ -1,5 +1,6 @@
 #include "tools/report_access.h"
 
+#include "document/report_document.h"
 #include "emf/format/metafile.h"
 #include "platform/exceptions.h"
 #include "platform/file_stream.h"
@@ -37,6 +38,42 @@ std::unique_ptr<TQRPageList> OpenReport(const std::string& fileName, CompressedO
                                                          : compressed == CompressedOption::Yes;
     list->SetCompressPages(compress);
     return list;
+}
+
+std::optional<bool> CompressedOverride(CompressedOption compressed) {
+    if (compressed == CompressedOption::Auto)
+        return std::nullopt;
+    return compressed == CompressedOption::Yes;
+}
+
+int OpenOrFail(const std::string& file, CompressedOption compressed,
+               std::unique_ptr<ReportDocument>& document) {
+    return Attempt(
+        file, [&] { document = ReportDocument::Open(file, CompressedOverride(compressed)); });
+}
+
+std::optional<ToolFailure> TryFetch(ReportDocument& document, const std::string& file, int32_t pageNumber,
+                                    std::unique_ptr<TMetafile>& page) {
+    std::string where = "page " + std::to_string(pageNumber) + ": ";
+    try {
+        page = document.Page(pageNumber);
+    } catch (const EPageDamaged& error) {
+        return ToolFailure{file, error.what()}; // the message names the page
+    } catch (const Exception& error) {
+        return ToolFailure{file, where + error.what()};
+    } catch (const std::bad_alloc&) {
+        return ToolFailure{file, where + "out of memory"};
+    }
+    if (!page)
+        return ToolFailure{file, "there is no page " + std::to_string(pageNumber) + " (the report has " +
+                                     std::to_string(document.PageCount()) + " pages)"};
+    return std::nullopt;
+}
+
+int FetchOrFail(ReportDocument& document, const std::string& file, int32_t pageNumber,
+                std::unique_ptr<TMetafile>& page) {
+    auto failure = TryFetch(document, file, pageNumber, page);
+    return failure ? failure->Report() : ExitOk;
 }
 
 std::unique_ptr<TQRPageList> NewReport(bool compress) {

@@ -55,5 +55,7 @@ int RunRender(const ToolArgs&);
 int RunText(const ToolArgs&);
 int RunFind(const ToolArgs&);
 int RunSalvage(const ToolArgs&);
+int RunPrint(const ToolArgs&);
+int RunPrinters(const ToolArgs&);
 int RunIndex(const ToolArgs&);
 int RunSearch(const ToolArgs&);

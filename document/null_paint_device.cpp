@@ -1,4 +1,4 @@
-#include "tools/null_paint_device.h"
+#include "document/null_paint_device.h"
 
 #include <QPaintEngine>
 

@@ -1,4 +1,4 @@
-#include "tools/salvage_scan.h"
+#include "storage/salvage_scan.h"
 
 #include "emf/format/byte_reader.h"
 #include "emf/format/emf_header.h"

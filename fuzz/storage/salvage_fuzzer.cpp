@@ -6,7 +6,7 @@
 #include "emf/format/emf_header.h"
 #include "platform/stream.h"
 #include "storage/page_codec.h"
-#include "tools/salvage_scan.h"
+#include "storage/salvage_scan.h"
 
 #include <cstdint>
 #include <cstdlib>
