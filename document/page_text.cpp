@@ -1,9 +1,9 @@
 #include "document/page_text.h"
 
-#include "document/null_paint_device.h"
 #include "document/page_size.h"
 #include "emf/format/metafile.h"
 #include "emf/player/emf_player.h"
+#include "emf/player/null_paint_device.h"
 #include "platform/exceptions.h"
 
 #include <QPainter>

@@ -15,20 +15,6 @@ namespace {
 
 constexpr int32_t SignatureOffset = 40;
 
-// The message of page n's error, naming the page.
-std::string PageError(int32_t n, const std::function<void()>& read) {
-    try {
-        read();
-    } catch (const EPageDamaged& error) {
-        return error.what(); // the message names the page
-    } catch (const Exception& error) {
-        return "page " + std::to_string(n) + ": " + error.what();
-    } catch (const std::bad_alloc&) {
-        return "page " + std::to_string(n) + ": out of memory";
-    }
-    return {};
-}
-
 } // namespace
 
 ReportDocument::~ReportDocument() = default;
@@ -66,7 +52,7 @@ bool ReportDocument::VisitPages(int32_t first, int32_t last, const PageVisit& vi
     for (int64_t at = std::max(first, 1); at <= last; ++at) {
         const auto n = int32_t(at);
         std::unique_ptr<TMetafile> page;
-        std::string error = PageError(n, [&] { page = Page(n); });
+        std::string error = PageErrorMessage(n, [&] { page = Page(n); });
         if (error.empty() && !page)
             error = "there is no page " + std::to_string(n) + " (the report has " +
                     std::to_string(PageCount()) + " pages)";

@@ -7,6 +7,8 @@
 // each open one on the same file; one document is used by one thread at a
 // time.
 
+#include "storage/page_walk.h"
+
 #include <QSizeF>
 
 #include <cstdint>
@@ -16,19 +18,6 @@
 #include <string>
 
 class TMetafile;
-
-// Pages first..last that could not be read, and why (the first one's error).
-struct PageDamage {
-    int32_t first = 0, last = 0;
-    std::string message;
-};
-
-// What a walk over the pages calls: each page read, and each run of pages
-// that could not be. Either returns false to stop the walk.
-struct PageVisit {
-    std::function<bool(int32_t number, const TMetafile& page)> page;
-    std::function<bool(const PageDamage& damage)> damage;
-};
 
 class ReportDocument {
 public:
@@ -61,8 +50,9 @@ public:
     virtual int32_t PlausiblePageCount() const = 0;
 
     // Reads pages first..last in order, calling visit for each page read and
-    // for each run of pages that cannot be read. Returns false when a call
-    // stopped the walk.
+    // once for each run of pages that cannot be read; a saved report is walked
+    // once (see storage/page_walk.h). Returns false when a call stopped the
+    // walk.
     virtual bool VisitPages(int32_t first, int32_t last, const PageVisit& visit);
 
 protected:

@@ -31,6 +31,14 @@ bool SavedReportDocument::Compressed() const {
     return m_list->CompressPages();
 }
 
+bool SavedReportDocument::VisitPages(int32_t first, int32_t last, const PageVisit& visit) {
+    return !WalkPages(first, last, visit).stopped;
+}
+
+PageWalkResult SavedReportDocument::WalkPages(int32_t first, int32_t last, const PageVisit& visit) {
+    return ::WalkPages(*m_list, first, last, visit);
+}
+
 int32_t SavedReportDocument::PlausiblePageCount() const {
     constexpr int32_t SmallestRecord = 12 + int32_t(EmfBaseHeaderSize) + 20; // fields, header, EOF record
     return std::min(PageCount(), m_list->PageStream()->Size() / SmallestRecord + 1);

@@ -18,6 +18,9 @@ public:
     double CreatedAt() const override;
     bool Compressed() const override;
     int32_t PlausiblePageCount() const override;
+    bool VisitPages(int32_t first, int32_t last, const PageVisit& visit) override;
+    // As VisitPages, with what the walk learnt of records beyond the count.
+    PageWalkResult WalkPages(int32_t first, int32_t last, const PageVisit& visit);
 
 private:
     std::unique_ptr<TQRPageList> m_list;

@@ -15,11 +15,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string>
 
 class QPainter;
 class TMetafile;
-class TMetafileCanvas;
 class TPrinter;
 class TQRExportFilter;
 class TQRPageList;
@@ -51,7 +49,7 @@ inline constexpr unsigned WM_QR_PREVIEWCLOSING = 1028; // sent to HostReport; lP
 // application process pending messages, and a handler run meanwhile (the
 // preview closing, say) may release the printer; Release() then only marks
 // it, and the printer deletes itself when the outermost of those operations
-// returns. Callers that keep a pointer across such an operation hold a
+// returns (TDeferredRelease). Callers that keep a pointer across such an operation hold a
 // QPointer, which turns null once the printer is gone.
 class TQRPrinter : public QObject {
     Q_OBJECT

@@ -102,13 +102,16 @@ private:
             std::unique_ptr<TMetafile> page;
             if (auto failure = TryFetch(*worker.source, job.file, n, page))
                 return failure;
-            std::string png = job.out + "-" + std::to_string(n) + ".png";
+            QByteArray png;
             if (auto failure = TryRun(job.file + ": page " + std::to_string(n), [&] {
                     if (book)
                         book->AddPage(*page);
                     else
-                        WritePng(png, RenderPageImage(*page, m_options.dpi));
+                        png = EncodePng(RenderPageImage(*page, m_options.dpi));
                 }))
+                return failure;
+            std::string pngName = job.out + "-" + std::to_string(n) + ".png";
+            if (auto failure = book ? std::nullopt : TryRun(pngName, [&] { WriteBytes(pngName, png); }))
                 return failure;
             ++m_progress.done;
         }
@@ -117,8 +120,7 @@ private:
         return std::nullopt;
     }
 
-    static void WritePng(const std::string& fileName, const QImage& image) {
-        QByteArray bytes = EncodePng(image);
+    static void WriteBytes(const std::string& fileName, const QByteArray& bytes) {
         WriteWholeFile(fileName, {reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())});
     }
 
@@ -133,7 +135,7 @@ private:
         return Attempt(job.out, [&] {
             QByteArray pdf = MergePdfParts(state.parts, PdfDateFromOle(job.createdAt));
             state.parts.clear();
-            WriteWholeFile(job.out, {reinterpret_cast<const uint8_t*>(pdf.constData()), size_t(pdf.size())});
+            WriteBytes(job.out, pdf);
         });
     }
 

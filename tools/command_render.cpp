@@ -18,6 +18,16 @@ int RenderOnePage(ReportDocument& source, const RenderOptions& options, QByteArr
     std::unique_ptr<TMetafile> page;
     if (int rc = FetchOrFail(source, file, pageNumber, page))
         return rc;
+    if (options.format == RenderFormat::Png) {
+        int largest = 0;
+        if (int rc = Attempt(file + ": page " + std::to_string(pageNumber),
+                             [&] { largest = LargestImageDpi(*page); }))
+            return rc;
+        if (options.dpi > largest)
+            return UsageError("--dpi " + std::to_string(int(options.dpi)) + " is too high for page " +
+                              std::to_string(pageNumber) + " of " + file + " (at most " +
+                              std::to_string(largest) + ")");
+    }
     return Attempt(file + ": page " + std::to_string(pageNumber), [&] {
         bytes = options.format == RenderFormat::Png ? EncodePng(RenderPageImage(*page, options.dpi))
                                                     : RenderPageSvg(*page);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -31,11 +32,13 @@ void PrintUsage(std::ostream& out) {
         out << "  " << head << std::string(head.size() < 26 ? 26 - head.size() : 1, ' ') << command.summary
             << "\n";
     }
-    out << "\nrender: FILE is a report or a bare EMF; OUT ending in .png or .svg gets one page\n"
+    out << "\n-- ends the options: the words after it are the command and its arguments.\n"
+        << "\nrender: FILE is a report or a bare EMF; OUT ending in .png or .svg gets one page\n"
         << "(--page N, default 1; --dpi D, default 96, for PNG), .pdf every page (or --page N).\n"
         << "With several files, or -o naming a folder (existing, or ending in '/'), each\n"
         << "report becomes DIR/BASE.pdf, or DIR/BASE-N.png per page with --format png;\n"
-        << "-j N sets the number of worker threads (default: one per core).\n"
+        << "-j N sets the number of worker threads (default: one per core). -o - writes\n"
+        << "the one PNG, SVG or PDF (--format, default pdf) to standard output.\n"
         << "find exits with 1 when no word is found anywhere; salvage with 1 when a page\n"
         << "was lost (OUT still holds every page that could be read).\n\n"
         << "index walks folders (links followed) and indexes every report in them, whatever\n"
@@ -59,7 +62,9 @@ bool TakeValueOption(int argc, char** argv, int& i, ToolArgs& tool, std::string&
     std::string_view name = arg.substr(0, equals);
     if (!IsValueOption(name))
         return false;
-    if (equals != std::string_view::npos)
+    if (tool.options.contains(std::string(name)))
+        error = std::string(name) + " is given twice";
+    else if (equals != std::string_view::npos)
         tool.options[std::string(name)] = std::string(arg.substr(equals + 1));
     else if (i + 1 < argc)
         tool.options[std::string(name)] = argv[++i];
@@ -103,8 +108,21 @@ int UsageError(const std::string& message) {
 int main(int argc, char** argv) {
     ToolArgs tool;
     std::optional<std::string> commandName;
+    bool compressedGiven = false;
+    bool optionsEnded = false; // after "--" every word is the command or an argument
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
+        if (optionsEnded || arg == "-" || !arg.starts_with("-")) {
+            if (!commandName)
+                commandName = std::string(arg);
+            else
+                tool.args.emplace_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
         if (arg == "--help" || arg == "-h") {
             PrintUsage(std::cout);
             return ExitOk;
@@ -119,13 +137,11 @@ int main(int argc, char** argv) {
             auto value = ParseCompressed(arg.substr(arg.find('=') + 1));
             if (!value)
                 return UsageError("--compressed takes auto, yes or no");
+            if (std::exchange(compressedGiven, true))
+                return UsageError("--compressed is given twice");
             tool.compressed = *value;
-        } else if (arg.starts_with("-") && arg.size() > 1) {
-            return UsageError("unknown option " + std::string(arg));
-        } else if (!commandName) {
-            commandName = std::string(arg);
         } else {
-            tool.args.emplace_back(arg);
+            return UsageError("unknown option " + std::string(arg));
         }
     }
     if (!commandName)

@@ -53,5 +53,6 @@ int CopyPages(TQRPageList& source, const std::string& sourceName, TQRPageList& t
               const std::string& targetName);
 
 TMetafile LoadEmfFile(const std::string& fileName);
-// Writes a file through a temporary one that replaces it when complete.
+// Writes a file through a temporary one that replaces it when complete;
+// StandardOutput writes to stdout.
 void WriteWholeFile(const std::string& fileName, std::span<const uint8_t> bytes);

@@ -4,6 +4,7 @@
 // run of lost pages is reported once.
 
 #include "document/report_document.h"
+#include "emf/format/byte_reader.h"
 #include "emf/format/metafile.h"
 #include "platform/exceptions.h"
 #include "tests/emf/player/emf_writer.h"
@@ -134,6 +135,10 @@ void PrintTo(const WalkCase& value, std::ostream* out) {
     *out << value.name;
 }
 
+void BreakLink(Bytes& file, int32_t at) {
+    WriteU32At(file, size_t(at), 7);
+}
+
 const WalkCase WalkCases[] = {
     {"intact", 4, {}, [](Bytes&, const std::vector<int32_t>&) {}, {1, 2, 3, 4}, {}},
     {"oneBadPageAmongGoodOnes",
@@ -143,6 +148,29 @@ const WalkCase WalkCases[] = {
      {1, 3, 4},
      {{2, 2}}},
     {"countBeyondTheRecordsIsOneRun", 2, 9, [](Bytes&, const std::vector<int32_t>&) {}, {1, 2}, {{3, 9}}},
+    {"hugeCountIsOneRun", 2, INT32_MAX, [](Bytes&, const std::vector<int32_t>&) {}, {1, 2}, {{3, INT32_MAX}}},
+    // Pages past a broken forward link are found from the last record back.
+    {"brokenForwardLinkMidway",
+     5,
+     {},
+     [](Bytes& file, const std::vector<int32_t>& records) { BreakLink(file, records[1] + 4); },
+     {1, 3, 4, 5},
+     {{2, 2}}},
+    {"brokenForwardAndBackLinks",
+     5,
+     {},
+     [](Bytes& file, const std::vector<int32_t>& records) {
+         BreakLink(file, records[1] + 4);
+         BreakLink(file, records[4] - 4);
+     },
+     {1, 5},
+     {{2, 4}}},
+    {"brokenFirstRecord",
+     3,
+     {},
+     [](Bytes& file, const std::vector<int32_t>& records) { BreakLink(file, records[0]); },
+     {2, 3},
+     {{1, 1}}},
 };
 
 class DocumentWalk : public ::testing::TestWithParam<WalkCase> {};

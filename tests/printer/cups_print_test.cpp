@@ -269,7 +269,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"UnknownPrinter", 3, {"--printer", "NoSuchQueue"}, 1, "no printer named \"NoSuchQueue\""},
         RefusedCase{
             "RangePastTheLastPage", 3, {"--pages", "4-5"}, 2, "are outside the report, which has 3 pages"},
-        RefusedCase{"EmptyReport", 0, {}, 1, "Nothing to print: the report has no pages"}),
+        RefusedCase{"EmptyReport", 0, {}, 1, "Nothing to print: the report has no pages"},
+        RefusedCase{"FirstAfterLast", 3, {"--pages", "3-2"}, 2, "--pages takes FROM-TO"},
+        RefusedCase{"NoCopies", 3, {"--copies", "0"}, 2, "--copies takes a number from 1 to 999"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrintThroughCups, QrptoolListsTheQueueMarkedAsDefault) {

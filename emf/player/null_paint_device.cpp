@@ -1,4 +1,4 @@
-#include "document/null_paint_device.h"
+#include "emf/player/null_paint_device.h"
 
 #include <QPaintEngine>
 
