@@ -33,8 +33,8 @@ constexpr int Queries = 100;
 
 // Words made of syllables, every seventh with an accent.
 std::vector<std::string> MakeVocabulary() {
-    const char* syllables[] = {"ba", "ca", "da", "fe", "go", "li", "ma", "no", "pe", "qui", "ra", "sa",
-                               "te", "vo", "xi", "zu", "ção", "lé", "mó", "ní"};
+    const char* syllables[] = {"ba", "ca", "da", "fe", "go", "li", "ma",  "no", "pe", "qui",
+                               "ra", "sa", "te", "vo", "xi", "zu", "ção", "lé", "mó", "ní"};
     std::vector<std::string> words;
     for (int i = 0; i < Vocabulary; ++i) {
         std::string word;
@@ -49,7 +49,10 @@ class WordDraw {
 public:
     explicit WordDraw(unsigned seed) : m_random(seed) {}
     // Index i is drawn with a weight falling as 1/(i+1).
-    int Next() { return std::min(int(std::exp(m_uniform(m_random) * std::log(double(Vocabulary)))) - 1, Vocabulary - 1); }
+    int Next() {
+        return std::min(int(std::exp(m_uniform(m_random) * std::log(double(Vocabulary)))) - 1,
+                        Vocabulary - 1);
+    }
     int Below(int n) { return int(m_random() % unsigned(n)); }
 
 private:
@@ -58,10 +61,10 @@ private:
 };
 
 std::string PageText(const std::vector<std::string>& words, WordDraw& draw) {
-    static const char* months[] = {"January", "February", "March", "April", "May", "June",
-                                   "July", "August", "September", "October", "November", "December"};
-    std::string text = "Customer " + std::to_string(10000 + draw.Below(50000)) + " statement of " +
-                       months[draw.Below(12)];
+    static const char* months[] = {"January", "February", "March",     "April",   "May",      "June",
+                                   "July",    "August",   "September", "October", "November", "December"};
+    std::string text =
+        "Customer " + std::to_string(10000 + draw.Below(50000)) + " statement of " + months[draw.Below(12)];
     for (int line = 0; line < 8; ++line) {
         text += '\n';
         for (int w = 0; w < 8; ++w)
@@ -74,8 +77,11 @@ double Fill(IndexStore& store, int64_t pages, const std::vector<std::string>& wo
     WordDraw draw(7);
     auto start = std::chrono::steady_clock::now();
     for (int64_t first = 0; first < pages; first += PagesPerReport) {
-        IndexedReport report{"/archive/report-" + std::to_string(first / PagesPerReport) + ".qrp", {1, 1, 1},
-                             PagesPerReport, {}, {}};
+        IndexedReport report{"/archive/report-" + std::to_string(first / PagesPerReport) + ".qrp",
+                             {1, 1, 1},
+                             PagesPerReport,
+                             {},
+                             {}};
         for (int n = 1; n <= PagesPerReport && first + n <= pages; ++n) {
             std::string text = PageText(words, draw);
             int64_t count = CountWords(text);
@@ -99,13 +105,15 @@ Latency Measure(IndexStore& store, const std::vector<std::string>& queries) {
         QueryNode query = ParseSearchQuery(text);
         auto start = std::chrono::steady_clock::now();
         hits += double(store.Search(query, 20).size());
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(ms.begin(), ms.end());
     return {ms[ms.size() / 2], ms[size_t(std::ceil(0.95 * double(ms.size()))) - 1], hits / double(ms.size())};
 }
 
-void Run(const std::string& label, const std::string& db, int64_t pages, const std::vector<std::string>& words) {
+void Run(const std::string& label, const std::string& db, int64_t pages,
+         const std::vector<std::string>& words) {
     auto store = OpenIndexStore(db, true);
     double seconds = Fill(*store, pages, words);
     IndexStats stats = store->Stats();
