@@ -30,7 +30,8 @@ inline constexpr size_t MaxPageText = 256 * 1024;
 IndexedPage MakeIndexedPage(int32_t number, const std::vector<std::string>& lines);
 
 // Reads pages first..last of the report at path into pages, and the numbers
-// of those that cannot be read into lost. Returns a message when the report
-// cannot be opened at all.
+// of those that cannot be read into lost (the document walks the report once,
+// and reports every page it cannot reach), both in page order. Returns a
+// message when the report cannot be opened at all.
 std::optional<std::string> ReadPageTexts(const std::string& path, int32_t first, int32_t last,
                                          std::vector<IndexedPage>& pages, std::vector<int32_t>& lost);

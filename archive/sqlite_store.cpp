@@ -101,15 +101,28 @@ public:
         transaction.Commit();
     }
 
+    // The best pages first, then a snippet for each of them only: made in
+    // the same statement, a snippet would be made for every page that
+    // matches before the sort keeps the best.
     std::vector<SearchHit> Search(const QueryNode& query, int limit) override {
-        SqliteStatement select(m_db, R"(
+        std::string match = Fts5Expression(query);
+        SqliteStatement best(m_db,
+                             "SELECT rowid FROM page_text WHERE page_text MATCH ?1 ORDER BY rank LIMIT ?2");
+        best.Bind(1, match).Bind(2, limit);
+        std::vector<int64_t> ids;
+        while (best.Step())
+            ids.push_back(best.Int(0));
+        SqliteStatement hit(m_db, R"(
             SELECT r.machine, r.path, p.page, snippet(page_text, 0, char(1), char(2), '…', 16)
             FROM page_text JOIN pages p ON p.id = page_text.rowid JOIN reports r ON r.id = p.report
-            WHERE page_text MATCH ?1 ORDER BY page_text.rank LIMIT ?2)");
-        select.Bind(1, Fts5Expression(query)).Bind(2, limit);
+            WHERE page_text MATCH ?1 AND page_text.rowid = ?2)");
         std::vector<SearchHit> hits;
-        while (select.Step())
-            hits.push_back({select.Text(0), select.Text(1), int32_t(select.Int(2)), select.Text(3)});
+        for (int64_t id : ids) {
+            hit.Bind(1, match).Bind(2, id);
+            if (hit.Step())
+                hits.push_back({hit.Text(0), hit.Text(1), int32_t(hit.Int(2)), hit.Text(3)});
+            hit.Reset();
+        }
         return hits;
     }
 

@@ -1,19 +1,11 @@
 #include "archive/word_tokens.h"
 
+#include "document/word_search.h"
+
 #include <QChar>
 #include <QString>
 
 namespace {
-
-// Stands in for the document layer's FoldForSearch until it is merged.
-QString FoldForSearch(const QString& text) {
-    QString decomposed = text.normalized(QString::NormalizationForm_KD);
-    QString folded;
-    for (QChar c : decomposed)
-        if (!c.isMark())
-            folded += c;
-    return folded.toCaseFolded();
-}
 
 constexpr char32_t Invalid = 0xFFFFFFFF;
 

@@ -40,10 +40,11 @@ void Measure(const std::string& folder, const std::string& label, const std::str
              int64_t pages) {
     double seconds = IndexSeconds(folder, db, workers);
     IndexStats stats = OpenIndexStore(db, false)->Stats();
-    std::printf("%-11s -j %d: %7lld pages in %7.1f s = %6.0f pages/s; index %6.1f MiB, %5lld bytes per page\n",
-                label.c_str(), workers, static_cast<long long>(stats.pages), seconds, double(pages) / seconds,
-                double(stats.bytesOnDisk) / (1024 * 1024),
-                static_cast<long long>(stats.pages ? stats.bytesOnDisk / stats.pages : 0));
+    std::printf(
+        "%-11s -j %d: %7lld pages in %7.1f s = %6.0f pages/s; index %6.1f MiB, %5lld bytes per page\n",
+        label.c_str(), workers, static_cast<long long>(stats.pages), seconds, double(pages) / seconds,
+        double(stats.bytesOnDisk) / (1024 * 1024),
+        static_cast<long long>(stats.pages ? stats.bytesOnDisk / stats.pages : 0));
 }
 
 } // namespace

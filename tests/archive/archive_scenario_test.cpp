@@ -187,6 +187,7 @@ void WriteLargeTree(const std::string& tree, int reports, int pages) {
 }
 
 pid_t StartQrptool(const std::vector<std::string>& args, const std::string& folder) {
+    std::fflush(nullptr); // the child must not write our buffered output again
     pid_t child = fork();
     if (child == 0) {
         if (chdir(folder.c_str()) != 0)

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +42,7 @@ const passwd* ServerUser() {
 
 // Runs a program as the server's user; its output goes to log. True on exit 0.
 bool RunAs(const passwd* user, const std::vector<std::string>& argv, const std::string& log) {
+    std::fflush(nullptr); // the child must not write our buffered output again
     pid_t child = fork();
     if (child == 0) {
         if (geteuid() == 0 && (setgid(user->pw_gid) != 0 || setuid(user->pw_uid) != 0))
