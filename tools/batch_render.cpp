@@ -1,13 +1,17 @@
 #include "tools/batch_render.h"
 
 #include "platform/exceptions.h"
+#include "platform/replacing_file_stream.h"
 
 #include "document/report_document.h"
 #include "emf/format/metafile.h"
 #include "tools/page_render.h"
 #include "tools/parallel_tasks.h"
 #include "tools/pdf_merge.h"
+#include "tools/pdf_part_store.h"
 #include "tools/report_access.h"
+
+#include <QIODevice>
 
 #include <climits>
 #include <filesystem>
@@ -30,7 +34,7 @@ struct Task {
 
 // What the workers produce for one job, and its earliest failure.
 struct JobState {
-    std::vector<QByteArray> parts;
+    std::vector<PdfPartStore::Part> parts;
     std::mutex mutex;
     int failedPart = INT_MAX;
     std::optional<ToolFailure> failure;
@@ -58,7 +62,8 @@ struct WorkerSource {
 class ReportRenderer {
 public:
     ReportRenderer(const std::vector<ReportJob>& jobs, const RenderOptions& options)
-        : m_jobs(jobs), m_options(options), m_states(jobs.size()), m_sources(size_t(options.jobs)) {
+        : m_jobs(jobs), m_options(options), m_states(jobs.size()), m_sources(size_t(options.jobs)),
+          m_parts(options.jobs) {
         int32_t step = options.format == RenderFormat::Pdf ? PagesPerPart : 1;
         for (size_t j = 0; j < jobs.size(); ++j) {
             int part = 0;
@@ -75,7 +80,7 @@ public:
             JobState& state = m_states[task.job];
             if (state.FailedBefore(task.part))
                 return;
-            if (auto failure = RunTask(task, m_sources[size_t(worker)]))
+            if (auto failure = RunTask(task, worker))
                 state.Failed(task.part, std::move(*failure));
         });
         int status = ExitOk;
@@ -85,7 +90,8 @@ public:
     }
 
 private:
-    std::optional<ToolFailure> RunTask(const Task& task, WorkerSource& worker) {
+    std::optional<ToolFailure> RunTask(const Task& task, int workerIndex) {
+        WorkerSource& worker = m_sources[size_t(workerIndex)];
         const ReportJob& job = m_jobs[task.job];
         if (worker.job != task.job) {
             worker.source.reset();
@@ -96,8 +102,15 @@ private:
             worker.job = task.job;
         }
         std::optional<PdfBook> book;
-        if (m_options.format == RenderFormat::Pdf)
-            book.emplace(0);
+        int64_t partOffset = 0;
+        if (m_options.format == RenderFormat::Pdf) {
+            if (auto failure = TryRun(job.out, [&] {
+                    QIODevice& file = m_parts.WorkerFile(workerIndex);
+                    partOffset = file.pos();
+                    book.emplace(file);
+                }))
+                return failure;
+        }
         for (int32_t n = task.first; n <= task.last; ++n) {
             std::unique_ptr<TMetafile> page;
             if (auto failure = TryFetch(*worker.source, job.file, n, page))
@@ -113,7 +126,10 @@ private:
             ++m_progress.done;
         }
         if (book)
-            m_states[task.job].parts[size_t(task.part)] = book->Finish();
+            return TryRun(job.out, [&] {
+                book->Finish();
+                m_states[task.job].parts[size_t(task.part)] = m_parts.Finished(workerIndex, partOffset);
+            });
         return std::nullopt;
     }
 
@@ -131,9 +147,10 @@ private:
             return ExitOk;
         const ReportJob& job = m_jobs[j];
         return Attempt(job.out, [&] {
-            QByteArray pdf = MergePdfParts(state.parts, PdfDateFromOle(job.createdAt));
-            state.parts.clear();
-            WriteWholeFile(job.out, {reinterpret_cast<const uint8_t*>(pdf.constData()), size_t(pdf.size())});
+            TReplacingFileStream out(job.out);
+            auto readPart = [&](size_t part) { return m_parts.Read(state.parts[part]); };
+            WritePdfFromParts(state.parts.size(), readPart, PdfDateFromOle(job.createdAt), out);
+            out.Commit();
         });
     }
 
@@ -142,6 +159,7 @@ private:
     std::vector<Task> m_tasks;
     std::vector<JobState> m_states;
     std::vector<WorkerSource> m_sources;
+    PdfPartStore m_parts;
     TaskProgress m_progress;
 };
 

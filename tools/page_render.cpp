@@ -101,16 +101,14 @@ QByteArray RenderPageSvg(const TMetafile& page) {
     return bytes;
 }
 
-PdfBook::PdfBook(double createdAt) : m_buffer(std::make_unique<QBuffer>()), m_createdAt(createdAt) {
-    m_buffer->open(QIODevice::WriteOnly);
-}
+PdfBook::PdfBook(QIODevice& device) : m_device(device) {}
 
 PdfBook::~PdfBook() = default;
 
 void PdfBook::AddPage(const TMetafile& page) {
     QPageLayout layout = LayoutFor(page);
     if (!m_writer) {
-        m_writer = std::make_unique<QPdfWriter>(m_buffer.get());
+        m_writer = std::make_unique<QPdfWriter>(&m_device);
         m_writer->setResolution(PdfResolution);
         m_writer->setCreator("qrptool");
         m_writer->setPageLayout(layout);
@@ -123,8 +121,7 @@ void PdfBook::AddPage(const TMetafile& page) {
     PlayMetafile(*m_painter, target, page);
 }
 
-QByteArray PdfBook::Finish() {
+void PdfBook::Finish() {
     if (m_painter)
         m_painter->end();
-    return m_buffer->data();
 }

@@ -11,6 +11,7 @@
 #include <memory>
 
 class QBuffer;
+class QIODevice;
 class QPainter;
 class QPdfWriter;
 class TMetafile;
@@ -38,24 +39,22 @@ QByteArray EncodePng(const QImage& image);
 // The page as an SVG document at 96 pixels per inch, on white.
 QByteArray RenderPageSvg(const TMetafile& page);
 
-// A PDF in memory, one page per AddPage, each at its page's measured size
-// with no margins; vector output. The document carries the creation time it
-// is given, so the same pages always give the same bytes.
+// A PDF written to a device from its position on, one page per AddPage, each
+// at its page's measured size with no margins; vector output. The same pages
+// always give the same bytes.
 class PdfBook {
 public:
-    // createdAt: an OLE date; 0 or an invalid one means 1 January 2000.
-    explicit PdfBook(double createdAt);
+    explicit PdfBook(QIODevice& device);
     ~PdfBook();
     PdfBook(const PdfBook&) = delete;
     PdfBook& operator=(const PdfBook&) = delete;
 
     void AddPage(const TMetafile& page);
-    // Ends the document and returns its bytes.
-    QByteArray Finish();
+    // Ends the document; its last bytes are then written.
+    void Finish();
 
 private:
-    std::unique_ptr<QBuffer> m_buffer;
+    QIODevice& m_device;
     std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<QPainter> m_painter;
-    double m_createdAt;
 };
