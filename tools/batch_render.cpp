@@ -10,14 +10,17 @@
 #include "tools/pdf_merge.h"
 #include "tools/pdf_part_store.h"
 #include "tools/report_access.h"
+#include "tools/worker_budget.h"
 
 #include <QIODevice>
 
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -163,6 +166,18 @@ private:
     TaskProgress m_progress;
 };
 
+// The pixels of page n's image at dpi, within what an image may have; 0 when
+// the page cannot be read (rendering it then reports why).
+int64_t ImagePixels(ReportDocument& source, int32_t n, double dpi) {
+    try {
+        QSizeF mm = source.PageSizeMm(n);
+        double pixels = std::round(mm.width() * dpi / 25.4) * std::round(mm.height() * dpi / 25.4);
+        return int64_t(std::clamp(pixels, 0.0, MaxImagePixels));
+    } catch (const Exception&) {
+        return 0;
+    }
+}
+
 // Opens file to learn its pages; fills job or reports why it cannot.
 int PrepareJob(const std::string& file, const RenderOptions& options, ReportJob& job) {
     std::unique_ptr<ReportDocument> source;
@@ -177,13 +192,21 @@ int PrepareJob(const std::string& file, const RenderOptions& options, ReportJob&
     if (job.first > source->PageCount())
         return Fail(file, "there is no page " + std::to_string(job.first) + " (the report has " +
                               std::to_string(source->PageCount()) + " pages)");
+    if (options.format == RenderFormat::Png)
+        job.imagePixels = ImagePixels(*source, job.first, options.dpi);
     return ExitOk;
 }
 
 } // namespace
 
 int RenderReports(const std::vector<ReportJob>& jobs, const RenderOptions& options) {
-    return ReportRenderer(jobs, options).Run();
+    int64_t pixels = 0;
+    for (const ReportJob& job : jobs)
+        pixels = std::max(pixels, job.imagePixels);
+    RenderOptions capped = options;
+    capped.jobs = CapWorkers(options.jobs, int(std::thread::hardware_concurrency()), MemoryBudgetBytes(),
+                             WorkerBytes(pixels));
+    return ReportRenderer(jobs, capped).Run();
 }
 
 int RenderSinglePdf(const RenderOptions& options) {

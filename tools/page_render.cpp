@@ -20,9 +20,8 @@
 
 namespace {
 
-constexpr int MaxImageSide = 32767;              // QImage's own limit
-constexpr double MaxImagePixels = 200'000'000.0; // 800 MB of ARGB
-constexpr int PdfResolution = 1200;              // device units per inch inside the PDF
+constexpr int MaxImageSide = 32767; // QImage's own limit
+constexpr int PdfResolution = 1200; // device units per inch inside the PDF
 constexpr double SvgDpi = 96;
 
 QSize PixelSize(const TMetafile& page, double dpi) {

@@ -33,6 +33,9 @@ private:
     std::unique_ptr<QGuiApplication> m_application;
 };
 
+// The most pixels a page's image may have: 800 MB of ARGB.
+inline constexpr double MaxImagePixels = 200'000'000.0;
+
 // The page at dpi, on white. Raises EQRError when the image would be too large.
 QImage RenderPageImage(const TMetafile& page, double dpi);
 QByteArray EncodePng(const QImage& image);
