@@ -18,3 +18,5 @@ qrv_add_benchmark(storage_extract_bench ${CMAKE_CURRENT_SOURCE_DIR}/storage/extr
     LIBS storage_bench_reports)
 target_compile_definitions(storage_extract_bench PRIVATE QRPTOOL_PATH="$<TARGET_FILE:qrptool>")
 add_dependencies(storage_extract_bench qrptool)
+add_executable(make-small-report ${CMAKE_CURRENT_SOURCE_DIR}/storage/make_small_report.cpp)
+target_link_libraries(make-small-report PRIVATE storage_bench_reports)

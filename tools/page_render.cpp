@@ -20,9 +20,8 @@
 
 namespace {
 
-constexpr int MaxImageSide = 32767;              // QImage's own limit
-constexpr double MaxImagePixels = 200'000'000.0; // 800 MB of ARGB
-constexpr int PdfResolution = 1200;              // device units per inch inside the PDF
+constexpr int MaxImageSide = 32767; // QImage's own limit
+constexpr int PdfResolution = 1200; // device units per inch inside the PDF
 constexpr double SvgDpi = 96;
 constexpr int64_t MaxSvgBytes = 100'000'000; // the drawing an SVG of one page may hold
 
@@ -118,16 +117,14 @@ QByteArray RenderPageSvg(const TMetafile& page) {
     return bytes;
 }
 
-PdfBook::PdfBook(double createdAt) : m_buffer(std::make_unique<QBuffer>()), m_createdAt(createdAt) {
-    m_buffer->open(QIODevice::WriteOnly);
-}
+PdfBook::PdfBook(QIODevice& device) : m_device(device) {}
 
 PdfBook::~PdfBook() = default;
 
 void PdfBook::AddPage(const TMetafile& page) {
     QPageLayout layout = LayoutFor(page);
     if (!m_writer) {
-        m_writer = std::make_unique<QPdfWriter>(m_buffer.get());
+        m_writer = std::make_unique<QPdfWriter>(&m_device);
         m_writer->setResolution(PdfResolution);
         m_writer->setCreator("qrptool");
         m_writer->setPageLayout(layout);
@@ -140,8 +137,7 @@ void PdfBook::AddPage(const TMetafile& page) {
     PlayMetafile(*m_painter, target, page);
 }
 
-QByteArray PdfBook::Finish() {
+void PdfBook::Finish() {
     if (m_painter)
         m_painter->end();
-    return m_buffer->data();
 }

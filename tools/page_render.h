@@ -11,6 +11,7 @@
 #include <memory>
 
 class QBuffer;
+class QIODevice;
 class QPainter;
 class QPdfWriter;
 class TMetafile;
@@ -35,6 +36,9 @@ private:
 // The highest resolution at which the page still fits an image.
 int LargestImageDpi(const TMetafile& page);
 
+// The most pixels a page's image may have: 800 MB of ARGB.
+inline constexpr double MaxImagePixels = 200'000'000.0;
+
 // The page at dpi, on white. Raises EQRError when the image would be too large.
 QImage RenderPageImage(const TMetafile& page, double dpi);
 QByteArray EncodePng(const QImage& image);
@@ -43,24 +47,22 @@ QByteArray EncodePng(const QImage& image);
 // budget of an SVG page (see bounded_svg.h).
 QByteArray RenderPageSvg(const TMetafile& page);
 
-// A PDF in memory, one page per AddPage, each at its page's measured size
-// with no margins; vector output. The document carries the creation time it
-// is given, so the same pages always give the same bytes.
+// A PDF written to a device from its position on, one page per AddPage, each
+// at its page's measured size with no margins; vector output. The same pages
+// always give the same bytes.
 class PdfBook {
 public:
-    // createdAt: an OLE date; 0 or an invalid one means 1 January 2000.
-    explicit PdfBook(double createdAt);
+    explicit PdfBook(QIODevice& device);
     ~PdfBook();
     PdfBook(const PdfBook&) = delete;
     PdfBook& operator=(const PdfBook&) = delete;
 
     void AddPage(const TMetafile& page);
-    // Ends the document and returns its bytes.
-    QByteArray Finish();
+    // Ends the document; its last bytes are then written.
+    void Finish();
 
 private:
-    std::unique_ptr<QBuffer> m_buffer;
+    QIODevice& m_device;
     std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<QPainter> m_painter;
-    double m_createdAt;
 };
