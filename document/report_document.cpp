@@ -42,7 +42,7 @@ QSizeF ReportDocument::PageSizeMm(int32_t n) {
 }
 
 // Page by page; pages that cannot be read in a row are one run of damage.
-bool ReportDocument::VisitPages(int32_t first, int32_t last, const PageVisit& visit) {
+PageWalkResult ReportDocument::VisitPages(int32_t first, int32_t last, const PageVisit& visit) {
     PageDamage damage;
     auto flush = [&] {
         bool go = damage.first == 0 || visit.damage(damage);
@@ -57,11 +57,11 @@ bool ReportDocument::VisitPages(int32_t first, int32_t last, const PageVisit& vi
             error = "there is no page " + std::to_string(n) + " (the report has " +
                     std::to_string(PageCount()) + " pages)";
         if (error.empty() && !(flush() && visit.page(n, *page)))
-            return false;
+            return {true, 0};
         if (!error.empty() && damage.first == 0)
             damage = {n, n, error};
         else if (!error.empty())
             damage.last = n;
     }
-    return flush();
+    return {!flush(), 0};
 }

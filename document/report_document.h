@@ -51,9 +51,9 @@ public:
 
     // Reads pages first..last in order, calling visit for each page read and
     // once for each run of pages that cannot be read; a saved report is walked
-    // once (see storage/page_walk.h). Returns false when a call stopped the
-    // walk.
-    virtual bool VisitPages(int32_t first, int32_t last, const PageVisit& visit);
+    // once (see storage/page_walk.h), which also counts the records beyond
+    // the header's page count.
+    virtual PageWalkResult VisitPages(int32_t first, int32_t last, const PageVisit& visit);
 
 protected:
     ReportDocument() = default;

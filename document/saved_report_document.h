@@ -8,9 +8,12 @@ class TQRPageList;
 // date from its header, the pages by their record links.
 class SavedReportDocument : public ReportDocument {
 public:
-    // Pages are decoded as the header's compressed flag says unless
-    // `compressed` overrides it.
+    // Opens the file with a page list of its own. Pages are decoded as the
+    // header's compressed flag says unless `compressed` overrides it.
     SavedReportDocument(const std::string& fileName, std::optional<bool> compressed);
+    // Reads the pages of a list that stays its owner's (the report printer's
+    // held document, being produced or read from a file).
+    explicit SavedReportDocument(TQRPageList& list);
     ~SavedReportDocument() override;
 
     int32_t PageCount() const override;
@@ -18,10 +21,9 @@ public:
     double CreatedAt() const override;
     bool Compressed() const override;
     int32_t PlausiblePageCount() const override;
-    bool VisitPages(int32_t first, int32_t last, const PageVisit& visit) override;
-    // As VisitPages, with what the walk learnt of records beyond the count.
-    PageWalkResult WalkPages(int32_t first, int32_t last, const PageVisit& visit);
+    PageWalkResult VisitPages(int32_t first, int32_t last, const PageVisit& visit) override;
 
 private:
-    std::unique_ptr<TQRPageList> m_list;
+    std::unique_ptr<TQRPageList> m_ownList;
+    TQRPageList& m_list;
 };

@@ -108,6 +108,6 @@ DocumentSearch SearchDocument(ReportDocument& document, const QStringList& words
         search.damage.push_back(damage);
         return step(damage.last);
     };
-    search.stopped = !document.VisitPages(1, count, visit);
+    search.stopped = document.VisitPages(1, count, visit).stopped;
     return search;
 }

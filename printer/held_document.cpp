@@ -1,10 +1,12 @@
 #include "printer/held_document.h"
 
+#include "document/saved_report_document.h"
 #include "emf/format/metafile.h"
 #include "storage/page_list.h"
 #include "storage/page_stream.h"
 
-THeldDocument::THeldDocument() : m_pages(std::make_unique<TQRPageList>()) {}
+THeldDocument::THeldDocument()
+    : m_pages(std::make_unique<TQRPageList>()), m_document(std::make_unique<SavedReportDocument>(*m_pages)) {}
 
 THeldDocument::~THeldDocument() = default;
 
@@ -33,6 +35,7 @@ void THeldDocument::CommitHeader() {
 int32_t THeldDocument::Load(const std::string& fileName) {
     try {
         m_pages->ReadReportFile(fileName);
+        CheckPageTotal(m_pages->FileHeader(), fileName);
     } catch (...) {
         // Nothing is held: let the file go rather than keep it open.
         m_pages->TakePageStream();
@@ -47,7 +50,7 @@ void THeldDocument::Save(const std::string& fileName) {
 }
 
 std::unique_ptr<TMetafile> THeldDocument::FetchPage(int32_t pageNumber) {
-    return m_pages->FetchPage(pageNumber);
+    return m_document->Page(pageNumber);
 }
 
 void THeldDocument::Drop() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+class ReportDocument;
 class TMetafile;
 class TQRPageList;
 class TQRStream;
@@ -34,8 +35,10 @@ public:
     // the caller.
     int32_t Load(const std::string& fileName);
     void Save(const std::string& fileName);
-    // Page n, read and rebuilt on every call.
+    // Page n, read and rebuilt on every call through the document layer.
     std::unique_ptr<TMetafile> FetchPage(int32_t pageNumber);
+    // The held pages as a read-only document.
+    ReportDocument& Document() const { return *m_document; }
 
     // Lets the page stream go (a loaded file is closed).
     void Drop();
@@ -44,5 +47,6 @@ public:
 
 private:
     std::unique_ptr<TQRPageList> m_pages;
+    std::unique_ptr<ReportDocument> m_document; // reads m_pages
     bool m_holdsStream = false;
 };

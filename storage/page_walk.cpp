@@ -30,7 +30,7 @@ public:
           m_visit(visit) {}
 
     PageWalkResult Run() {
-        if (!m_list.PageStream() || m_first > m_last)
+        if (!m_list.PageStream())
             return m_result;
         std::lock_guard guard(m_list.PageLock);
         m_size = m_list.Stream().Size();

@@ -31,9 +31,9 @@ struct PageVisit {
 };
 
 struct PageWalkResult {
-    bool stopped = false;
-    // Whole records that follow, by their links, the record of the last page
-    // the header counts (looked for only when the walk reaches that page).
+    bool stopped = false; // a call returned false
+    // Records that follow, by their links, the record of the last page the
+    // header counts (looked for only when the walk goes up to that page).
     int32_t recordsBeyondCount = 0;
 };
 

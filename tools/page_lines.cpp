@@ -14,14 +14,6 @@ QStringList LineTexts(const PageText& text) {
     return lines;
 }
 
-// "page N: WHY" for one page; "pages A-B cannot be read (WHY)" for a run.
-std::string DamageMessage(const PageDamage& damage) {
-    if (damage.first == damage.last)
-        return damage.message;
-    return "pages " + std::to_string(damage.first) + "-" + std::to_string(damage.last) + " cannot be read (" +
-           damage.message + ")";
-}
-
 } // namespace
 
 int VisitPageLines(const std::string& file, CompressedOption compressed, std::optional<int32_t> page,

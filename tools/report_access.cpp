@@ -74,6 +74,18 @@ std::optional<ToolFailure> TryFetch(ReportDocument& document, const std::string&
     return std::nullopt;
 }
 
+std::string DamageMessage(const PageDamage& damage) {
+    if (damage.first == damage.last)
+        return damage.message;
+    return "pages " + std::to_string(damage.first) + "-" + std::to_string(damage.last) + " cannot be read (" +
+           damage.message + ")";
+}
+
+std::string RecordsBeyondMessage(int32_t pageCount, int32_t recordsBeyond) {
+    return "damaged: the header counts " + std::to_string(pageCount) + " pages but " +
+           std::to_string(recordsBeyond) + " more page records follow";
+}
+
 int FetchOrFail(ReportDocument& document, const std::string& file, int32_t pageNumber,
                 std::unique_ptr<TMetafile>& page) {
     auto failure = TryFetch(document, file, pageNumber, page);
@@ -85,34 +97,6 @@ std::unique_ptr<TQRPageList> NewReport(bool compress) {
     list->SetCompressPages(compress);
     list->SetPageStream(TQRStream::CreateInMemory(TQRStream::DefaultSpillLimit));
     return list;
-}
-
-namespace {
-
-// Page n of list; an error that does not name the page is raised again with
-// "page N: " before it.
-std::unique_ptr<TMetafile> FetchNamingPage(TQRPageList& list, int32_t n) {
-    try {
-        return list.FetchPage(n);
-    } catch (const EPageDamaged&) {
-        throw; // the message names the page
-    } catch (const Exception& error) {
-        throw EQRError("page " + std::to_string(n) + ": " + error.what());
-    }
-}
-
-} // namespace
-
-int CopyPages(TQRPageList& source, const std::string& sourceName, TQRPageList& target,
-              const std::string& targetName) {
-    for (int32_t n = 1; n <= source.StoredPages(); ++n) {
-        std::unique_ptr<TMetafile> page;
-        if (int rc = Attempt(sourceName, [&] { page = FetchNamingPage(source, n); }))
-            return rc;
-        if (int rc = Attempt(targetName, [&] { target.AppendPage(*page); }))
-            return rc;
-    }
-    return Attempt(targetName, [&] { target.CommitHeader(); });
 }
 
 TMetafile LoadEmfFile(const std::string& fileName) {

@@ -14,6 +14,7 @@
 #include <string>
 
 class ReportDocument;
+struct PageDamage;
 class TMetafile;
 class TQRPageList;
 
@@ -42,15 +43,15 @@ int OpenOrFail(const std::string& file, CompressedOption compressed,
 // "FILE: page N: MESSAGE", or that there is no such page.
 std::optional<ToolFailure> TryFetch(ReportDocument& document, const std::string& file, int32_t pageNumber,
                                     std::unique_ptr<TMetafile>& page);
+// "page N: WHY" for one page; "pages A-B cannot be read (WHY)" for a run.
+std::string DamageMessage(const PageDamage& damage);
+// What a report with page records beyond its header's count is told.
+std::string RecordsBeyondMessage(int32_t pageCount, int32_t recordsBeyond);
 // As TryFetch, the failure reported at once (ExitFailure).
 int FetchOrFail(ReportDocument& document, const std::string& file, int32_t pageNumber,
                 std::unique_ptr<TMetafile>& page);
 // An empty report being produced in a fresh page stream.
 std::unique_ptr<TQRPageList> NewReport(bool compress);
-// Appends every page of source to target, which is then committed.
-// Reading errors name sourceName; the others targetName.
-int CopyPages(TQRPageList& source, const std::string& sourceName, TQRPageList& target,
-              const std::string& targetName);
 
 TMetafile LoadEmfFile(const std::string& fileName);
 // Writes a file through a temporary one that replaces it when complete;

@@ -197,7 +197,7 @@ TEST_P(DocumentWalk, EveryReadablePageAndEachLostRunOnce) {
         lost.emplace_back(damage.first, damage.last);
         return !damage.message.empty();
     };
-    EXPECT_TRUE(document->VisitPages(1, document->PageCount(), visit));
+    EXPECT_FALSE(document->VisitPages(1, document->PageCount(), visit).stopped);
     EXPECT_EQ(read, param.read);
     EXPECT_EQ(lost, param.lost);
 }
@@ -215,7 +215,7 @@ TEST(DocumentWalkStop, AFalseFromTheVisitorEndsTheWalk) {
     PageVisit visit;
     visit.page = [&](int32_t, const TMetafile&) { return ++visited < 2; };
     visit.damage = [](const PageDamage&) { return true; };
-    EXPECT_FALSE(document->VisitPages(1, 3, visit));
+    EXPECT_TRUE(document->VisitPages(1, 3, visit).stopped);
     EXPECT_EQ(visited, 2);
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,9 +33,10 @@ std::vector<Bytes> Pages() {
 
 // The reports every case may use, made once in a folder of their own:
 // good (3 pages), old (124-byte header), packed (compressed, flagged),
-// damaged (page 2 unreachable), text (not a report), short (shorter than
-// any report), p1..p3.emf, -dash (good under a name that looks like an
-// option), fifo (a named pipe nobody writes).
+// damaged (page 2 unreachable), link (a link to damaged), count1, zero and
+// negative (good with a header count of 1, 0 and -5), text (not a report),
+// short (shorter than any report), p1..p3.emf, -dash (good under a name that
+// looks like an option), fifo (a named pipe nobody writes).
 class Qrptool : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -53,6 +55,12 @@ protected:
         Bytes damaged = BuildQrp(good);
         WriteU32At(damaged, size_t(RecordOffsets(good)[1] + 4), 7);
         WriteFile(File("damaged.qrp"), damaged);
+        std::filesystem::create_symlink("damaged.qrp", File("link.qrp"));
+        for (auto [name, count] : {std::pair{"count1.qrp", 1}, {"zero.qrp", 0}, {"negative.qrp", -5}}) {
+            QrpRecipe miscounted = good;
+            miscounted.pageTotal = count;
+            WriteFile(File(name), BuildQrp(miscounted));
+        }
         WriteFile(File("text.txt"), Bytes(300, 'x'));
         WriteFile(File("short.qrp"), Bytes(150, 0));
         for (int i = 0; i < 3; ++i)
@@ -129,6 +137,27 @@ INSTANTIATE_TEST_SUITE_P(
              "qrptool: nothing.qrp: Cannot open file nothing.qrp\n"},
         Case{"extractMissingPage", "extract good.qrp 4 out.emf", 1, "",
              "qrptool: good.qrp: there is no page 4 (the report has 3 pages)\n"},
+        // A header count that disagrees with the records is damage where pages
+        // would be lost; copy still copies every byte.
+        Case{"checkRecordsBeyondTheCount", "check count1.qrp", 1, "",
+             "qrptool: count1.qrp: damaged: the header counts 1 pages but 2 more page records follow\n"},
+        Case{"checkNegativeCount", "check negative.qrp", 1, "",
+             "qrptool: negative.qrp: Report file negative.qrp is damaged: its header gives a negative page "
+             "count (-5)\n"},
+        Case{
+            "packRecordsBeyondTheCount", "pack count1.qrp out1.qrp", 1, "",
+            "qrptool: count1.qrp: damaged: the header counts 1 pages but 2 more page records follow; qrptool "
+            "salvage keeps every page that can be read\n"},
+        Case{"unpackZeroCount", "unpack zero.qrp out0.qrp", 1, "",
+             "qrptool: zero.qrp: damaged: the header counts 0 pages but 3 more page records follow; qrptool "
+             "salvage"},
+        Case{"packNegativeCount", "pack negative.qrp outn.qrp", 1, "",
+             "qrptool: negative.qrp: Report file negative.qrp is damaged"},
+        Case{"copyMiscountedReport", "copy count1.qrp copy1.qrp", 0, "", ""},
+        Case{"salvageOntoItself", "salvage damaged.qrp damaged.qrp", 1, "",
+             "qrptool: damaged.qrp: Cannot create file damaged.qrp\n"},
+        Case{"salvageOntoItselfThroughALink", "salvage damaged.qrp link.qrp", 1, "",
+             "qrptool: link.qrp: Cannot create file link.qrp\n"},
         Case{"copyOntoItself", "copy good.qrp good.qrp", 1, "",
              "qrptool: good.qrp: Cannot create file good.qrp\n"},
         Case{"packOntoItself", "pack good.qrp good.qrp", 1, "",
