@@ -1,5 +1,6 @@
 #include "app/open_report.h"
 
+#include "app/report_file_compression.h"
 #include "app/report_host.h"
 #include "platform/app_services.h"
 #include "printer/report_printer.h"
@@ -21,6 +22,9 @@ void OpenReportFile(QWidget* owner, const QString& path) {
     TQRPrinter* printer = report->QRPrinter();
     if (printer == nullptr)
         return;
+    // Pages are read the way the file's header says they were written, so
+    // that a report saved with compressed pages opens too.
+    printer->SetCompression(ReportFileCompressed(path));
     printer->LoadReportFile(path);
     printer->OpenPreview();
     ProcessPendingMessages();
