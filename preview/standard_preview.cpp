@@ -46,8 +46,11 @@ TQRStandardPreview::TQRStandardPreview(QWidget* owner, TQRPrinter* reportPrinter
         setWindowTitle(reportPrinter->DocumentTitle);
     m_shownProgress = 0;
     ZoomToWidth->setChecked(true);
-    if (reportPrinter->State() == PrinterState::Complete)
+    if (reportPrinter->State() == PrinterState::Complete) {
         Print->setEnabled(true);
+        PrintSetup->setEnabled(true);
+    }
+    BindPrintSetup();
 }
 
 TQRStandardPreview::~TQRStandardPreview() = default;
@@ -104,16 +107,6 @@ void TQRStandardPreview::LastPageClick() {
     if (m_reportPrinter != nullptr)
         QRPreview->SetPageNumber(m_reportPrinter->TotalPages());
     RefreshStatus();
-}
-
-void TQRStandardPreview::PrintSetupClick() {
-    if (m_reportPrinter != nullptr)
-        m_reportPrinter->RunPrintSetup(this);
-}
-
-void TQRStandardPreview::PrintClick() {
-    if (m_reportPrinter != nullptr)
-        m_reportPrinter->PrintPages();
 }
 
 void TQRStandardPreview::ExitClick() {

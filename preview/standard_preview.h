@@ -7,6 +7,7 @@
 
 class QButtonGroup;
 class QLabel;
+class QPushButton;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
@@ -89,6 +90,9 @@ private:
     void CreateToolBar();
     void CreateStatusBar();
     void FormClose();
+    // Gives a report printer without a print setup the viewer's dialog.
+    void BindPrintSetup();
+    QPushButton* CancelPrintButton();
     // Lets queued events run (so the pressed zoom button repaints); false
     // when the window was closed meanwhile.
     bool LetPendingMessagesRun();
@@ -97,4 +101,6 @@ private:
     int m_shownProgress = 0;
     QButtonGroup* m_zoomGroup = nullptr;
     QLabel* m_panels[2] = {nullptr, nullptr};
+    QPushButton* m_cancelPrint = nullptr;
+    bool m_printCancelled = false;
 };

@@ -61,6 +61,7 @@ void TQRStandardPreview::LoadClick() {
     QRPreview->SetPageNumber(1);
     QRPreview->PageImage()->ShowPage(1);
     RefreshStatus();
-    PrintSetup->setEnabled(false);
+    BindPrintSetup();
+    PrintSetup->setEnabled(true);
     Print->setEnabled(true);
 }

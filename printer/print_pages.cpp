@@ -48,7 +48,9 @@ void TQRPrinter::PrintHeldPages() {
         PrintPage(static_cast<int32_t>(page));
         if (page < last)
             m_devicePrinter->NewPage();
-        if (m_cancelRequested) {
+        const bool goOn = !PagePrinted || PagePrinted(static_cast<int32_t>(page - first + 1),
+                                                      static_cast<int32_t>(last - first + 1));
+        if (m_cancelRequested || !goOn) {
             m_devicePrinter->Abort();
             break;
         }

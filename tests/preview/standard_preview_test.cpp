@@ -14,10 +14,15 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -103,6 +108,9 @@ private slots:
     void LoadOfAMissingFileSaysSo();
     void SaveWritesAReportFileWithoutAsking();
     void PrintAndPrintSetupReachThePrinter();
+    void PrintSetupDialogStoresTheChoices_data();
+    void PrintSetupDialogStoresTheChoices();
+    void PrintShowsProgressAndCanBeCancelled();
 
     void ClosingReleasesThePrinter_data();
     void ClosingReleasesThePrinter();
@@ -223,7 +231,7 @@ void StandardPreviewTest::PrintIsEnabledForAFinishedDocumentOnly() {
     auto complete = MakeDocument(2);
     Window finished(complete.get());
     QVERIFY(finished->Print->isEnabled());
-    QVERIFY(!finished->PrintSetup->isEnabled());
+    QVERIFY(finished->PrintSetup->isEnabled());
 }
 
 // The window is maximized on an offscreen screen of 800 x 600.
@@ -377,7 +385,8 @@ void StandardPreviewTest::LoadReplacesTheDocument() {
     QCOMPARE(window.Status(1), QString("Page 1 of 5"));
     QVERIFY(window->QRPreview->PageImage()->PageReady());
     QVERIFY(window->Print->isEnabled());
-    QVERIFY(!window->PrintSetup->isEnabled());
+    QVERIFY(window->PrintSetup->isEnabled());
+    QVERIFY(printer->PrintSetupRequested);
     QCOMPARE(window->ShownProgress(), 5);
 }
 
@@ -441,6 +450,84 @@ void StandardPreviewTest::PrintAndPrintSetupReachThePrinter() {
     QCoreApplication::processEvents();
     QTest::mouseClick(window->PrintSetup, Qt::LeftButton);
     QVERIFY(setupAsked);
+}
+
+// A document without a print setup of its own gets the print dialog: it
+// offers the document's pages, and what is confirmed there goes into the
+// report printer for the next print; cancel changes nothing.
+void StandardPreviewTest::PrintSetupDialogStoresTheChoices_data() {
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<int>("firstPage");
+    QTest::addColumn<int>("lastPage");
+    QTest::addColumn<int>("copies");
+    QTest::newRow("pages 2 to 3, two copies") << true << 2 << 3 << 2;
+    QTest::newRow("cancelled") << false << 0 << 0 << 1;
+}
+
+void StandardPreviewTest::PrintSetupDialogStoresTheChoices() {
+    QFETCH(bool, confirm);
+    QFETCH(int, firstPage);
+    QFETCH(int, lastPage);
+    QFETCH(int, copies);
+    auto printer = MakeDocument(4);
+    Window window(printer.get());
+    QVERIFY(printer->PrintSetupRequested);
+    int offered = 0;
+    previewtest::WhenModalShows([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        QVERIFY(dialog != nullptr);
+        offered = dialog->maxPage();
+        modal->findChild<QRadioButton*>(QStringLiteral("printRange"))->setChecked(true);
+        modal->findChild<QSpinBox*>(QStringLiteral("from"))->setValue(2);
+        modal->findChild<QSpinBox*>(QStringLiteral("to"))->setValue(3);
+        modal->findChild<QSpinBox*>(QStringLiteral("copies"))->setValue(2);
+        if (confirm)
+            dialog->accept();
+        else
+            dialog->reject();
+    });
+    QTest::mouseClick(window->PrintSetup, Qt::LeftButton);
+    QCOMPARE(offered, 4);
+    QCOMPARE(printer->FirstPage, firstPage);
+    QCOMPARE(printer->LastPage, lastPage);
+    QCOMPARE(printer->DeviceSettings().Copies(), copies);
+}
+
+// While pages go to the printer the progress panel shows how far it got and a
+// cancel button is there; cancel stops the job after that page, and the next
+// print is whole again.
+void StandardPreviewTest::PrintShowsProgressAndCanBeCancelled() {
+    auto printer = MakeDocument(4);
+    Window window(printer.get());
+    const auto& device = dynamic_cast<const TRecordingPrinter&>(printer->DevicePrinter());
+    auto* cancel = window->findChild<QPushButton*>(QStringLiteral("CancelPrint"));
+    QVERIFY(cancel == nullptr || !cancel->isVisible());
+    QString progressAfterFirstPage;
+    QTimer watch;
+    watch.setInterval(0);
+    connect(&watch, &QTimer::timeout, [&] {
+        if (device.CountCalls(QStringLiteral("NewPage")) < 1)
+            return;
+        watch.stop();
+        progressAfterFirstPage = window.Status(0);
+        auto* button = window->findChild<QPushButton*>(QStringLiteral("CancelPrint"));
+        QVERIFY(button != nullptr && button->isVisible());
+        QCOMPARE(button->text(), QStringLiteral("&Cancelar"));
+        QTest::mouseClick(button, Qt::LeftButton);
+    });
+    watch.start();
+    QTest::mouseClick(window->Print, Qt::LeftButton);
+    QCOMPARE(progressAfterFirstPage, QStringLiteral("25%"));
+    QCOMPARE(device.Jobs().size(), size_t(1));
+    QVERIFY(device.Jobs().front().Aborted);
+    QCOMPARE(device.CountCalls(QStringLiteral("NewPage")), 2); // stopped once page 2 was drawn
+    QVERIFY(!window->findChild<QPushButton*>(QStringLiteral("CancelPrint"))->isVisible());
+    QVERIFY(!printer->CancelRequested());
+
+    QTest::mouseClick(window->Print, Qt::LeftButton);
+    QCOMPARE(device.Jobs().size(), size_t(2));
+    QVERIFY(device.Jobs().back().Ended && !device.Jobs().back().Aborted);
+    QCOMPARE(device.Jobs().back().Pages.size(), size_t(4));
 }
 
 void StandardPreviewTest::ClosingReleasesThePrinter_data() {
