@@ -2,10 +2,10 @@
 // preview control and the status bar.
 #include "preview/standard_preview.h"
 
-#include "app/contact_settings.h"
 #include "platform/app_services.h"
 #include "preview/preview_control.h"
 #include "preview/preview_images.h"
+#include "preview/preview_site_text.h"
 #include "preview/standard_preview_texts.h"
 
 #include <QButtonGroup>
@@ -146,8 +146,7 @@ void TQRStandardPreview::CreateStatusBar() {
     StatusBar = new QStatusBar(this);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->setFixedHeight(StatusBarHeight);
-    const std::array<QString, 2> texts = {QString::fromUtf8(ContactSettings::MakerSite),
-                                          QString::fromUtf8(PreviewTexts::InitialPages)};
+    const std::array<QString, 2> texts = {PreviewSiteText(), QString::fromUtf8(PreviewTexts::InitialPages)};
     for (int i = 0; i < 2; ++i) {
         m_panels[i] = new QLabel(texts[i], StatusBar);
         m_panels[i]->setObjectName(QStringLiteral("Panel%1").arg(i));

@@ -6,6 +6,7 @@
 #include "preview/preview_control.h"
 #include "preview/preview_image.h"
 #include "preview/preview_images.h"
+#include "preview/preview_site_text.h"
 #include "preview/standard_preview.h"
 #include "preview/standard_preview_interface.h"
 #include "tests/preview/preview_fixture.h"
@@ -121,6 +122,8 @@ private slots:
 
 void StandardPreviewTest::initTestCase() {
     previewtest::UseTestPlatform();
+    // The application sets the site at start; the window shows what it was given.
+    SetPreviewSiteText(QStringLiteral("www.corvanta.example.com"));
 }
 
 // Kind: "divider", "button", "zoom" (grouped check button) or "exit".
