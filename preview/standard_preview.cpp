@@ -51,6 +51,7 @@ TQRStandardPreview::TQRStandardPreview(QWidget* owner, TQRPrinter* reportPrinter
         PrintSetup->setEnabled(true);
     }
     BindPrintSetup();
+    BindExport();
 }
 
 TQRStandardPreview::~TQRStandardPreview() = default;

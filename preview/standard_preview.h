@@ -92,6 +92,9 @@ private:
     void FormClose();
     // Gives a report printer without a print setup the viewer's dialog.
     void BindPrintSetup();
+    // Gives a report printer without an export handler the viewer's: the
+    // chosen export filter writes the document.
+    void BindExport();
     QPushButton* CancelPrintButton();
     // Lets queued events run (so the pressed zoom button repaints); false
     // when the window was closed meanwhile.

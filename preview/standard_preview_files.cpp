@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QToolButton>
 
 namespace {
@@ -21,8 +22,20 @@ QString LoadFilter() {
 }
 } // namespace
 
+void TQRStandardPreview::BindExport() {
+    if (m_reportPrinter == nullptr || m_reportPrinter->ExportRequested)
+        return;
+    const QPointer<TQRPrinter> printer(m_reportPrinter.data());
+    m_reportPrinter->ExportRequested = [printer](TQRExportFilter* filter) {
+        if (printer == nullptr)
+            return;
+        filter->ReportPrinter = printer;
+        filter->Export(*printer);
+    };
+}
+
 // The first filter is the saved-report format; any further one is an entry
-// of the export filter library (which this viewer never fills).
+// of the export filter library.
 void TQRStandardPreview::SaveClick() {
     if (m_reportPrinter == nullptr)
         return;
@@ -62,6 +75,7 @@ void TQRStandardPreview::LoadClick() {
     QRPreview->PageImage()->ShowPage(1);
     RefreshStatus();
     BindPrintSetup();
+    BindExport();
     PrintSetup->setEnabled(true);
     Print->setEnabled(true);
 }

@@ -3,6 +3,7 @@
 #include "platform/exceptions.h"
 
 #include "emf/format/metafile.h"
+#include "printer/pdf_book.h"
 #include "tools/page_render.h"
 #include "tools/page_source.h"
 #include "tools/parallel_tasks.h"

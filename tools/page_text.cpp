@@ -1,5 +1,6 @@
 #include "tools/page_text.h"
 
+#include "document/page_size.h"
 #include "emf/format/metafile.h"
 #include "platform/exceptions.h"
 #include "tools/null_paint_device.h"

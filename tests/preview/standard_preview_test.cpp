@@ -428,7 +428,7 @@ void StandardPreviewTest::SaveWritesAReportFileWithoutAsking() {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         QVERIFY(dialog != nullptr);
         QCOMPARE(dialog->windowTitle(), QString("Save report"));
-        QCOMPARE(dialog->nameFilters(), QStringList{"Report file(*.QRP)"});
+        QCOMPARE(dialog->nameFilters(), (QStringList{"Report file(*.QRP)", "PDF file (*.PDF)"}));
         QCOMPARE(dialog->defaultSuffix(), QString("QRP"));
         QVERIFY(dialog->testOption(QFileDialog::DontConfirmOverwrite));
         dialog->setDirectory(folder.path());
