@@ -4,6 +4,7 @@
 #include "app/principal.h"
 #include "app/program_end.h"
 #include "app/program_start.h"
+#include "app/when_active.h"
 #include "preview/standard_preview_interface.h"
 
 // corvanta-viewer [REPORT.qrp ...]: each saved report named opens in a
@@ -15,7 +16,9 @@ int main(int argc, char** argv) {
 
     TPrincipal window;
     ShowMainWindowAtStart(window);
-    QueueReportFiles(&window, application.arguments().mid(1));
+    // Once the main window is active, so that the previews open in front of it.
+    const QStringList files = application.arguments().mid(1);
+    RunWhenActive(&window, [&window, files] { QueueReportFiles(&window, files); });
     const int result = application.exec();
     DestroyPreviewWindows();
     return result;
