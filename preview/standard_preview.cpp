@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QToolButton>
 #include <QWindow>
 
@@ -28,6 +29,8 @@ TQRStandardPreview::TQRStandardPreview(QWidget* owner, TQRPrinter* reportPrinter
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromUtf8(PreviewTexts::Caption));
     resize(DesignSize);
+    // Restored, the window sits in the middle of the screen.
+    move(screen()->availableGeometry().center() - rect().center());
     CreateControls();
     QRPreview->OnPageAvailable = [this](TQRPreview* sender, int pageNum) {
         QRPreviewPageAvailable(sender, pageNum);
@@ -173,6 +176,7 @@ void TQRStandardPreview::closeEvent(QCloseEvent* event) {
 
 void TQRStandardPreview::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    FitToolBar();
     QRPreview->ApplyZoom();
 }
 

@@ -89,6 +89,7 @@ private:
     void CreateControls();
     void CreateToolBar();
     void CreateStatusBar();
+    void FitToolBar();
     void FormClose();
     // Gives a report printer without a print setup the viewer's dialog.
     void BindPrintSetup();
@@ -105,5 +106,6 @@ private:
     QButtonGroup* m_zoomGroup = nullptr;
     QLabel* m_panels[2] = {nullptr, nullptr};
     QPushButton* m_cancelPrint = nullptr;
+    int m_captionedToolBarWidth = 0;
     bool m_printCancelled = false;
 };

@@ -18,6 +18,7 @@
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -90,6 +91,8 @@ private slots:
     void ToolBarHoldsItsButtons_data();
     void ToolBarHoldsItsButtons();
     void OpensAtRealSizeWithPageWidthPressed();
+    void ToolBarFitsTheDesignWidth();
+    void RestoredWindowIsCentred();
     void CaptionIsTheDocumentTitle_data();
     void CaptionIsTheDocumentTitle();
     void PrintIsEnabledForAFinishedDocumentOnly();
@@ -170,6 +173,10 @@ void StandardPreviewTest::ToolBarHoldsItsButtons() {
     QFETCH(int, position);
     auto printer = previewtest::StartDocument(1);
     Window window(printer.get());
+    // Wide enough for every caption under its image.
+    window->showNormal();
+    window->resize(1400, 579);
+    QTRY_COMPARE(window->width(), 1400);
     QList<QWidget*> items;
     for (QAction* action : window->ToolBar1->actions())
         items.append(window->ToolBar1->widgetForAction(action));
@@ -217,6 +224,46 @@ void StandardPreviewTest::CaptionIsTheDocumentTitle_data() {
     QTest::newRow("titled") << "Vendas de março"
                             << "Vendas de março";
     QTest::newRow("untitled") << "" << DefaultCaption;
+}
+
+// At the window's design width every item is on the toolbar itself, the
+// exit button and its Alt+F included, with no overflow menu: the images show
+// without their captions there, and the captions come back once the window
+// is wide enough.
+void StandardPreviewTest::ToolBarFitsTheDesignWidth() {
+    auto printer = MakeDocument(1);
+    Window window(printer.get());
+    window->showNormal();
+    window->resize(652, 579);
+    QTRY_COMPARE(window->width(), 652);
+    QCoreApplication::processEvents();
+    const QRect bar = window->ToolBar1->rect();
+    for (QToolButton* button : window->ToolBar1->findChildren<QToolButton*>()) {
+        if (button->objectName() == QStringLiteral("qt_toolbar_ext_button")) {
+            QVERIFY2(!button->isVisible(), "the toolbar overflows");
+            continue;
+        }
+        QVERIFY2(button->isVisible() && bar.contains(button->geometry()), qPrintable(button->objectName()));
+    }
+    QCOMPARE(window->ZoomFit->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    window->resize(1400, 579);
+    QTRY_COMPARE(window->ZoomFit->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    window->resize(652, 579);
+    QTRY_COMPARE(window->ZoomFit->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    QPointer<TQRStandardPreview> closing(window.get());
+    window.Key(Qt::Key_F, Qt::AltModifier);
+    QTRY_VERIFY(closing == nullptr || !closing->isVisible());
+}
+
+// Restored from maximized, the window has its design size in the middle of
+// the screen.
+void StandardPreviewTest::RestoredWindowIsCentred() {
+    auto printer = MakeDocument(1);
+    Window window(printer.get());
+    window->showNormal();
+    QTRY_VERIFY(!(window->windowState() & Qt::WindowMaximized));
+    const QRect screen = window->screen()->availableGeometry();
+    QTRY_COMPARE(window->frameGeometry().center(), screen.center());
 }
 
 void StandardPreviewTest::CaptionIsTheDocumentTitle() {
