@@ -2,10 +2,10 @@
 
 #include "platform/exceptions.h"
 
+#include "document/report_document.h"
 #include "emf/format/metafile.h"
 #include "printer/pdf_book.h"
 #include "tools/page_render.h"
-#include "tools/page_source.h"
 #include "tools/parallel_tasks.h"
 #include "tools/pdf_merge.h"
 #include "tools/report_access.h"
@@ -53,7 +53,7 @@ struct JobState {
 // a page list reads through one stream position.
 struct WorkerSource {
     size_t job = SIZE_MAX;
-    std::unique_ptr<PageSource> source;
+    std::unique_ptr<ReportDocument> source;
 };
 
 class ReportRenderer {
@@ -91,7 +91,7 @@ private:
         if (worker.job != task.job) {
             worker.source.reset();
             if (auto failure = TryRun(job.file, [&] {
-                    worker.source = std::make_unique<PageSource>(job.file, m_options.compressed);
+                    worker.source = ReportDocument::Open(job.file, CompressedOverride(m_options.compressed));
                 }))
                 return failure;
             worker.job = task.job;
@@ -103,13 +103,16 @@ private:
             std::unique_ptr<TMetafile> page;
             if (auto failure = TryFetch(*worker.source, job.file, n, page))
                 return failure;
-            std::string png = job.out + "-" + std::to_string(n) + ".png";
+            QByteArray png;
             if (auto failure = TryRun(job.file + ": page " + std::to_string(n), [&] {
                     if (book)
                         book->AddPage(*page);
                     else
-                        WritePng(png, RenderPageImage(*page, m_options.dpi));
+                        png = EncodePng(RenderPageImage(*page, m_options.dpi));
                 }))
+                return failure;
+            std::string pngName = job.out + "-" + std::to_string(n) + ".png";
+            if (auto failure = book ? std::nullopt : TryRun(pngName, [&] { WriteBytes(pngName, png); }))
                 return failure;
             ++m_progress.done;
         }
@@ -118,8 +121,7 @@ private:
         return std::nullopt;
     }
 
-    static void WritePng(const std::string& fileName, const QImage& image) {
-        QByteArray bytes = EncodePng(image);
+    static void WriteBytes(const std::string& fileName, const QByteArray& bytes) {
         WriteWholeFile(fileName, {reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())});
     }
 
@@ -134,7 +136,7 @@ private:
         return Attempt(job.out, [&] {
             QByteArray pdf = MergePdfParts(state.parts, PdfDateFromOle(job.createdAt));
             state.parts.clear();
-            WriteWholeFile(job.out, {reinterpret_cast<const uint8_t*>(pdf.constData()), size_t(pdf.size())});
+            WriteBytes(job.out, pdf);
         });
     }
 
@@ -148,7 +150,7 @@ private:
 
 // Opens file to learn its pages; fills job or reports why it cannot.
 int PrepareJob(const std::string& file, const RenderOptions& options, ReportJob& job) {
-    std::unique_ptr<PageSource> source;
+    std::unique_ptr<ReportDocument> source;
     if (int rc = OpenOrFail(file, options.compressed, source))
         return rc;
     if (source->PageCount() < 1)

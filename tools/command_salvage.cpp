@@ -5,8 +5,8 @@
 
 #include "platform/file_stream.h"
 #include "storage/page_list.h"
+#include "storage/salvage_scan.h"
 #include "tools/report_access.h"
-#include "tools/salvage_scan.h"
 
 #include <iostream>
 #include <optional>

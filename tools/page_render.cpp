@@ -4,11 +4,11 @@
 #include "emf/format/metafile.h"
 #include "emf/player/emf_player.h"
 #include "platform/exceptions.h"
+#include "tools/bounded_svg.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QSvgGenerator>
 
 #include <QHashSeed>
 
@@ -21,6 +21,7 @@ namespace {
 constexpr int MaxImageSide = 32767;              // QImage's own limit
 constexpr double MaxImagePixels = 200'000'000.0; // 800 MB of ARGB
 constexpr double SvgDpi = 96;
+constexpr int64_t MaxSvgBytes = 100'000'000; // the drawing an SVG of one page may hold
 
 QSize PixelSize(const TMetafile& page, double dpi) {
     QSizeF mm = PageSizeMm(page);
@@ -32,6 +33,13 @@ QSize PixelSize(const TMetafile& page, double dpi) {
 }
 
 } // namespace
+
+int LargestImageDpi(const TMetafile& page) {
+    QSizeF inches = PageSizeMm(page) / 25.4;
+    double bySide = MaxImageSide / std::max(inches.width(), inches.height());
+    double byPixels = std::sqrt(MaxImagePixels / (inches.width() * inches.height()));
+    return int(std::floor(std::min(bySide, byPixels)));
+}
 
 GuiApplicationScope::GuiApplicationScope() {
     if (QGuiApplication::instance())
@@ -79,14 +87,19 @@ QByteArray RenderPageSvg(const TMetafile& page) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator svg;
+    BoundedSvgGenerator svg(MaxSvgBytes);
     svg.setOutputDevice(&buffer);
     svg.setSize(size);
     svg.setViewBox(QRect(QPoint(0, 0), size));
     svg.setResolution(int(SvgDpi));
+    PlaybackOptions options;
+    options.textRun = [&svg](const TextRun& run) { svg.ExpectGlyphs(int64_t(run.text.size())); };
     QPainter painter(&svg);
     painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-    PlayMetafile(painter, QRectF(QPointF(0, 0), size), page);
+    PlayMetafile(painter, QRectF(QPointF(0, 0), size), page, options);
     painter.end();
+    if (svg.Exhausted())
+        throw EQRError("the page draws more than an SVG file may hold (" +
+                       std::to_string(MaxSvgBytes / 1000000) + " MB); render it to PNG or PDF");
     return bytes;
 }

@@ -28,8 +28,13 @@ private:
     std::unique_ptr<QGuiApplication> m_application;
 };
 
+// The highest resolution at which the page still fits an image.
+int LargestImageDpi(const TMetafile& page);
+
 // The page at dpi, on white. Raises EQRError when the image would be too large.
 QImage RenderPageImage(const TMetafile& page, double dpi);
 QByteArray EncodePng(const QImage& image);
-// The page as an SVG document at 96 pixels per inch, on white.
+// The page as an SVG document at 96 pixels per inch, on white, holding only
+// what shows on the page. Raises EQRError when the drawing would pass the
+// budget of an SVG page (see bounded_svg.h).
 QByteArray RenderPageSvg(const TMetafile& page);

@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 
+class ReportDocument;
 class TMetafile;
 class TQRPageList;
 
@@ -32,6 +33,18 @@ std::optional<ToolFailure> TryRun(const std::string& file, const std::function<v
 
 // A report read from a file, its pages decoded as the option says.
 std::unique_ptr<TQRPageList> OpenReport(const std::string& fileName, CompressedOption compressed);
+// The option as the document takes it: nothing for "auto".
+std::optional<bool> CompressedOverride(CompressedOption compressed);
+// Opens file as a document (a report or a bare EMF), or reports why not.
+int OpenOrFail(const std::string& file, CompressedOption compressed,
+               std::unique_ptr<ReportDocument>& document);
+// Fetches page pageNumber of document into page, or says why it cannot:
+// "FILE: page N: MESSAGE", or that there is no such page.
+std::optional<ToolFailure> TryFetch(ReportDocument& document, const std::string& file, int32_t pageNumber,
+                                    std::unique_ptr<TMetafile>& page);
+// As TryFetch, the failure reported at once (ExitFailure).
+int FetchOrFail(ReportDocument& document, const std::string& file, int32_t pageNumber,
+                std::unique_ptr<TMetafile>& page);
 // An empty report being produced in a fresh page stream.
 std::unique_ptr<TQRPageList> NewReport(bool compress);
 // Appends every page of source to target, which is then committed.
@@ -40,5 +53,6 @@ int CopyPages(TQRPageList& source, const std::string& sourceName, TQRPageList& t
               const std::string& targetName);
 
 TMetafile LoadEmfFile(const std::string& fileName);
-// Writes a file through a temporary one that replaces it when complete.
+// Writes a file through a temporary one that replaces it when complete;
+// StandardOutput writes to stdout.
 void WriteWholeFile(const std::string& fileName, std::span<const uint8_t> bytes);

@@ -145,6 +145,6 @@ Result<TransformRecord> ParseTransform(const EmfRecord& record) {
     TransformRecord out;
     out.xform = TRY(ReadXForm(reader));
     if (reader.remaining() >= 4)
-        out.mode = TRY(reader.readU32le());
+        out.mode = gdi::WorldTransformMode(TRY(reader.readU32le()));
     return out;
 }

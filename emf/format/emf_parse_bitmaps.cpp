@@ -2,6 +2,7 @@
 // offset/size pairs, which must lie inside the record.
 #include "emf/format/byte_reader.h"
 #include "emf/format/emf_record_parse.h"
+#include "emf/format/emf_records.h"
 
 using namespace emf_parse;
 
@@ -41,7 +42,7 @@ Result<BlitRecord> ReadBltPrefix(const EmfRecord& record, ByteReader& reader) {
 Result<BlitRecord> ParseBitBlt(const EmfRecord& record) {
     auto reader = FieldsAt(record, 24);
     BlitRecord blit = TRY(ReadBltPrefix(record, reader));
-    if (record.type != 76) { // all but BITBLT name the source size
+    if (EmfRecordType(record.type) != EmfRecordType::BitBlt) { // the others name the source size
         blit.cxSrc = TRY(reader.readI32le());
         blit.cySrc = TRY(reader.readI32le());
     }
@@ -104,7 +105,7 @@ Result<BlitRecord> ParseSetDiBitsToDevice(const EmfRecord& record) {
     blit.source = TRY(ReadDib(record, dib, usage));
     blit.cxDest = blit.cxSrc;
     blit.cyDest = blit.cySrc;
-    blit.rop = 0x00CC0020; // SRCCOPY
+    blit.rop = uint32_t(gdi::TernaryRop::SrcCopy);
     blit.fromBottom = true;
     return blit;
 }

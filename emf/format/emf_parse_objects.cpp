@@ -1,6 +1,7 @@
 // Object records: pens, brushes and fonts.
 #include "emf/format/byte_reader.h"
 #include "emf/format/emf_record_parse.h"
+#include "emf/format/emf_records.h"
 
 #include <algorithm>
 
@@ -17,7 +18,7 @@ Result<PenRecord> ParseCreatePen(const EmfRecord& record) {
     auto reader = FieldsAt(record, 8);
     PenRecord pen;
     pen.index = TRY(reader.readU32le());
-    pen.style = TRY(reader.readU32le());
+    pen.style = gdi::PenStyle(TRY(reader.readU32le()));
     pen.width = TRY(reader.readU32le());
     TRY(reader.skip(4)); // the width's unused y
     pen.color = TRY(reader.readU32le());
@@ -30,11 +31,11 @@ Result<PenRecord> ParseExtCreatePen(const EmfRecord& record) {
     pen.extended = true;
     pen.index = TRY(reader.readU32le());
     const DibFields dib = TRY(ReadDibFields(reader));
-    pen.style = TRY(reader.readU32le());
+    pen.style = gdi::PenStyle(TRY(reader.readU32le()));
     pen.width = TRY(reader.readU32le());
-    pen.brushStyle = TRY(reader.readU32le());
+    pen.brushStyle = gdi::BrushStyle(TRY(reader.readU32le()));
     pen.color = TRY(reader.readU32le());
-    pen.hatch = TRY(reader.readU32le());
+    pen.hatch = gdi::HatchStyle(TRY(reader.readU32le()));
     uint32_t entries = TRY(reader.readU32le());
     if (entries > reader.remaining() / 4)
         return Malformed(record, "more dash entries than the record holds");
@@ -53,9 +54,9 @@ Result<BrushRecord> ParseCreateBrush(const EmfRecord& record) {
     auto reader = FieldsAt(record, 8);
     BrushRecord brush;
     brush.index = TRY(reader.readU32le());
-    brush.style = TRY(reader.readU32le());
+    brush.style = gdi::BrushStyle(TRY(reader.readU32le()));
     brush.color = TRY(reader.readU32le());
-    brush.hatch = TRY(reader.readU32le());
+    brush.hatch = gdi::HatchStyle(TRY(reader.readU32le()));
     return brush;
 }
 
@@ -67,7 +68,8 @@ Result<BrushRecord> ParsePatternBrush(const EmfRecord& record) {
     const DibFields dib = TRY(ReadDibFields(reader));
     // CREATEMONOBRUSH makes a BS_PATTERN brush of a monochrome bitmap, drawn
     // in the text and background colours; the others a BS_DIBPATTERN brush.
-    brush.style = record.type == 93 ? 3 : 5;
+    brush.style = EmfRecordType(record.type) == EmfRecordType::CreateMonoBrush ? gdi::BrushStyle::Pattern
+                                                                               : gdi::BrushStyle::DibPattern;
     brush.pattern = TRY(ReadDib(record, dib, usage));
     return brush;
 }

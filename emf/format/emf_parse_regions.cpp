@@ -1,6 +1,7 @@
 // Region records: FILLRGN, FRAMERGN, INVERTRGN, PAINTRGN and EXTSELECTCLIPRGN.
 #include "emf/format/byte_reader.h"
 #include "emf/format/emf_record_parse.h"
+#include "emf/format/emf_records.h"
 
 using namespace emf_parse;
 
@@ -30,18 +31,19 @@ Status ReadRegionData(const EmfRecord& record, RegionRecord& region, size_t at, 
 
 Result<RegionRecord> ParseRegion(const EmfRecord& record) {
     RegionRecord region;
-    if (record.type == 75) { // EXTSELECTCLIPRGN: cbRgnData, mode, data
+    const auto type = EmfRecordType(record.type);
+    if (type == EmfRecordType::ExtSelectClipRgn) { // cbRgnData, mode, data
         auto reader = FieldsAt(record, 8);
         uint32_t cbData = TRY(reader.readU32le());
-        region.mode = TRY(reader.readU32le());
+        region.mode = gdi::RegionMode(TRY(reader.readU32le()));
         TRY(ReadRegionData(record, region, 16, cbData));
         return region;
     }
     auto reader = FieldsAt(record, 24); // after the bounds
     uint32_t cbData = TRY(reader.readU32le());
-    if (record.type == 71 || record.type == 72) // FILLRGN, FRAMERGN carry a brush
+    if (type == EmfRecordType::FillRgn || type == EmfRecordType::FrameRgn) // these carry a brush
         region.brushIndex = TRY(reader.readU32le());
-    if (record.type == 72)
+    if (type == EmfRecordType::FrameRgn)
         region.frameSize = TRY(ReadPointL(reader));
     TRY(ReadRegionData(record, region, reader.position(), cbData));
     return region;

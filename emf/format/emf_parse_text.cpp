@@ -1,14 +1,12 @@
 // Text records: EXTTEXTOUTA/W, POLYTEXTOUTA/W and SMALLTEXTOUT.
 #include "emf/format/byte_reader.h"
 #include "emf/format/emf_record_parse.h"
+#include "emf/format/emf_records.h"
 
 using namespace emf_parse;
 
 namespace {
 
-constexpr uint32_t EtoNoRect = 0x100;
-constexpr uint32_t EtoSmallChars = 0x200;
-constexpr uint32_t EtoPdy = 0x2000;
 constexpr size_t EmrTextSize = 40;
 
 // The characters of an item: nChars code units of 1 (ANSI) or 2 bytes at
@@ -27,7 +25,7 @@ Status ReadChars(const EmfRecord& record, TextItem& item, uint32_t count, uint32
 void ReadDx(const EmfRecord& record, TextItem& item, uint32_t offset) {
     if (offset == 0)
         return;
-    uint64_t count = item.chars.size() * ((item.options & EtoPdy) ? 2 : 1);
+    uint64_t count = item.chars.size() * (item.options.Has(gdi::TextOutFlag::Pdy) ? 2 : 1);
     auto bytes = Block(record, offset, count * 4);
     if (!bytes)
         return;
@@ -44,9 +42,9 @@ Result<TextItem> ReadEmrText(const EmfRecord& record, size_t at, bool ansi) {
     item.reference = TRY(ReadPointL(reader));
     uint32_t count = TRY(reader.readU32le());
     uint32_t offString = TRY(reader.readU32le());
-    item.options = TRY(reader.readU32le());
+    item.options = gdi::TextOutOptions(TRY(reader.readU32le()));
     item.rect = TRY(ReadRectL(reader));
-    item.hasRect = !(item.options & EtoNoRect);
+    item.hasRect = !item.options.Has(gdi::TextOutFlag::NoRect);
     uint32_t offDx = TRY(reader.readU32le());
     TRY(ReadChars(record, item, count, offString));
     ReadDx(record, item, offDx);
@@ -56,14 +54,15 @@ Result<TextItem> ReadEmrText(const EmfRecord& record, size_t at, bool ansi) {
 Result<TextRecord> ReadTextPrefix(const EmfRecord& record) {
     auto reader = FieldsAt(record, 24);
     TextRecord text;
-    text.graphicsMode = TRY(reader.readU32le());
+    text.graphicsMode = gdi::GraphicsMode(TRY(reader.readU32le()));
     text.exScale = TRY(reader.readF32le());
     text.eyScale = TRY(reader.readF32le());
     return text;
 }
 
 bool IsAnsi(const EmfRecord& record) {
-    return record.type == 83 || record.type == 96; // EXTTEXTOUTA, POLYTEXTOUTA
+    const auto type = EmfRecordType(record.type);
+    return type == EmfRecordType::ExtTextOutA || type == EmfRecordType::PolyTextOutA;
 }
 
 } // namespace
@@ -90,15 +89,15 @@ Result<TextRecord> ParseSmallTextOut(const EmfRecord& record) {
     TextItem item;
     item.reference = TRY(ReadPointL(reader));
     uint32_t count = TRY(reader.readU32le());
-    item.options = TRY(reader.readU32le());
+    item.options = gdi::TextOutOptions(TRY(reader.readU32le()));
     TextRecord text;
-    text.graphicsMode = TRY(reader.readU32le());
+    text.graphicsMode = gdi::GraphicsMode(TRY(reader.readU32le()));
     text.exScale = TRY(reader.readF32le());
     text.eyScale = TRY(reader.readF32le());
-    item.hasRect = !(item.options & EtoNoRect);
+    item.hasRect = !item.options.Has(gdi::TextOutFlag::NoRect);
     if (item.hasRect)
         item.rect = TRY(ReadRectL(reader));
-    item.ansi = item.options & EtoSmallChars;
+    item.ansi = item.options.Has(gdi::TextOutFlag::SmallChars);
     TRY(ReadChars(record, item, count, reader.position()));
     text.items.push_back(std::move(item));
     return text;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "emf/format/emf_header.h"
+#include "emf/format/gdi.h"
 
 #include <cstdint>
 #include <span>
@@ -60,7 +61,7 @@ struct ScaleExtRecord {
 
 struct TransformRecord {
     XForm xform;
-    uint32_t mode = 0; // MODIFYWORLDTRANSFORM only
+    gdi::WorldTransformMode mode{}; // MODIFYWORLDTRANSFORM only
 };
 
 struct PolyRecord { // POLYGON, POLYLINE, POLYBEZIER(TO), POLYLINETO (16 and 32 bit)
@@ -100,11 +101,11 @@ struct DibRef {
 
 struct PenRecord { // CREATEPEN and EXTCREATEPEN
     uint32_t index = 0;
-    uint32_t style = 0;
+    gdi::PenStyle style;
     uint32_t width = 0;
     uint32_t color = 0;
-    uint32_t brushStyle = 0;
-    uint32_t hatch = 0;
+    gdi::BrushStyle brushStyle = gdi::BrushStyle::Solid;
+    gdi::HatchStyle hatch = gdi::HatchStyle::Horizontal;
     bool extended = false;
     std::vector<uint32_t> dashes;
     DibRef pattern;
@@ -112,9 +113,9 @@ struct PenRecord { // CREATEPEN and EXTCREATEPEN
 
 struct BrushRecord { // CREATEBRUSHINDIRECT, CREATEDIBPATTERNBRUSHPT, CREATEMONOBRUSH
     uint32_t index = 0;
-    uint32_t style = 0;
+    gdi::BrushStyle style = gdi::BrushStyle::Solid;
     uint32_t color = 0;
-    uint32_t hatch = 0;
+    gdi::HatchStyle hatch = gdi::HatchStyle::Horizontal;
     DibRef pattern;
 };
 
@@ -134,7 +135,7 @@ struct FontRecord {
 // One string to draw: an EXTTEXTOUT has one, a POLYTEXTOUT several.
 struct TextItem {
     PointL reference;
-    uint32_t options = 0;
+    gdi::TextOutOptions options;
     RectL rect;
     bool hasRect = false;
     bool ansi = false;           // 8-bit characters, decoded by the font's charset
@@ -143,7 +144,7 @@ struct TextItem {
 };
 
 struct TextRecord {
-    uint32_t graphicsMode = 1;
+    gdi::GraphicsMode graphicsMode = gdi::GraphicsMode::Compatible;
     float exScale = 0, eyScale = 0;
     std::vector<TextItem> items;
 };
@@ -151,7 +152,7 @@ struct TextRecord {
 struct RegionRecord { // FILLRGN, FRAMERGN, INVERTRGN, PAINTRGN, EXTSELECTCLIPRGN
     uint32_t brushIndex = 0;
     PointL frameSize;
-    uint32_t mode = 0;
+    gdi::RegionMode mode{};
     bool empty = true; // EXTSELECTCLIPRGN with no region data
     std::vector<RectL> rects;
 };

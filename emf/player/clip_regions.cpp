@@ -77,8 +77,9 @@ QRegion MappedPathRegion(EmfPlayback& pb, const QPainterPath& path, const QTrans
     return UniteAll(parts);
 }
 
-ClipCombine CombineClip(EmfPlayback& pb, std::optional<QRegion>& clip, const QRegion& region, uint32_t mode) {
-    enum { And = 1, Or, Xor, Diff, Copy };
+ClipCombine CombineClip(EmfPlayback& pb, std::optional<QRegion>& clip, const QRegion& region,
+                        gdi::RegionMode mode) {
+    using enum gdi::RegionMode;
     if (mode == Copy) {
         clip = region;
         return ClipCombine::Changed;

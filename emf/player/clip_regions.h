@@ -1,6 +1,7 @@
 #pragma once
 
 #include "emf/format/emf_record_structs.h"
+#include "emf/format/gdi.h"
 
 #include <QPainterPath>
 #include <QRegion>
@@ -25,4 +26,5 @@ enum class ClipCombine { Changed, Unchanged, BadMode };
 
 // Combines `region` into the current clip by an RGN_* mode; nullopt means
 // "not clipped". Past the page's clip budget the clip is left unchanged.
-ClipCombine CombineClip(EmfPlayback& pb, std::optional<QRegion>& clip, const QRegion& region, uint32_t mode);
+ClipCombine CombineClip(EmfPlayback& pb, std::optional<QRegion>& clip, const QRegion& region,
+                        gdi::RegionMode mode);

@@ -40,17 +40,17 @@ QRectF FrameInDevicePixels(const EmfHeader& header, QPointF perMm) {
 }
 
 // Logical units per fixed mapping mode, in millimetres (y goes up in all).
-double MillimetresPerUnit(uint32_t mapMode) {
+double MillimetresPerUnit(gdi::MapMode mapMode) {
     switch (mapMode) {
-    case gdi::MmLoMetric:
+    case gdi::MapMode::LoMetric:
         return 0.1;
-    case gdi::MmHiMetric:
+    case gdi::MapMode::HiMetric:
         return 0.01;
-    case gdi::MmLoEnglish:
+    case gdi::MapMode::LoEnglish:
         return 0.254;
-    case gdi::MmHiEnglish:
+    case gdi::MapMode::HiEnglish:
         return 0.0254;
-    case gdi::MmTwips:
+    case gdi::MapMode::Twips:
         return 25.4 / 1440;
     default:
         return 0;
@@ -107,10 +107,10 @@ QTransform EmfPlayback::LogicalToDevice() const {
     if (double mm = MillimetresPerUnit(dc.mapMode); mm > 0) {
         sx = m_pixelsPerMm.x() * mm;
         sy = -m_pixelsPerMm.y() * mm;
-    } else if (dc.mapMode == gdi::MmIsotropic || dc.mapMode == gdi::MmAnisotropic) {
+    } else if (dc.mapMode == gdi::MapMode::Isotropic || dc.mapMode == gdi::MapMode::Anisotropic) {
         sx = dc.viewportExt.width() / dc.windowExt.width();
         sy = dc.viewportExt.height() / dc.windowExt.height();
-        if (dc.mapMode == gdi::MmIsotropic) {
+        if (dc.mapMode == gdi::MapMode::Isotropic) {
             double scale = std::min(std::abs(sx), std::abs(sy));
             sx = std::copysign(scale, sx);
             sy = std::copysign(scale, sy);

@@ -1,9 +1,9 @@
 #include "emf/player/emf_player.h"
 
+#include "emf/format/emf_record_table.h"
 #include "emf/format/emf_record_walker.h"
 #include "emf/format/metafile.h"
 #include "emf/player/emf_playback.h"
-#include "emf/player/record_dispatch.h"
 
 #include <QPainter>
 
@@ -85,10 +85,10 @@ PlaybackReport ParseEmfRecords(std::span<const uint8_t> bytes) {
     PlaybackReport report;
     CheckHeader(*header, report);
     WalkRecords(bytes, report, [&](const EmfRecord& record) {
-        const RecordHandler* handler = FindRecordHandler(record.type);
-        bool known = handler && handler->parse && record.data.size() >= handler->minSize;
+        const EmfRecordSpec* spec = FindEmfRecordSpec(record.type);
+        bool known = spec && spec->parse && record.data.size() >= spec->fixedSize;
         if (known) {
-            Status status = handler->parse(record);
+            Status status = spec->parse(record);
             if (status)
                 return true;
             report.Add({status.error().kind, status.error().what, record.offset, record.type});

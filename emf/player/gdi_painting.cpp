@@ -37,17 +37,17 @@ constexpr Qt::BrushStyle HatchStyles[] = {Qt::HorPattern,   Qt::VerPattern,   Qt
 
 // Dash patterns of the stock styles: in device pixels for cosmetic pens, in
 // pen widths for geometric ones (PS_DASH .. PS_DASHDOTDOT, then PS_ALTERNATE).
-QVector<qreal> StockDashes(uint32_t style, bool cosmetic) {
+QVector<qreal> StockDashes(gdi::PenLine style, bool cosmetic) {
     switch (style) {
-    case gdi::PsDash:
+    case gdi::PenLine::Dash:
         return cosmetic ? QVector<qreal>{18, 6} : QVector<qreal>{3, 1};
-    case gdi::PsDot:
+    case gdi::PenLine::Dot:
         return cosmetic ? QVector<qreal>{3, 3} : QVector<qreal>{1, 1};
-    case gdi::PsDashDot:
+    case gdi::PenLine::DashDot:
         return cosmetic ? QVector<qreal>{9, 6, 3, 6} : QVector<qreal>{3, 1, 1, 1};
-    case gdi::PsDashDotDot:
+    case gdi::PenLine::DashDotDot:
         return cosmetic ? QVector<qreal>{9, 3, 3, 3, 3, 3} : QVector<qreal>{3, 1, 1, 1, 1, 1};
-    case gdi::PsAlternate:
+    case gdi::PenLine::Alternate:
         return {1, 1};
     default:
         return {};
@@ -65,16 +65,16 @@ QVector<qreal> UserDashes(const LogicalPen& pen) {
 }
 
 QPen ToQPen(const LogicalPen& pen, const QColor& color, double miterLimit) {
-    uint32_t style = pen.style & 0xF;
+    gdi::PenLine style = pen.style.Line();
     bool cosmetic = pen.width <= 0;
     QPen qpen(color, cosmetic ? 0 : pen.width);
     qpen.setCosmetic(cosmetic);
     static constexpr Qt::PenCapStyle caps[] = {Qt::RoundCap, Qt::SquareCap, Qt::FlatCap};
     static constexpr Qt::PenJoinStyle joins[] = {Qt::RoundJoin, Qt::BevelJoin, Qt::MiterJoin};
-    qpen.setCapStyle(caps[std::min<uint32_t>((pen.style >> 8) & 0xF, 2)]);
-    qpen.setJoinStyle(joins[std::min<uint32_t>((pen.style >> 12) & 0xF, 2)]);
+    qpen.setCapStyle(caps[std::min<uint32_t>(pen.style.EndCapIndex(), 2)]);
+    qpen.setJoinStyle(joins[std::min<uint32_t>(pen.style.JoinIndex(), 2)]);
     qpen.setMiterLimit(miterLimit);
-    QVector<qreal> dashes = style == gdi::PsUserStyle ? UserDashes(pen) : StockDashes(style, cosmetic);
+    QVector<qreal> dashes = style == gdi::PenLine::UserStyle ? UserDashes(pen) : StockDashes(style, cosmetic);
     if (!dashes.isEmpty())
         qpen.setDashPattern(dashes);
     return qpen;
@@ -103,37 +103,42 @@ QColor ColorFromRef(uint32_t colorRef) {
 }
 
 bool ApplyRop2(EmfPlayback& pb, QColor& color) {
-    uint32_t rop = pb.dc.rop2 >= 1 && pb.dc.rop2 <= 16 ? pb.dc.rop2 : gdi::R2CopyPen;
-    if (rop == 11) // R2_NOP
+    using gdi::Rop2;
+    const auto code = uint32_t(pb.dc.rop2);
+    const Rop2 rop =
+        code >= uint32_t(Rop2::Black) && code <= uint32_t(Rop2::White) ? pb.dc.rop2 : Rop2::CopyPen;
+    if (rop == Rop2::Nop)
         return false;
-    if (rop == 1)
+    if (rop == Rop2::Black)
         color = Qt::black;
-    if (rop == 16)
+    if (rop == Rop2::White)
         color = Qt::white;
     if (pb.RasterDevice()) {
-        pb.Painter().setCompositionMode(Rop2Modes[rop]);
+        pb.Painter().setCompositionMode(Rop2Modes[size_t(rop)]);
         return true;
     }
     // Vector devices cannot combine with what is below; draw the pen's colour
     // (inverted for R2_NOTCOPYPEN) and leave the other operations as copies.
-    if (rop == 4)
+    if (rop == Rop2::NotCopyPen)
         color = QColor(255 - color.red(), 255 - color.green(), 255 - color.blue());
     pb.Painter().setCompositionMode(QPainter::CompositionMode_SourceOver);
-    return rop != 6; // R2_NOT has no colour to draw
+    return rop != Rop2::Not; // no colour to draw
 }
 
 QBrush ToQBrush(EmfPlayback& pb, const LogicalBrush& brush, const QColor& color) {
     QBrush qbrush;
     switch (brush.style) {
-    case gdi::BsSolid:
+    case gdi::BrushStyle::Solid:
         qbrush = QBrush(color);
         break;
-    case gdi::BsHatched:
-        qbrush = brush.hatch < 6 ? QBrush(color, HatchStyles[brush.hatch]) : QBrush(color);
+    case gdi::BrushStyle::Hatched:
+        qbrush = size_t(brush.hatch) < std::size(HatchStyles)
+                     ? QBrush(color, HatchStyles[size_t(brush.hatch)])
+                     : QBrush(color);
         break;
-    case gdi::BsPattern:
-    case gdi::BsDibPattern:
-    case gdi::BsDibPatternPt:
+    case gdi::BrushStyle::Pattern:
+    case gdi::BrushStyle::DibPattern:
+    case gdi::BrushStyle::DibPatternPt:
         if (brush.pattern.isNull()) {
             qbrush = QBrush(color);
             break;
@@ -155,12 +160,12 @@ QBrush ToQBrush(EmfPlayback& pb, const LogicalBrush& brush, const QColor& color)
 }
 
 void FillShape(EmfPlayback& pb, const QPainterPath& logical, const LogicalBrush& brush) {
-    if (brush.style == gdi::BsNull)
+    if (brush.style == gdi::BrushStyle::Null)
         return;
     QPainter& painter = pb.Painter();
     SetLogicalTransform(pb);
     painter.setPen(Qt::NoPen);
-    if (brush.style == gdi::BsHatched && pb.dc.bkMode == gdi::Opaque) {
+    if (brush.style == gdi::BrushStyle::Hatched && pb.dc.bkMode == gdi::BkMode::Opaque) {
         QColor background = pb.dc.bkColor;
         if (ApplyRop2(pb, background))
             painter.fillPath(logical, background);
@@ -173,13 +178,13 @@ void FillShape(EmfPlayback& pb, const QPainterPath& logical, const LogicalBrush&
 
 void StrokeShape(EmfPlayback& pb, const QPainterPath& logical) {
     const LogicalPen& pen = pb.dc.pen;
-    if ((pen.style & 0xF) == gdi::PsNull)
+    if (pen.style.Line() == gdi::PenLine::Null)
         return;
     QPainter& painter = pb.Painter();
     SetLogicalTransform(pb);
     painter.setBrush(Qt::NoBrush);
     QPen qpen = ToQPen(pen, pen.color, pb.dc.miterLimit);
-    if (qpen.style() != Qt::SolidLine && pb.dc.bkMode == gdi::Opaque) {
+    if (qpen.style() != Qt::SolidLine && pb.dc.bkMode == gdi::BkMode::Opaque) {
         QColor background = pb.dc.bkColor;
         if (ApplyRop2(pb, background)) {
             QPen gaps = qpen;
@@ -224,7 +229,8 @@ void PaintShape(EmfPlayback& pb, const QPainterPath& logical, bool fill, bool st
     }
     if (fill) {
         QPainterPath filled = logical;
-        filled.setFillRule(pb.dc.polyFillMode == gdi::Winding ? Qt::WindingFill : Qt::OddEvenFill);
+        filled.setFillRule(pb.dc.polyFillMode == gdi::PolyFillMode::Winding ? Qt::WindingFill
+                                                                            : Qt::OddEvenFill);
         FillShape(pb, filled, pb.dc.brush);
     }
     if (stroke)

@@ -17,46 +17,28 @@
 
 namespace {
 
-// Ternary ROP indexes (byte 2 of dwRop).
-enum : uint8_t {
-    Blackness = 0x00,
-    NotSrcErase = 0x11,
-    NotSrcCopy = 0x33,
-    SrcErase = 0x44,
-    DstInvert = 0x55,
-    PatInvert = 0x5A,
-    SrcInvert = 0x66,
-    SrcAnd = 0x88,
-    Dest = 0xAA,
-    MergePaint = 0xBB,
-    MergeCopy = 0xC0,
-    SrcCopy = 0xCC,
-    SrcPaint = 0xEE,
-    PatCopy = 0xF0,
-    Whiteness = 0xFF,
-};
-
-uint8_t RopIndex(uint32_t rop) {
-    return uint8_t(rop >> 16);
-}
+using gdi::RopIndex;
+using enum gdi::TernaryRop;
 
 // Operations without a source are fills of the destination with the brush
 // (or black, white, inversion), done through the binary raster operations.
 Status PlayPatternBlit(EmfPlayback& pb, const BlitRecord& blit) {
-    uint8_t op = RopIndex(blit.rop);
-    uint32_t rop2 = op == Blackness   ? 1
-                    : op == Whiteness ? 16
-                    : op == DstInvert ? 6
-                    : op == PatInvert ? 7
-                                      : 13;
-    if (op == Dest)
+    using gdi::Rop2;
+    const uint8_t op = RopIndex(blit.rop);
+    const Rop2 rop2 = op == RopIndex(Blackness)   ? Rop2::Black
+                      : op == RopIndex(Whiteness) ? Rop2::White
+                      : op == RopIndex(DstInvert) ? Rop2::Not
+                      : op == RopIndex(PatInvert) ? Rop2::XorPen
+                                                  : Rop2::CopyPen;
+    if (op == RopIndex(Dest))
         return Ok();
     QPainterPath area;
     area.addRect(QRectF(blit.xDest, blit.yDest, blit.cxDest, blit.cyDest).normalized());
-    uint32_t saved = pb.dc.rop2;
+    const Rop2 saved = pb.dc.rop2;
     pb.dc.rop2 = rop2;
-    LogicalBrush brush = op == PatCopy || op == PatInvert ? pb.dc.brush : LogicalBrush{};
-    if (brush.style == gdi::BsNull && op != PatCopy)
+    const bool patCopy = op == RopIndex(PatCopy);
+    LogicalBrush brush = patCopy || op == RopIndex(PatInvert) ? pb.dc.brush : LogicalBrush{};
+    if (brush.style == gdi::BrushStyle::Null && !patCopy)
         brush = LogicalBrush{};
     FillShape(pb, area, brush);
     pb.dc.rop2 = saved;
@@ -145,23 +127,23 @@ SourcePart CutSource(const QImage& image, const BlitRecord& blit, bool fromBotto
 
 QPainter::CompositionMode SourceMode(EmfPlayback& pb, uint8_t op) {
     if (!pb.RasterDevice())
-        return op == SrcAnd     ? QPainter::CompositionMode_Multiply
-               : op == SrcPaint ? QPainter::CompositionMode_Screen
-                                : QPainter::CompositionMode_SourceOver;
+        return op == RopIndex(SrcAnd)     ? QPainter::CompositionMode_Multiply
+               : op == RopIndex(SrcPaint) ? QPainter::CompositionMode_Screen
+                                          : QPainter::CompositionMode_SourceOver;
     switch (op) {
-    case SrcAnd:
+    case RopIndex(SrcAnd):
         return QPainter::RasterOp_SourceAndDestination;
-    case SrcPaint:
+    case RopIndex(SrcPaint):
         return QPainter::RasterOp_SourceOrDestination;
-    case SrcInvert:
+    case RopIndex(SrcInvert):
         return QPainter::RasterOp_SourceXorDestination;
-    case SrcErase:
+    case RopIndex(SrcErase):
         return QPainter::RasterOp_SourceAndNotDestination;
-    case NotSrcErase:
+    case RopIndex(NotSrcErase):
         return QPainter::RasterOp_NotSourceAndNotDestination;
-    case MergePaint:
+    case RopIndex(MergePaint):
         return QPainter::RasterOp_NotSourceOrDestination;
-    case NotSrcCopy:
+    case RopIndex(NotSrcCopy):
         return QPainter::RasterOp_NotSource;
     default:
         return QPainter::CompositionMode_SourceOver;
@@ -188,15 +170,15 @@ Result<QImage> Prepare(EmfPlayback& pb, QImage part, const BlitRecord& blit, Bli
         return keyed;
     }
     QImage opaque = part.convertToFormat(QImage::Format_RGB32);
-    if (RopIndex(blit.rop) == MergeCopy) { // source AND brush colour
+    if (RopIndex(blit.rop) == RopIndex(MergeCopy)) { // source AND brush colour
         QPainter tint(&opaque);
         tint.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
         tint.fillRect(opaque.rect(), pb.dc.brush.color);
-    } else if (RopIndex(blit.rop) == NotSrcCopy && !pb.RasterDevice()) {
+    } else if (RopIndex(blit.rop) == RopIndex(NotSrcCopy) && !pb.RasterDevice()) {
         opaque.invertPixels();
     }
     const bool masked = kind == BlitKind::Mask || kind == BlitKind::Parallelogram;
-    if (masked && blit.mask.present() && ((blit.rop >> 24) & 0xFF) == Dest) {
+    if (masked && blit.mask.present() && ((blit.rop >> 24) & 0xFF) == RopIndex(Dest)) {
         QImage mask = TRY(Decode(pb, blit.mask));
         QImage masked = opaque.convertToFormat(QImage::Format_ARGB32);
         for (int y = 0; y < masked.height(); ++y)
@@ -236,8 +218,8 @@ template <BlitKind Kind> Status PlayBlit(EmfPlayback& pb, const BlitRecord& blit
         painter.setWorldTransform(ParallelogramTransform(blit) * pb.LogicalToOutput());
     else
         painter.setWorldTransform(pb.LogicalToOutput());
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, pb.dc.stretchMode == gdi::Halftone);
-    uint8_t op = Kind == BlitKind::Raster || Kind == BlitKind::Mask ? RopIndex(blit.rop) : uint8_t(SrcCopy);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, pb.dc.stretchMode == gdi::StretchMode::Halftone);
+    uint8_t op = Kind == BlitKind::Raster || Kind == BlitKind::Mask ? RopIndex(blit.rop) : RopIndex(SrcCopy);
     painter.setCompositionMode(SourceMode(pb, op));
     if (Kind == BlitKind::Alpha)
         painter.setOpacity(((blit.rop >> 16) & 0xFF) / 255.0);

@@ -6,13 +6,11 @@
 
 namespace {
 
-enum { RgnAnd = 1, RgnDiff = 4, RgnCopy = 5 };
-
 QRectF LogicalRect(const RectL& r) {
     return QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom));
 }
 
-Status CombineAndApply(EmfPlayback& pb, const QRegion& region, uint32_t mode) {
+Status CombineAndApply(EmfPlayback& pb, const QRegion& region, gdi::RegionMode mode) {
     ClipCombine result = CombineClip(pb, pb.dc.clip, region, mode);
     if (result == ClipCombine::BadMode)
         return MakeError(ErrorKind::Malformed, "unknown region mode");
@@ -24,11 +22,13 @@ Status CombineAndApply(EmfPlayback& pb, const QRegion& region, uint32_t mode) {
 } // namespace
 
 Status PlayIntersectClipRect(EmfPlayback& pb, const RectRecord& record) {
-    return CombineAndApply(pb, MappedRectRegion(pb, LogicalRect(record.rect), pb.LogicalToOutput()), RgnAnd);
+    return CombineAndApply(pb, MappedRectRegion(pb, LogicalRect(record.rect), pb.LogicalToOutput()),
+                           gdi::RegionMode::And);
 }
 
 Status PlayExcludeClipRect(EmfPlayback& pb, const RectRecord& record) {
-    return CombineAndApply(pb, MappedRectRegion(pb, LogicalRect(record.rect), pb.LogicalToOutput()), RgnDiff);
+    return CombineAndApply(pb, MappedRectRegion(pb, LogicalRect(record.rect), pb.LogicalToOutput()),
+                           gdi::RegionMode::Diff);
 }
 
 Status PlayOffsetClip(EmfPlayback& pb, const PointRecord& record) {
@@ -51,7 +51,8 @@ Status PlayOffsetClip(EmfPlayback& pb, const PointRecord& record) {
 
 Status PlaySetMetaRegion(EmfPlayback& pb, const NoFields&) {
     if (pb.dc.clip)
-        CombineClip(pb, pb.dc.metaRegion, *pb.dc.clip, pb.dc.metaRegion ? RgnAnd : RgnCopy);
+        CombineClip(pb, pb.dc.metaRegion, *pb.dc.clip,
+                    pb.dc.metaRegion ? gdi::RegionMode::And : gdi::RegionMode::Copy);
     pb.dc.clip.reset();
     pb.ClipChanged();
     return Ok();
@@ -61,7 +62,7 @@ Status PlaySetMetaRegion(EmfPlayback& pb, const NoFields&) {
 // keeps clip regions; an RGN_COPY without data restores the default clip.
 Status PlaySelectClipRegion(EmfPlayback& pb, const RegionRecord& record) {
     if (record.empty) {
-        if (record.mode != RgnCopy)
+        if (record.mode != gdi::RegionMode::Copy)
             return MakeError(ErrorKind::Malformed, "region operation without a region");
         pb.dc.clip.reset();
         pb.ClipChanged();
@@ -77,9 +78,10 @@ Status PlaySelectClipPath(EmfPlayback& pb, const ValueRecord& record) {
     if (!path.closed && !path.open)
         return MakeError(ErrorKind::Malformed, "no path to clip with");
     QPainterPath area = path.path;
-    area.setFillRule(pb.dc.polyFillMode == gdi::Winding ? Qt::WindingFill : Qt::OddEvenFill);
+    area.setFillRule(pb.dc.polyFillMode == gdi::PolyFillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill);
     path = PathState{};
     if (!pb.SpendClipBudget(area.elementCount()))
         return Ok();
-    return CombineAndApply(pb, MappedPathRegion(pb, area, pb.DeviceToOutput()), record.value);
+    return CombineAndApply(pb, MappedPathRegion(pb, area, pb.DeviceToOutput()),
+                           gdi::RegionMode(record.value));
 }

@@ -11,8 +11,9 @@ constexpr uint32_t StockFlag = 0x80000000;
 constexpr size_t MaxObjects = 0x10000; // indexes are 16-bit in the header
 
 GdiObject StockObject(uint32_t n) {
-    auto solidBrush = [](QColor color) { return LogicalBrush{gdi::BsSolid, color, 0, {}}; };
-    auto pen = [](uint32_t style, QColor color) { return LogicalPen{style, 0, color, {}}; };
+    auto brush = [](gdi::BrushStyle style, QColor color) { return LogicalBrush{style, color, {}, {}}; };
+    auto solidBrush = [&](QColor color) { return brush(gdi::BrushStyle::Solid, color); };
+    auto pen = [](gdi::PenLine line, QColor color) { return LogicalPen{line, 0, color, {}}; };
     switch (n) {
     case 0:
     case 18: // DC_BRUSH, white by default
@@ -26,14 +27,14 @@ GdiObject StockObject(uint32_t n) {
     case 4:
         return solidBrush(Qt::black);
     case 5:
-        return LogicalBrush{gdi::BsNull, Qt::white, 0, {}};
+        return brush(gdi::BrushStyle::Null, Qt::white);
     case 6:
-        return pen(gdi::PsSolid, Qt::white);
+        return pen(gdi::PenLine::Solid, Qt::white);
     case 7:
     case 19: // DC_PEN, black by default
-        return pen(gdi::PsSolid, Qt::black);
+        return pen(gdi::PenLine::Solid, Qt::black);
     case 8:
-        return pen(gdi::PsNull, Qt::black);
+        return pen(gdi::PenLine::Null, Qt::black);
     case 10:
     case 11:
     case 16: { // the fixed-pitch system fonts
@@ -78,10 +79,10 @@ Status PlayCreatePen(EmfPlayback& pb, const PenRecord& record) {
     LogicalPen pen;
     pen.style = record.style;
     pen.color = ColorFromRef(record.color);
-    bool cosmetic = record.extended && !(record.style & gdi::PsGeometric);
+    bool cosmetic = record.extended && !record.style.Geometric();
     pen.width = cosmetic ? 0 : record.width;
-    if (record.extended && record.brushStyle == gdi::BsNull)
-        pen.style = gdi::PsNull;
+    if (record.extended && record.brushStyle == gdi::BrushStyle::Null)
+        pen.style = gdi::PenLine::Null;
     pen.dashes.assign(record.dashes.begin(), record.dashes.end());
     return Store(pb, record.index, pen);
 }
@@ -91,10 +92,11 @@ Status PlayCreateBrush(EmfPlayback& pb, const BrushRecord& record) {
     brush.style = record.style;
     brush.color = ColorFromRef(record.color);
     brush.hatch = record.hatch;
-    brush.monochrome = record.style == gdi::BsPattern;
+    brush.monochrome = record.style == gdi::BrushStyle::Pattern;
     brush.pattern = DecodePattern(pb, record.pattern, brush.monochrome);
-    if (brush.style != gdi::BsNull && brush.style != gdi::BsHatched && brush.pattern.isNull())
-        brush.style = gdi::BsSolid;
+    using gdi::BrushStyle;
+    if (brush.style != BrushStyle::Null && brush.style != BrushStyle::Hatched && brush.pattern.isNull())
+        brush.style = BrushStyle::Solid;
     return Store(pb, record.index, brush);
 }
 

@@ -55,7 +55,7 @@ template <PathUse Use> Status PlayPathDraw(EmfPlayback& pb, const NoFields&) {
         return Ok();
     QPainterPath path = PathInLogicalUnits(pb);
     pb.dc.path = PathState{};
-    path.setFillRule(pb.dc.polyFillMode == gdi::Winding ? Qt::WindingFill : Qt::OddEvenFill);
+    path.setFillRule(pb.dc.polyFillMode == gdi::PolyFillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill);
     if (Use != PathUse::Stroke)
         FillShape(pb, path, pb.dc.brush);
     if (Use != PathUse::Fill)

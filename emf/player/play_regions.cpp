@@ -32,9 +32,9 @@ template <RegionUse Use> Status PlayRegion(EmfPlayback& pb, const RegionRecord& 
     if (Use == RegionUse::Paint) {
         FillShape(pb, area, pb.dc.brush);
     } else if (Use == RegionUse::Invert) {
-        LogicalBrush black{gdi::BsSolid, Qt::black, 0, {}};
-        uint32_t rop = pb.dc.rop2;
-        pb.dc.rop2 = 6; // R2_NOT
+        LogicalBrush black{gdi::BrushStyle::Solid, Qt::black, gdi::HatchStyle::Horizontal, {}};
+        const gdi::Rop2 rop = pb.dc.rop2;
+        pb.dc.rop2 = gdi::Rop2::Not;
         FillShape(pb, area, black);
         pb.dc.rop2 = rop;
     } else {

@@ -99,7 +99,8 @@ template <ArcShape Shape> Status PlayArc(EmfPlayback& pb, const ArcRecord& recor
     if (box.isEmpty())
         return Ok();
     double start = ArcAngle(box, P(record.start));
-    double sweep = Sweep(start, ArcAngle(box, P(record.end)), pb.dc.arcDirection == gdi::Clockwise);
+    double sweep =
+        Sweep(start, ArcAngle(box, P(record.end)), pb.dc.arcDirection == gdi::ArcDirection::Clockwise);
     QPainterPath local;
     if (Shape == ArcShape::ArcTo) {
         QPainterPath& path = ContinueFigure(pb, local);

@@ -23,7 +23,7 @@ QTransform ToQTransform(const XForm& x) {
 }
 
 bool UsesExtents(const DcState& dc) {
-    return dc.mapMode == gdi::MmIsotropic || dc.mapMode == gdi::MmAnisotropic;
+    return dc.mapMode == gdi::MapMode::Isotropic || dc.mapMode == gdi::MapMode::Anisotropic;
 }
 
 Status SetExtent(EmfPlayback& pb, QSizeF& extent, const PointL& size) {
@@ -52,7 +52,8 @@ Status ScaleExtent(EmfPlayback& pb, QSizeF& extent, const ScaleExtRecord& r) {
 } // namespace
 
 template <auto Member> Status PlaySetValue(EmfPlayback& pb, const ValueRecord& record) {
-    pb.dc.*Member = record.value;
+    using Value = std::remove_reference_t<decltype(pb.dc.*Member)>;
+    pb.dc.*Member = Value(record.value);
     return Ok();
 }
 template <auto Member> Status PlaySetColor(EmfPlayback& pb, const ValueRecord& record) {
@@ -69,10 +70,12 @@ template Status PlaySetColor<&DcState::textColor>(EmfPlayback&, const ValueRecor
 template Status PlaySetColor<&DcState::bkColor>(EmfPlayback&, const ValueRecord&);
 
 Status PlaySetMapMode(EmfPlayback& pb, const ValueRecord& record) {
-    if (record.value < gdi::MmText || record.value > gdi::MmAnisotropic)
+    using gdi::MapMode;
+    if (record.value < uint32_t(MapMode::Text) || record.value > uint32_t(MapMode::Anisotropic))
         return MakeError(ErrorKind::Malformed, "unknown mapping mode");
     DcState& dc = pb.dc;
-    if (record.value == gdi::MmIsotropic || record.value == gdi::MmAnisotropic) {
+    const auto mode = MapMode(record.value);
+    if (mode == MapMode::Isotropic || mode == MapMode::Anisotropic) {
         // Switching from a fixed mode keeps its scale as the starting extents.
         if (!UsesExtents(dc)) {
             QTransform page = pb.LogicalToDevice() * dc.world.inverted();
@@ -80,7 +83,7 @@ Status PlaySetMapMode(EmfPlayback& pb, const ValueRecord& record) {
             dc.viewportExt = QSizeF(page.m11(), page.m22());
         }
     }
-    dc.mapMode = record.value;
+    dc.mapMode = mode;
     pb.MappingChanged();
     return Ok();
 }
@@ -133,7 +136,7 @@ Status PlaySetWorldTransform(EmfPlayback& pb, const TransformRecord& record) {
 }
 
 Status PlayModifyWorldTransform(EmfPlayback& pb, const TransformRecord& record) {
-    enum { Identity = 1, LeftMultiply, RightMultiply, Set };
+    using enum gdi::WorldTransformMode;
     QTransform x = ToQTransform(record.xform);
     QTransform world;
     switch (record.mode) {

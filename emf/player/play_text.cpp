@@ -13,8 +13,8 @@
 
 namespace {
 
-enum : uint32_t { EtoOpaque = 0x2, EtoClipped = 0x4, EtoGlyphIndex = 0x10, EtoPdy = 0x2000 };
-enum : uint32_t { TaUpdateCp = 0x1, TaRight = 0x2, TaCenter = 0x6, TaBottom = 0x8, TaBaseline = 0x18 };
+using gdi::TextAlignFlag;
+using gdi::TextOutFlag;
 
 // Text space: x along the baseline and y towards the glyphs' feet, in logical
 // units, with the reference point at the origin.
@@ -24,13 +24,13 @@ struct TextFrame {
     double logicalYSign = 1; // +1 when text-space y is logical +y
 };
 
-TextFrame MakeFrame(EmfPlayback& pb, QPointF reference, uint32_t graphicsMode, int32_t escapement) {
+TextFrame MakeFrame(EmfPlayback& pb, QPointF reference, gdi::GraphicsMode graphicsMode, int32_t escapement) {
     const QTransform& toOutput = pb.LogicalToOutput();
     QPointF origin = toOutput.map(reference);
     QPointF along = toOutput.map(reference + QPointF(1, 0)) - origin;
     QPointF down = toOutput.map(reference + QPointF(0, 1)) - origin;
     TextFrame frame;
-    if (graphicsMode != 2) { // GM_COMPATIBLE: upright, only the scales apply
+    if (graphicsMode != gdi::GraphicsMode::Advanced) { // compatible: upright, only the scales apply
         frame.logicalYSign = down.y() >= 0 ? 1 : -1;
         along = QPointF(std::hypot(along.x(), along.y()), 0);
         down = QPointF(0, std::hypot(down.x(), down.y()));
@@ -82,7 +82,7 @@ QList<quint32> GlyphIds(const std::vector<DecodedChar>& chars, const QRawFont& r
 Glyphs Layout(const TextItem& item, const TextFrame& frame, const QRawFont& raw, double stretch,
               uint8_t charSet) {
     Glyphs glyphs;
-    bool glyphIds = item.options & EtoGlyphIndex;
+    bool glyphIds = item.options.Has(TextOutFlag::GlyphIndex);
     glyphs.chars = item.ansi && !glyphIds ? DecodeAnsi(item.chars, charSet) : DecodeWide(item.chars);
     if (glyphIds)
         for (auto& c : glyphs.chars)
@@ -91,7 +91,7 @@ Glyphs Layout(const TextItem& item, const TextFrame& frame, const QRawFont& raw,
     QList<QPointF> fontAdvances;
     if (item.dx.empty())
         fontAdvances = raw.advancesForGlyphIndexes(glyphs.ids);
-    bool pairs = item.options & EtoPdy;
+    bool pairs = item.options.Has(TextOutFlag::Pdy);
     size_t units = item.dx.size() / (pairs ? 2 : 1);
     size_t unit = 0;
     QPointF pen;
@@ -112,15 +112,15 @@ Glyphs Layout(const TextItem& item, const TextFrame& frame, const QRawFont& raw,
 }
 
 // Where the first glyph's origin goes, from the alignment.
-QPointF AlignedStart(uint32_t align, double width, const QRawFont& raw, double scale) {
+QPointF AlignedStart(gdi::TextAlign align, double width, const QRawFont& raw, double scale) {
     QPointF start;
-    if ((align & TaCenter) == TaCenter)
+    if (align.Has(TextAlignFlag::Center))
         start.rx() = -width / 2;
-    else if (align & TaRight)
+    else if (align.Has(TextAlignFlag::Right))
         start.rx() = -width;
-    if ((align & TaBaseline) == TaBaseline)
+    if (align.Has(TextAlignFlag::Baseline))
         return start;
-    if (align & TaBottom)
+    if (align.Has(TextAlignFlag::Bottom))
         start.ry() = -raw.descent() / scale;
     else
         start.ry() = raw.ascent() / scale;
@@ -206,7 +206,7 @@ bool GlyphTransformSane(const QTransform& toOutput, double pixelSize) {
 
 // Hands the string, placed on the page, to the caller's text-run observer.
 void ReportTextRun(EmfPlayback& pb, const Glyphs& glyphs, const TextFrame& frame, QPointF start, double em) {
-    TextRun run;
+    PlayedText run;
     for (const DecodedChar& c : glyphs.chars)
         run.text.push_back(c.code);
     run.origin = frame.toOutput.map(start);
@@ -222,9 +222,9 @@ void FillLogicalRect(EmfPlayback& pb, const RectL& r, const QColor& color) {
 
 Status PlayItem(EmfPlayback& pb, const TextRecord& record, const TextItem& item) {
     const LogFontW& font = pb.dc.font.font;
-    uint32_t align = pb.dc.textAlign;
-    QPointF reference =
-        (align & TaUpdateCp) ? pb.dc.currentPosition : QPointF(item.reference.x, item.reference.y);
+    const gdi::TextAlign align = pb.dc.textAlign;
+    QPointF reference = align.Has(TextAlignFlag::UpdateCp) ? pb.dc.currentPosition
+                                                           : QPointF(item.reference.x, item.reference.y);
     TextFrame frame = MakeFrame(pb, reference, record.graphicsMode, font.escapement);
     if (!(frame.scale > 1e-6) || !std::isfinite(frame.scale) || frame.scale > 1e6)
         return Ok(); // text too small to see
@@ -236,7 +236,8 @@ Status PlayItem(EmfPlayback& pb, const TextRecord& record, const TextItem& item)
         stretch = std::clamp(font.width * frame.scale / raw.averageCharWidth(), 0.05, 20.0);
     Glyphs glyphs = Layout(item, frame, raw, stretch, font.charSet);
     QPointF start = AlignedStart(align, glyphs.width, raw, frame.scale);
-    if (pb.Options().textRun && !(item.options & EtoGlyphIndex))
+    const bool glyphIds = item.options.Has(TextOutFlag::GlyphIndex);
+    if (pb.Options().textRun && !glyphIds)
         ReportTextRun(pb, glyphs, frame, start, em);
 
     // Glyphs are drawn at their own pixel size, so text space is scaled to pixels.
@@ -245,8 +246,8 @@ Status PlayItem(EmfPlayback& pb, const TextRecord& record, const TextItem& item)
     if (!GlyphTransformSane(glyphsToOutput, raw.pixelSize()))
         return MakeError(ErrorKind::Unsupported, "text transform out of range");
     QPainter& painter = pb.Painter();
-    bool clipped = item.hasRect && (item.options & EtoClipped);
-    if (item.hasRect && (item.options & EtoOpaque))
+    bool clipped = item.hasRect && item.options.Has(TextOutFlag::Clipped);
+    if (item.hasRect && item.options.Has(TextOutFlag::Opaque))
         FillLogicalRect(pb, item.rect, pb.dc.bkColor);
     if (clipped) { // the painter's clip is the page's: keep it for after the string
         const RectL& r = item.rect;
@@ -259,9 +260,10 @@ Status PlayItem(EmfPlayback& pb, const TextRecord& record, const TextItem& item)
     const QPen& pen = painter.pen(); // setting a pen is not free; a page uses few text colours
     if (pen.color() != pb.dc.textColor || pen.style() != Qt::SolidLine)
         painter.setPen(pb.dc.textColor);
-    if (pb.dc.bkMode == gdi::Opaque || font.underline || font.strikeOut) {
+    const bool opaque = pb.dc.bkMode == gdi::BkMode::Opaque;
+    if (opaque || font.underline || font.strikeOut) {
         painter.setWorldTransform(textToOutput);
-        if (pb.dc.bkMode == gdi::Opaque)
+        if (opaque)
             painter.fillRect(QRectF(pixelStart.x(), pixelStart.y() - raw.ascent(), glyphs.width * frame.scale,
                                     raw.ascent() + raw.descent()),
                              pb.dc.bkColor);
@@ -280,18 +282,19 @@ Status PlayItem(EmfPlayback& pb, const TextRecord& record, const TextItem& item)
         painter.setWorldTransform(glyphsToOutput);
     // In the advanced mode the glyphs keep their own orientation along a
     // string turned by the escapement.
-    double turn =
-        record.graphicsMode == 2 ? std::fmod((double(font.orientation) - font.escapement) / 10, 360) : 0;
+    double turn = record.graphicsMode == gdi::GraphicsMode::Advanced
+                      ? std::fmod((double(font.orientation) - font.escapement) / 10, 360)
+                      : 0;
     if (turn != 0)
-        DrawTurnedGlyphs(painter, glyphs, glyphStart, raw, item.options & EtoGlyphIndex, font, turn);
+        DrawTurnedGlyphs(painter, glyphs, glyphStart, raw, glyphIds, font, turn);
     else
-        DrawGlyphs(painter, glyphs, glyphStart, raw, item.options & EtoGlyphIndex, font);
+        DrawGlyphs(painter, glyphs, glyphStart, raw, glyphIds, font);
     if (clipped)
         painter.restore();
-    if (align & TaUpdateCp)
-        pb.dc.currentPosition.rx() += (align & TaCenter) == TaCenter ? 0
-                                      : (align & TaRight)            ? -glyphs.width
-                                                                     : glyphs.width;
+    if (align.Has(TextAlignFlag::UpdateCp))
+        pb.dc.currentPosition.rx() += align.Has(TextAlignFlag::Center)  ? 0
+                                      : align.Has(TextAlignFlag::Right) ? -glyphs.width
+                                                                        : glyphs.width;
     return Ok();
 }
 

@@ -2,12 +2,12 @@
 #include "emf/recorder/emf_paint_engine.h"
 
 #include "emf/dib/dib.h"
+#include "emf/format/gdi.h"
 #include "emf/recorder/emf_record_builder.h"
 #include "emf/recorder/emf_shape_records.h"
 
 namespace {
 
-constexpr uint32_t SrcCopy = 0x00CC0020;
 constexpr uint32_t DibRgbColors = 0;
 constexpr uint32_t StretchDibitsFixedSize = 80;
 constexpr uint32_t AlphaBlendFixedSize = 108;
@@ -30,7 +30,7 @@ std::vector<uint8_t> StretchDibitsRecord(const ImagePlacement& at, const Encoded
     record.I32(0).I32(0).I32(at.source.width()).I32(at.source.height());
     record.U32(StretchDibitsFixedSize).U32(uint32_t(dib.header.size()));
     record.U32(StretchDibitsFixedSize + uint32_t(dib.header.size())).U32(uint32_t(dib.bits.size()));
-    record.U32(DibRgbColors).U32(SrcCopy);
+    record.U32(DibRgbColors).U32(uint32_t(gdi::TernaryRop::SrcCopy));
     record.I32(at.logical.width()).I32(at.logical.height());
     record.Bytes(dib.header).Bytes(dib.bits);
     return std::move(record).Finish();

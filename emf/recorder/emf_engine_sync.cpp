@@ -1,6 +1,7 @@
 // Bringing the recorded device context up to date with the painter's state.
 #include "emf/recorder/emf_paint_engine.h"
 
+#include "emf/format/gdi.h"
 #include "emf/recorder/emf_record_builder.h"
 #include "emf/recorder/emf_shape_records.h"
 
@@ -9,9 +10,7 @@
 
 namespace {
 
-constexpr uint32_t Alternate = 1, Winding = 2;
-constexpr uint32_t MwtIdentity = 1;
-constexpr uint32_t RgnCopy = 5;
+constexpr uint32_t RgnCopy = uint32_t(gdi::RegionMode::Copy);
 
 bool Near(double a, double b) {
     return std::abs(a - b) < 1e-9;
@@ -100,7 +99,7 @@ void EmfPaintEngine::SyncTransform(const QTransform& transform) {
     m_recorded.world = transform;
     if (transform.isIdentity()) {
         EmfRecordBuilder record(EmfRecordType::ModifyWorldTransform);
-        record.F32(1).F32(0).F32(0).F32(1).F32(0).F32(0).U32(MwtIdentity);
+        record.F32(1).F32(0).F32(0).F32(1).F32(0).F32(0).U32(uint32_t(gdi::WorldTransformMode::Identity));
         Append(std::move(record).Finish());
         return;
     }
@@ -130,7 +129,8 @@ void EmfPaintEngine::SyncTextColor(const QColor& color) {
 }
 
 void EmfPaintEngine::SyncPolyFillMode(Qt::FillRule rule) {
-    SyncValue(m_recorded.polyFillMode, rule == Qt::WindingFill ? Winding : Alternate,
+    SyncValue(m_recorded.polyFillMode,
+              uint32_t(rule == Qt::WindingFill ? gdi::PolyFillMode::Winding : gdi::PolyFillMode::Alternate),
               EmfRecordType::SetPolyFillMode);
 }
 

@@ -1,6 +1,7 @@
 // Text: EXTTEXTOUTW at the baseline with the font's own advances.
 #include "emf/recorder/emf_paint_engine.h"
 
+#include "emf/format/gdi.h"
 #include "emf/recorder/emf_record_builder.h"
 #include "emf/recorder/emf_shape_records.h"
 #include "emf/recorder/text_advances.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr uint32_t GmAdvanced = 2;
 constexpr uint32_t EmrTextEnd = 76; // where the string starts: after the fixed fields
 
 std::vector<uint8_t> ExtTextOutRecord(const QRect& deviceBounds, const QPoint& reference, const QString& text,
@@ -17,7 +17,9 @@ std::vector<uint8_t> ExtTextOutRecord(const QRect& deviceBounds, const QPoint& r
     const uint32_t dxOffset = EmrTextEnd + (uint32_t(text.size()) * 2 + 3) / 4 * 4;
     EmfRecordBuilder record(EmfRecordType::ExtTextOutW);
     record.Rect(deviceBounds.left(), deviceBounds.top(), deviceBounds.right(), deviceBounds.bottom());
-    record.U32(GmAdvanced).F32(0).F32(0); // scales apply only in the compatible mode
+    record.U32(uint32_t(gdi::GraphicsMode::Advanced))
+        .F32(0)
+        .F32(0); // scales apply only in the compatible mode
     record.I32(reference.x()).I32(reference.y());
     record.U32(uint32_t(text.size())).U32(EmrTextEnd);
     record.U32(0);             // options: no clipping or opaque box

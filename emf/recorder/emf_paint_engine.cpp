@@ -1,5 +1,6 @@
 #include "emf/recorder/emf_paint_engine.h"
 
+#include "emf/format/gdi.h"
 #include "emf/recorder/emf_shape_records.h"
 
 #include <QPaintDevice>
@@ -9,10 +10,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr uint32_t MmAnisotropic = 8;
-constexpr uint32_t BkTransparent = 1;
-constexpr uint32_t TaBaseline = 0x18; // TA_LEFT | TA_BASELINE
 
 // What the engine draws itself; the rest Qt turns into images first.
 constexpr QPaintEngine::PaintEngineFeatures RecorderFeatures =
@@ -45,14 +42,14 @@ bool EmfPaintEngine::begin(QPaintDevice* device) {
     // in logical units, the viewport the page in pixels.
     const int32_t width = std::max(m_geometry.widthPixels, 1);
     const int32_t height = std::max(m_geometry.heightPixels, 1);
-    Append(ValueRecord(EmfRecordType::SetMapMode, MmAnisotropic));
+    Append(ValueRecord(EmfRecordType::SetMapMode, uint32_t(gdi::MapMode::Anisotropic)));
     Append(PairRecord(EmfRecordType::SetWindowExtEx, width * EmfLogicalUnitsPerPixel,
                       height * EmfLogicalUnitsPerPixel));
     Append(PairRecord(EmfRecordType::SetViewportExtEx, width, height));
     // QPainter paints opaque backgrounds itself, so GDI's never shows; text
     // is placed by its baseline, as QPainter places it.
-    Append(ValueRecord(EmfRecordType::SetBkMode, BkTransparent));
-    Append(ValueRecord(EmfRecordType::SetTextAlign, TaBaseline));
+    Append(ValueRecord(EmfRecordType::SetBkMode, uint32_t(gdi::BkMode::Transparent)));
+    Append(ValueRecord(EmfRecordType::SetTextAlign, uint32_t(gdi::TextAlignFlag::Baseline)));
     setActive(true);
     return true;
 }

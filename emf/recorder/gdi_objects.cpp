@@ -1,6 +1,7 @@
 #include "emf/recorder/gdi_objects.h"
 
 #include "emf/dib/dib.h"
+#include "emf/format/gdi.h"
 #include "emf/recorder/emf_page_geometry.h"
 #include "emf/recorder/le_byte_writer.h"
 
@@ -11,12 +12,7 @@
 
 namespace {
 
-// Pen style bits (type | style | end cap | join).
-constexpr uint32_t PsSolid = 0, PsDash = 1, PsDot = 2, PsDashDot = 3, PsDashDotDot = 4, PsUserStyle = 7;
-constexpr uint32_t PsEndcapRound = 0x000, PsEndcapSquare = 0x100, PsEndcapFlat = 0x200;
-constexpr uint32_t PsJoinRound = 0x0000, PsJoinBevel = 0x1000, PsJoinMiter = 0x2000;
-constexpr uint32_t PsCosmetic = 0x00000, PsGeometric = 0x10000;
-constexpr uint32_t BsSolid = 0, BsHatched = 2;
+using gdi::PenLine;
 constexpr uint32_t DibRgbColors = 0;
 constexpr double UnitsPerPixel = EmfLogicalUnitsPerPixel;
 
@@ -36,51 +32,51 @@ double TransformScale(const QTransform& transform) {
     return scale > 1e-9 ? scale : 1.0;
 }
 
-uint32_t CapBits(Qt::PenCapStyle cap) {
+gdi::PenEndCap EndCap(Qt::PenCapStyle cap) {
     switch (cap) {
     case Qt::FlatCap:
-        return PsEndcapFlat;
+        return gdi::PenEndCap::Flat;
     case Qt::RoundCap:
-        return PsEndcapRound;
+        return gdi::PenEndCap::Round;
     default:
-        return PsEndcapSquare;
+        return gdi::PenEndCap::Square;
     }
 }
 
-uint32_t JoinBits(Qt::PenJoinStyle join) {
+gdi::PenJoin Join(Qt::PenJoinStyle join) {
     switch (join) {
     case Qt::RoundJoin:
-        return PsJoinRound;
+        return gdi::PenJoin::Round;
     case Qt::BevelJoin:
-        return PsJoinBevel;
+        return gdi::PenJoin::Bevel;
     default:
-        return PsJoinMiter;
+        return gdi::PenJoin::Miter;
     }
 }
 
 // GDI's own dash styles for one-pixel pens, which draw Qt's standard patterns.
-uint32_t CosmeticDashStyle(Qt::PenStyle style) {
+PenLine CosmeticDashStyle(Qt::PenStyle style) {
     switch (style) {
     case Qt::SolidLine:
-        return PsSolid;
+        return PenLine::Solid;
     case Qt::DashLine:
-        return PsDash;
+        return PenLine::Dash;
     case Qt::DotLine:
-        return PsDot;
+        return PenLine::Dot;
     case Qt::DashDotLine:
-        return PsDashDot;
+        return PenLine::DashDot;
     case Qt::DashDotDotLine:
-        return PsDashDotDot;
+        return PenLine::DashDotDot;
     default:
-        return PsUserStyle;
+        return PenLine::UserStyle;
     }
 }
 
-std::vector<uint8_t> ExtCreatePenFields(uint32_t style, uint32_t width, const QColor& color,
+std::vector<uint8_t> ExtCreatePenFields(gdi::PenStyle style, uint32_t width, const QColor& color,
                                         const std::vector<uint32_t>& entries) {
     LeByteWriter fields;
     fields.U32(0).U32(0).U32(0).U32(0); // no pattern bitmap: offBmi, cbBmi, offBits, cbBits
-    fields.U32(style).U32(width).U32(BsSolid).U32(ColorRef(color)).U32(0);
+    fields.U32(style.Bits()).U32(width).U32(uint32_t(gdi::BrushStyle::Solid)).U32(ColorRef(color)).U32(0);
     fields.U32(uint32_t(entries.size()));
     for (uint32_t entry : entries)
         fields.U32(entry);
@@ -94,20 +90,20 @@ std::vector<uint32_t> DashEntries(const QPen& pen, double unitsPerPatternStep) {
     return entries;
 }
 
-uint32_t HatchStyle(Qt::BrushStyle style) {
+gdi::HatchStyle HatchStyle(Qt::BrushStyle style) {
     switch (style) {
     case Qt::HorPattern:
-        return 0;
+        return gdi::HatchStyle::Horizontal;
     case Qt::VerPattern:
-        return 1;
+        return gdi::HatchStyle::Vertical;
     case Qt::FDiagPattern:
-        return 2;
+        return gdi::HatchStyle::FDiagonal;
     case Qt::BDiagPattern:
-        return 3;
+        return gdi::HatchStyle::BDiagonal;
     case Qt::CrossPattern:
-        return 4;
+        return gdi::HatchStyle::Cross;
     default:
-        return 5; // DiagCrossPattern
+        return gdi::HatchStyle::DiagCross;
     }
 }
 
@@ -130,9 +126,10 @@ GdiObjectRecipe DibPatternBrush(const QImage& tile) {
     return recipe;
 }
 
-GdiObjectRecipe IndirectBrush(uint32_t style, const QColor& color, uint32_t hatch) {
+GdiObjectRecipe IndirectBrush(gdi::BrushStyle style, const QColor& color,
+                              gdi::HatchStyle hatch = gdi::HatchStyle::Horizontal) {
     LeByteWriter fields;
-    fields.U32(style).U32(ColorRef(color)).U32(hatch);
+    fields.U32(uint32_t(style)).U32(ColorRef(color)).U32(uint32_t(hatch));
     GdiObjectRecipe recipe;
     recipe.kind = GdiObjectKind::Brush;
     recipe.createType = EmfRecordType::CreateBrushIndirect;
@@ -155,20 +152,21 @@ GdiObjectRecipe PenRecipe(const QPen& pen, const QTransform& userToDevice) {
     recipe.kind = GdiObjectKind::Pen;
     recipe.createType = EmfRecordType::ExtCreatePen;
     if (pen.isCosmetic() && deviceWidth <= 1) {
-        const uint32_t dash = CosmeticDashStyle(pen.style());
-        const auto entries = dash == PsUserStyle ? DashEntries(pen, 1.0) : std::vector<uint32_t>{};
-        recipe.fields = ExtCreatePenFields(PsCosmetic | dash, 1, pen.color(), entries);
+        const PenLine dash = CosmeticDashStyle(pen.style());
+        const auto entries = dash == PenLine::UserStyle ? DashEntries(pen, 1.0) : std::vector<uint32_t>{};
+        recipe.fields = ExtCreatePenFields(dash, 1, pen.color(), entries);
         return recipe;
     }
     // Logical width: user units × Unit, or device pixels brought back through
     // the transform for a wide cosmetic pen.
     const double userWidth = pen.isCosmetic() ? deviceWidth / TransformScale(userToDevice) : pen.widthF();
     const double logicalWidth = userWidth * UnitsPerPixel;
-    const uint32_t dash = pen.style() == Qt::SolidLine ? PsSolid : PsUserStyle;
+    const PenLine dash = pen.style() == Qt::SolidLine ? PenLine::Solid : PenLine::UserStyle;
     // Qt measures dashes in pen widths, never less than one unit of width.
-    const auto entries = dash == PsUserStyle ? DashEntries(pen, std::max(userWidth, 1.0) * UnitsPerPixel)
-                                             : std::vector<uint32_t>{};
-    const uint32_t style = PsGeometric | dash | CapBits(pen.capStyle()) | JoinBits(pen.joinStyle());
+    const auto entries = dash == PenLine::UserStyle
+                             ? DashEntries(pen, std::max(userWidth, 1.0) * UnitsPerPixel)
+                             : std::vector<uint32_t>{};
+    const gdi::PenStyle style(dash, EndCap(pen.capStyle()), Join(pen.joinStyle()), gdi::PenType::Geometric);
     recipe.fields = ExtCreatePenFields(style, ToUnits(logicalWidth), pen.color(), entries);
     return recipe;
 }
@@ -197,10 +195,10 @@ GdiObjectRecipe BrushRecipe(const QBrush& brush) {
     if (style == Qt::NoBrush)
         return Stock(GdiObjectKind::Brush, StockNullBrush);
     if (IsHatch(style))
-        return IndirectBrush(BsHatched, brush.color(), HatchStyle(style));
+        return IndirectBrush(gdi::BrushStyle::Hatched, brush.color(), HatchStyle(style));
     if (style == Qt::TexturePattern && !brush.textureImage().isNull())
         return DibPatternBrush(brush.textureImage());
-    return IndirectBrush(BsSolid, brush.color(), 0);
+    return IndirectBrush(gdi::BrushStyle::Solid, brush.color());
 }
 
 double FontPixelSize(const QFont& font, int pixelsPerInch) {

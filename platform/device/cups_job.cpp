@@ -59,6 +59,9 @@ void TCupsJob::Submit() {
     int count = 0;
     count = cupsAddOption("media", media.constData(), count, &options);
     count = cupsAddOption("copies", copies.constData(), count, &options);
+    // Copies come out whole documents one after the other; a queue that
+    // cannot make copies itself then has the filters make them.
+    count = cupsAddOption("collate", "true", count, &options);
     count = cupsAddOption("sides", SidesFor(m_options.Duplex), count, &options);
     const int job = cupsPrintFile(printer.constData(), m_file.fileName().toLocal8Bit().constData(),
                                   title.constData(), count, options);

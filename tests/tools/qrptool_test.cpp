@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,7 +33,8 @@ std::vector<Bytes> Pages() {
 // The reports every case may use, made once in a folder of their own:
 // good (3 pages), old (124-byte header), packed (compressed, flagged),
 // damaged (page 2 unreachable), text (not a report), short (shorter than
-// any report), p1..p3.emf.
+// any report), p1..p3.emf, -dash (good under a name that looks like an
+// option), fifo (a named pipe nobody writes).
 class Qrptool : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -53,6 +57,8 @@ protected:
         WriteFile(File("short.qrp"), Bytes(150, 0));
         for (int i = 0; i < 3; ++i)
             WriteFile(File("p" + std::to_string(i + 1) + ".emf"), good.pages[size_t(i)]);
+        WriteFile(File("-dash.qrp"), BuildQrp(good));
+        ::mkfifo(File("fifo.qrp").c_str(), 0644);
     }
     static void TearDownTestSuite() { delete s_tmp; }
 
@@ -140,7 +146,16 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"pageZero", "extract good.qrp 0 out.emf", 2, "", "qrptool: not a page number: 0\n"},
         Case{"badCompressedValue", "--compressed=maybe info good.qrp", 2, "",
              "qrptool: --compressed takes auto, yes or no\n"},
-        Case{"unknownOption", "--verbose info good.qrp", 2, "", "qrptool: unknown option --verbose\n"}),
+        Case{"unknownOption", "--verbose info good.qrp", 2, "", "qrptool: unknown option --verbose\n"},
+        // Only a regular file is read; a FIFO or a device is refused at once.
+        Case{"deviceAsInput", "check /dev/zero", 1, "", "qrptool: /dev/zero: Cannot open file /dev/zero\n"},
+        Case{"fifoAsInput", "check fifo.qrp", 1, "", "qrptool: fifo.qrp: Cannot open file fifo.qrp\n"},
+        Case{"doubleDashEndsTheOptions", "check -- -dash.qrp", 0, "ok: 3 pages\n", ""},
+        Case{"doubleDashBeforeTheCommand", "--compressed=no -- info -dash.qrp", 0, GoodInfo, ""},
+        Case{"optionGivenTwice", "--compressed=no --compressed=yes check good.qrp", 2, "",
+             "qrptool: --compressed is given twice\n"},
+        Case{"unpackNamesThePage", "--compressed=yes unpack good.qrp plain.qrp", 1, "",
+             "qrptool: good.qrp: page 1: Metafile is not valid\n"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(Qrptool, HelpGoesToStdout) {
@@ -179,6 +194,37 @@ TEST_F(Qrptool, PackAndUnpackKeepEveryPage) {
         std::memcpy(&expected.createdAt, written.data() + 16, 8);
         EXPECT_EQ(written, BuildQrp(expected)) << name;
     }
+}
+
+// The hidden partial output is named after OUT, cut to fit a file name.
+TEST_F(Qrptool, OutputNamesUpToTheLongestFileNameWork) {
+    for (size_t length : {248, 250, 255}) {
+        std::string name = std::string(length - 4, 'n') + ".qrp";
+        ASSERT_EQ(Run("copy good.qrp " + name).status, 0) << length;
+        EXPECT_EQ(ReadFile(File(name)), ReadFile(File("good.qrp"))) << length;
+        std::remove(File(name).c_str());
+    }
+}
+
+// A replaced file keeps its mode, owner and group; a symbolic link stays a
+// link and the file it leads to is replaced.
+TEST_F(Qrptool, ReplacingKeepsTheLinkOwnerGroupAndMode) {
+    WriteFile(File("target.qrp"), Bytes(10, 'x'));
+    ::unlink(File("link.qrp").c_str());
+    ASSERT_EQ(::symlink("target.qrp", File("link.qrp").c_str()), 0);
+    ASSERT_EQ(::chmod(File("target.qrp").c_str(), 0640), 0);
+    const bool owned = ::chown(File("target.qrp").c_str(), 1234, 5678) == 0; // root only
+    ASSERT_EQ(Run("copy good.qrp link.qrp").status, 0);
+    struct stat link, target;
+    ASSERT_EQ(::lstat(File("link.qrp").c_str(), &link), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode));
+    EXPECT_EQ(ReadFile(File("target.qrp")), ReadFile(File("good.qrp")));
+    ASSERT_EQ(::stat(File("target.qrp").c_str(), &target), 0);
+    EXPECT_EQ(target.st_mode & 07777, 0640u);
+    if (!owned)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    EXPECT_EQ(target.st_uid, 1234u);
+    EXPECT_EQ(target.st_gid, 5678u);
 }
 
 TEST_F(Qrptool, BuildMakesTheReportThePageListWould) {

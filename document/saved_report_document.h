@@ -1,0 +1,27 @@
+#pragma once
+
+#include "document/report_document.h"
+
+class TQRPageList;
+
+// A saved report read through the page list: the page count and creation
+// date from its header, the pages by their record links.
+class SavedReportDocument : public ReportDocument {
+public:
+    // Pages are decoded as the header's compressed flag says unless
+    // `compressed` overrides it.
+    SavedReportDocument(const std::string& fileName, std::optional<bool> compressed);
+    ~SavedReportDocument() override;
+
+    int32_t PageCount() const override;
+    std::unique_ptr<TMetafile> Page(int32_t n) override;
+    double CreatedAt() const override;
+    bool Compressed() const override;
+    int32_t PlausiblePageCount() const override;
+    bool VisitPages(int32_t first, int32_t last, const PageVisit& visit) override;
+    // As VisitPages, with what the walk learnt of records beyond the count.
+    PageWalkResult WalkPages(int32_t first, int32_t last, const PageVisit& visit);
+
+private:
+    std::unique_ptr<TQRPageList> m_list;
+};
