@@ -4,8 +4,8 @@
 #include "app/principal.h"
 #include "app/program_end.h"
 #include "app/program_start.h"
-#include "app/when_active.h"
 #include "app/viewer_arguments.h"
+#include "app/when_active.h"
 #include "preview/standard_preview_interface.h"
 
 #include <cstdio>
@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
     TPrincipal window;
     ShowMainWindowAtStart(window);
     // Once the main window is active, so that the previews open in front of it.
-    RunWhenActive(&window, [&window, arguments] { QueueReportFiles(&window, arguments.files, arguments.page); });
+    RunWhenActive(&window,
+                  [&window, arguments] { QueueReportFiles(&window, arguments.files, arguments.page); });
     const int result = application.exec();
     DestroyPreviewWindows();
     return result;
