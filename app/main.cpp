@@ -5,6 +5,7 @@
 #include "app/program_end.h"
 #include "app/program_start.h"
 #include "app/viewer_arguments.h"
+#include "app/when_active.h"
 #include "preview/standard_preview_interface.h"
 
 #include <cstdio>
@@ -23,7 +24,9 @@ int main(int argc, char** argv) {
 
     TPrincipal window;
     ShowMainWindowAtStart(window);
-    QueueReportFiles(&window, arguments.files, arguments.page);
+    // Once the main window is active, so that the previews open in front of it.
+    RunWhenActive(&window,
+                  [&window, arguments] { QueueReportFiles(&window, arguments.files, arguments.page); });
     const int result = application.exec();
     DestroyPreviewWindows();
     return result;

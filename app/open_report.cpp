@@ -1,5 +1,6 @@
 #include "app/open_report.h"
 
+#include "app/report_file_compression.h"
 #include "app/report_host.h"
 #include "platform/app_services.h"
 #include "preview/preview_control.h"
@@ -39,6 +40,9 @@ void OpenReportFile(QWidget* owner, const QString& path, int page) {
     TQRPrinter* printer = report->QRPrinter();
     if (printer == nullptr)
         return;
+    // Pages are read the way the file's header says they were written, so
+    // that a report saved with compressed pages opens too.
+    printer->SetCompression(ReportFileCompressed(path));
     printer->LoadReportFile(path);
     printer->OpenPreview();
     const QPointer<TQRPrinter> opened(printer);

@@ -9,11 +9,11 @@ class QWidget;
 // Opens a saved report in a preview window of its own, as the open command
 // does once a file has been chosen: a new hidden report host window owned by
 // `owner` (the global QRMForm), its host report's printer prepared and loaded
-// with the file at `path`, the preview opened modeless, and the pending
-// messages processed so that the preview is painted. Errors of loading
-// (a missing file, a file that is not a saved report, compressed pages) reach
-// the caller; no preview opens then. A page other than 1 is then shown (the
-// last one when the report is shorter).
+// with the file at `path` (its pages read compressed when the file's header
+// says so), the preview opened modeless, and the pending messages processed
+// so that the preview is painted. Errors of loading (a missing file, a file
+// that is not a saved report) reach the caller; no preview opens then. A page
+// other than 1 is then shown (the last one when the report is shorter).
 void OpenReportFile(QWidget* owner, const QString& path, int page = 1);
 
 // Opens the files as OpenReportFile does, from the message loop and one at a

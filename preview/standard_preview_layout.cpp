@@ -164,6 +164,23 @@ void TQRStandardPreview::CreateStatusBar() {
     StatusBar->addWidget(m_panels[1], 1);
 }
 
+// The captions go under the images while the window is wide enough for them;
+// narrower (the window's design width among others), the buttons show their
+// images alone and their hints still name them, so that every item, the exit
+// button and its Alt+F included, stays on the toolbar rather than in its
+// overflow menu. The width the captions need is measured while they show.
+void TQRStandardPreview::FitToolBar() {
+    const bool captioned = ZoomFit->toolButtonStyle() == Qt::ToolButtonTextUnderIcon;
+    if (captioned)
+        m_captionedToolBarWidth = ToolBar1->sizeHint().width();
+    const bool fits = width() >= m_captionedToolBarWidth;
+    if (fits == captioned)
+        return;
+    for (QToolButton* button : ToolBar1->findChildren<QToolButton*>())
+        if (button != ExitButton && !button->icon().isNull())
+            button->setToolButtonStyle(fits ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+}
+
 QLabel* TQRStandardPreview::StatusPanel(int index) const {
     return m_panels[index];
 }

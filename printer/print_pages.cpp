@@ -38,6 +38,12 @@ void TQRPrinter::PrintPages() {
     const int64_t last = LastPage != 0 ? LastPage : m_totalPages;
     CheckSomethingToPrint(first, last, LastPage == 0, m_totalPages);
     const auto pages = [this](int32_t page) { return GetPageMetafile(page); };
-    const auto cancelled = [this] { return m_cancelRequested; };
+    // The page handler hears of every page drawn, and may stop the job.
+    int32_t printed = 0;
+    const auto cancelled = [this, &printed, first, last] {
+        ++printed;
+        const bool stop = PagePrinted && !PagePrinted(printed, static_cast<int32_t>(last - first + 1));
+        return stop || m_cancelRequested;
+    };
     TPrintJob(DevicePrinter(), DeviceSettings()).Run(DocumentTitle, first, last, pages, cancelled);
 }

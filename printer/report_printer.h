@@ -74,6 +74,10 @@ public:
     std::function<void(TQRExportFilter* filter)> ExportRequested;
     std::function<void(TQRPrinter* sender)> PrintFinished;
     std::function<void(TQRPrinter* sender)> PreviewClosed;
+    // Called by PrintPages after each page of the range it has drawn, with
+    // the pages drawn so far and the pages in the range; returning false
+    // aborts the job there, as a cancel does (CancelRequested is left alone).
+    std::function<bool(int32_t printed, int32_t pages)> PagePrinted;
 
     // --- state ---
     PrinterState State() const { return m_state; }

@@ -6,6 +6,7 @@
 
 #include "document/report_document.h"
 #include "emf/format/metafile.h"
+#include "printer/pdf_book.h"
 #include "tools/page_render.h"
 #include "tools/parallel_tasks.h"
 #include "tools/pdf_merge.h"

@@ -8,9 +8,7 @@
 
 #include <QBuffer>
 #include <QGuiApplication>
-#include <QPageLayout>
 #include <QPainter>
-#include <QPdfWriter>
 
 #include <QHashSeed>
 
@@ -21,7 +19,6 @@
 namespace {
 
 constexpr int MaxImageSide = 32767; // QImage's own limit
-constexpr int PdfResolution = 1200; // device units per inch inside the PDF
 constexpr double SvgDpi = 96;
 constexpr int64_t MaxSvgBytes = 100'000'000; // the drawing an SVG of one page may hold
 
@@ -42,17 +39,6 @@ int LargestImageDpi(const TMetafile& page) {
     double byPixels = std::sqrt(MaxImagePixels / (inches.width() * inches.height()));
     return int(std::floor(std::min(bySide, byPixels)));
 }
-
-namespace {
-
-QPageLayout LayoutFor(const TMetafile& page) {
-    QSizeF mm = PageSizeMm(page);
-    QPageSize size(mm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
-    return QPageLayout(size, QPageLayout::Portrait, // the size is taken as it stands, wide or tall
-                       QMarginsF(), QPageLayout::Millimeter);
-}
-
-} // namespace
 
 GuiApplicationScope::GuiApplicationScope() {
     if (QGuiApplication::instance())
@@ -115,29 +101,4 @@ QByteArray RenderPageSvg(const TMetafile& page) {
         throw EQRError("the page draws more than an SVG file may hold (" +
                        std::to_string(MaxSvgBytes / 1000000) + " MB); render it to PNG or PDF");
     return bytes;
-}
-
-PdfBook::PdfBook(QIODevice& device) : m_device(device) {}
-
-PdfBook::~PdfBook() = default;
-
-void PdfBook::AddPage(const TMetafile& page) {
-    QPageLayout layout = LayoutFor(page);
-    if (!m_writer) {
-        m_writer = std::make_unique<QPdfWriter>(&m_device);
-        m_writer->setResolution(PdfResolution);
-        m_writer->setCreator("qrptool");
-        m_writer->setPageLayout(layout);
-        m_painter = std::make_unique<QPainter>(m_writer.get());
-    } else {
-        m_writer->setPageLayout(layout);
-        m_writer->newPage();
-    }
-    QRectF target(QPointF(0, 0), layout.fullRectPixels(PdfResolution).size());
-    PlayMetafile(*m_painter, target, page);
-}
-
-void PdfBook::Finish() {
-    if (m_painter)
-        m_painter->end();
 }

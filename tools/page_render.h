@@ -1,19 +1,14 @@
 #pragma once
 
-// Drawing pages for qrptool render: the size a page measures, a PNG or SVG
-// of one page, and a PDF of many pages. Each page is drawn by the player at
-// the size measured from its EMF frame.
+// Drawing pages for qrptool render: a PNG or SVG of one page (a PDF of many
+// pages is printer/pdf_book.h). Each page is drawn by the player at the size
+// measured from its EMF frame (document/page_size.h).
 
 #include <QByteArray>
 #include <QImage>
-#include <QSizeF>
 
 #include <memory>
 
-class QBuffer;
-class QIODevice;
-class QPainter;
-class QPdfWriter;
 class TMetafile;
 
 class QGuiApplication;
@@ -46,23 +41,3 @@ QByteArray EncodePng(const QImage& image);
 // what shows on the page. Raises EQRError when the drawing would pass the
 // budget of an SVG page (see bounded_svg.h).
 QByteArray RenderPageSvg(const TMetafile& page);
-
-// A PDF written to a device from its position on, one page per AddPage, each
-// at its page's measured size with no margins; vector output. The same pages
-// always give the same bytes.
-class PdfBook {
-public:
-    explicit PdfBook(QIODevice& device);
-    ~PdfBook();
-    PdfBook(const PdfBook&) = delete;
-    PdfBook& operator=(const PdfBook&) = delete;
-
-    void AddPage(const TMetafile& page);
-    // Ends the document; its last bytes are then written.
-    void Finish();
-
-private:
-    QIODevice& m_device;
-    std::unique_ptr<QPdfWriter> m_writer;
-    std::unique_ptr<QPainter> m_painter;
-};

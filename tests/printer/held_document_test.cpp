@@ -247,8 +247,9 @@ TEST(ClosePreviewWindow, SendsPreviewClosingAndTheHostMayEndThePrinter) {
     EXPECT_TRUE(guard.isNull());
 }
 
-TEST(ExportFilters, SaveFilterOffersOnlyTheReportFormat) {
-    EXPECT_TRUE(ExportFilters().FilterEntries().empty());
-    EXPECT_EQ(ExportFilters().BuildSaveFilter(), QStringLiteral("Report file(*.QRP)|*.QRP"));
+TEST(ExportFilters, SaveFilterOffersTheReportFormatThenPdf) {
+    ASSERT_EQ(ExportFilters().FilterEntries().size(), 1u);
+    EXPECT_EQ(ExportFilters().BuildSaveFilter(),
+              QStringLiteral("Report file(*.QRP)|*.QRP|PDF file (*.PDF)|*.PDF"));
 }
 } // namespace

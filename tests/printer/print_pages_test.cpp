@@ -167,6 +167,23 @@ TEST_F(PrintPages, CancelFromTheMessageLoopStopsAfterThatPage) {
     EXPECT_EQ(Device().CountCalls("NewPage"), 1);
 }
 
+// The page handler sees each page of the range as it is done and can stop the
+// job without leaving a cancel behind for the next print.
+TEST_F(PrintPages, PageHandlerFollowsTheRangeAndCanStopTheJob) {
+    Load(4);
+    printer->FirstPage = 2;
+    QList<QPair<int, int>> seen;
+    printer->PagePrinted = [&](int32_t printed, int32_t pages) {
+        seen.append({printed, pages});
+        return printed < 2;
+    };
+    printer->PrintPages();
+    EXPECT_EQ(seen, (QList<QPair<int, int>>{{1, 3}, {2, 3}}));
+    EXPECT_TRUE(OnlyJob().Aborted);
+    EXPECT_EQ(Device().CountCalls("NewPage"), 2);
+    EXPECT_FALSE(printer->CancelRequested());
+}
+
 TEST_F(PrintPages, DeviceSettingsGoIntoTheJob) {
     Load(1);
     printer->SetOrientation(poLandscape);
