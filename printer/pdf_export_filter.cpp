@@ -4,7 +4,6 @@
 #include "platform/exceptions.h"
 #include "printer/pdf_book.h"
 #include "printer/report_printer.h"
-#include "storage/page_list.h"
 
 #include <QFile>
 #include <QSaveFile>
