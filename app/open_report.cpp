@@ -1,7 +1,10 @@
 #include "app/open_report.h"
 
+#include "app/report_file_compression.h"
 #include "app/report_host.h"
 #include "platform/app_services.h"
+#include "preview/preview_control.h"
+#include "preview/standard_preview.h"
 #include "printer/report_printer.h"
 
 #include <QFileInfo>
@@ -11,7 +14,23 @@
 #include <QUrl>
 #include <QWidget>
 
-void OpenReportFile(QWidget* owner, const QString& path) {
+#include <algorithm>
+
+namespace {
+
+// Shows page `page` in the preview the printer has just opened.
+void GoToPage(TQRPrinter* printer, int page) {
+    auto* preview = qobject_cast<TQRPreview*>(printer->PreviewClient.data());
+    auto* window = preview ? qobject_cast<TQRStandardPreview*>(preview->window()) : nullptr;
+    if (window == nullptr)
+        return;
+    preview->SetPageNumber(std::min(page, printer->TotalPages()));
+    window->RefreshStatus();
+}
+
+} // namespace
+
+void OpenReportFile(QWidget* owner, const QString& path, int page) {
     // Kept locally: a command run while messages are processed below may
     // make a newer host the global one.
     auto* host = new TQRMForm(owner);
@@ -21,36 +40,42 @@ void OpenReportFile(QWidget* owner, const QString& path) {
     TQRPrinter* printer = report->QRPrinter();
     if (printer == nullptr)
         return;
+    // Pages are read the way the file's header says they were written, so
+    // that a report saved with compressed pages opens too.
+    printer->SetCompression(ReportFileCompressed(path));
     printer->LoadReportFile(path);
     printer->OpenPreview();
+    const QPointer<TQRPrinter> opened(printer);
     ProcessPendingMessages();
+    if (page > 1 && opened)
+        GoToPage(opened, page);
 }
 
 namespace {
-void OpenInTurn(const QPointer<QWidget>& owner, QStringList paths);
+void OpenInTurn(const QPointer<QWidget>& owner, QStringList paths, int page);
 
-void QueueInTurn(const QPointer<QWidget>& owner, const QStringList& paths) {
+void QueueInTurn(const QPointer<QWidget>& owner, const QStringList& paths, int page) {
     if (owner == nullptr || paths.isEmpty())
         return;
     QMetaObject::invokeMethod(
-        owner, [owner, paths] { OpenInTurn(owner, paths); }, Qt::QueuedConnection);
+        owner, [owner, paths, page] { OpenInTurn(owner, paths, page); }, Qt::QueuedConnection);
 }
 
 // The next file waits until this one has opened, or its error has been shown
 // and answered: opening lets pending messages through, and the next file must
 // not slip in ahead of this one's preview or error box.
-void OpenInTurn(const QPointer<QWidget>& owner, QStringList paths) {
+void OpenInTurn(const QPointer<QWidget>& owner, QStringList paths, int page) {
     const QString path = paths.takeFirst();
-    RunGuarded([&] { OpenReportFile(owner, path); });
-    QueueInTurn(owner, paths);
+    RunGuarded([&] { OpenReportFile(owner, path, page); });
+    QueueInTurn(owner, paths, page);
 }
 } // namespace
 
-void QueueReportFiles(QWidget* owner, const QStringList& paths) {
+void QueueReportFiles(QWidget* owner, const QStringList& paths, int page) {
     QStringList fullPaths;
     for (const QString& path : paths)
         fullPaths.append(QFileInfo(path).absoluteFilePath());
-    QueueInTurn(owner, fullPaths);
+    QueueInTurn(owner, fullPaths, page);
 }
 
 QStringList ReportFilesIn(const QMimeData* data) {

@@ -6,3 +6,8 @@ if(NOT TARGET preview_test_fixture)
 endif()
 qrv_add_benchmark(preview_bench ${CMAKE_CURRENT_SOURCE_DIR}/preview/next_page_bench.cpp
     LIBS preview preview_test_fixture)
+
+# Find in the preview: the first hit and the count of a word in a 1,000-page
+# text-heavy report (the report comes from the tools benchmarks' maker).
+qrv_add_benchmark(find_bench ${CMAKE_CURRENT_SOURCE_DIR}/preview/find_bench.cpp
+    LIBS preview preview_test_fixture tools_bench_reports)

@@ -61,6 +61,8 @@ inline constexpr const char* StreamWrite = "Stream write error";
 inline constexpr const char* FileOpen = "Cannot open file %s";
 inline constexpr const char* FileCreate = "Cannot create file %s";
 inline constexpr const char* FileWrite = "Cannot write file %s";
+// Followed by the reason in brackets: "(no space left on device)".
+inline constexpr const char* TempFileWrite = "Cannot write temporary file %s";
 inline constexpr const char* InvalidMetafile = "Metafile is not valid";
 // A page of a saved report whose record cannot be reached or does not hold
 // together (links, page number, length); %s is the page number.
@@ -71,4 +73,7 @@ inline constexpr const char* IllegalNewPage = "Illegal call to NewPage";
 
 // Replaces the first "%s" of a message with the argument.
 std::string Format(const char* message, const std::string& argument);
+// The system's text for an error number, as it reads inside a sentence
+// ("no space left on device").
+std::string Reason(int error);
 } // namespace Messages

@@ -21,11 +21,13 @@ TFileStream::~TFileStream() {
 }
 
 std::unique_ptr<TFileStream> TFileStream::OpenRead(const std::string& fileName) {
-    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: opening a FIFO or a device must not wait; only a regular
+    // file is taken, and on one the flag changes nothing.
+    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         throw EFOpenError(fileName);
     struct stat info;
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         throw EFOpenError(fileName);
     }
@@ -60,6 +62,17 @@ std::unique_ptr<TFileStream> TFileStream::Create(const std::string& fileName) {
     return std::unique_ptr<TFileStream>(new TFileStream(fd, fileName, false, id));
 }
 
+std::unique_ptr<TFileStream> TFileStream::AdoptTemporary(int fd, const std::string& fileName) {
+    struct stat info;
+    if (::fstat(fd, &info) != 0) {
+        ::close(fd);
+        throw EFCreateError(fileName);
+    }
+    FileId id{info.st_dev, info.st_ino};
+    OpenFileRegistry::Acquire(id, Sharing::Exclusive); // a new file: nobody else holds it
+    return std::unique_ptr<TFileStream>(new TFileStream(fd, fileName, false, id));
+}
+
 int32_t TFileStream::Read(void* buffer, int32_t count) {
     if (count <= 0)
         return 0;
@@ -73,8 +86,12 @@ int32_t TFileStream::Write(const void* buffer, int32_t count) {
     off_t position = ::lseek(m_fd, 0, SEEK_CUR);
     if (position < 0)
         return 0;
-    if (position + count > INT32_MAX)
+    if (position + count > INT32_MAX) {
         count = static_cast<int32_t>(INT32_MAX - position);
+        const int32_t written = WriteFully(m_fd, buffer, count);
+        errno = EFBIG; // what the short count stands for
+        return written;
+    }
     return WriteFully(m_fd, buffer, count);
 }
 

@@ -10,17 +10,23 @@
 // recorded in the OpenFileRegistry for as long as the stream lives.
 class TFileStream : public TStream {
 public:
-    // Opens an existing file for reading only; other programs may still read
-    // and write it. Raises "Cannot open file %s".
+    // Opens an existing regular file for reading only, never waiting (a FIFO
+    // or a device is refused); other programs may still read and write it.
+    // Raises "Cannot open file %s".
     static std::unique_ptr<TFileStream> OpenRead(const std::string& fileName);
     // Creates the file, or empties an existing one, for reading and writing,
     // held with no sharing. Refuses (without touching it) a file this process
     // holds open. Raises "Cannot create file %s".
     static std::unique_ptr<TFileStream> Create(const std::string& fileName);
+    // Takes over fd, a new temporary file open for reading and writing
+    // (fileName is the name it was made under, for messages). Raises "Cannot
+    // create file %s".
+    static std::unique_ptr<TFileStream> AdoptTemporary(int fd, const std::string& fileName);
 
     ~TFileStream() override;
 
     int32_t Read(void* buffer, int32_t count) override;
+    // A short count leaves the reason in errno (EFBIG past 2 GiB - 1).
     int32_t Write(const void* buffer, int32_t count) override;
     int32_t Seek(int32_t offset, int origin) override;
 

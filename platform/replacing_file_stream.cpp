@@ -2,6 +2,7 @@
 
 #include "platform/exceptions.h"
 #include "platform/open_file_registry.h"
+#include "platform/partial_files.h"
 #include "platform/posix_io.h"
 
 #include <cerrno>
@@ -33,23 +34,69 @@ mode_t DefaultFileMode() {
     return 0666 & ~mask;
 }
 
+// The file a write to path lands in: path itself, or the file its chain of
+// symbolic links ends at (which need not exist yet), so that a link is kept.
+std::string FollowLinks(std::string path) {
+    constexpr int MaxHops = 40; // as the system's own lookup allows
+    for (int hop = 0; hop < MaxHops; ++hop) {
+        struct stat info;
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return path;
+        char link[PATH_MAX];
+        ssize_t length = ::readlink(path.c_str(), link, sizeof link);
+        if (length <= 0 || length == ssize_t(sizeof link))
+            return path;
+        std::string next(link, size_t(length));
+        path = next.front() == '/' ? next : FolderOf(path) + "/" + next;
+    }
+    return path;
+}
+
+// "FOLDER/.BASE.XXXXXX" for target, its base name cut (never inside a UTF-8
+// character) so that the whole name fits the folder's longest file name.
+std::string HiddenNamePattern(const std::string& target) {
+    constexpr size_t Around = 8; // the leading dot and ".XXXXXX"
+    const std::string folder = FolderOf(target);
+    long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    size_t room = (longest > long(Around) ? size_t(longest) : size_t(NAME_MAX)) - Around;
+    std::string base = BaseNameOf(target);
+    if (base.size() > room) {
+        while (room > 0 && (static_cast<unsigned char>(base[room]) & 0xC0) == 0x80)
+            --room; // base[room] continues a character: cut before it starts
+        base.resize(room);
+    }
+    return folder + "/." + base + ".XXXXXX";
+}
+
+// Gives the new file the owner and group of the one it replaces, as far as
+// this user may (a user can give a file only to a group of their own).
+bool KeepOwner(int fd, const struct stat& old) {
+    return ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, uid_t(-1), old.st_gid) == 0;
+}
+
 } // namespace
 
-TReplacingFileStream::TReplacingFileStream(const std::string& fileName) : m_fileName(fileName) {
+TReplacingFileStream::TReplacingFileStream(const std::string& fileName)
+    : m_fileName(fileName), m_target(FollowLinks(fileName)) {
     if (OpenFileRegistry::IsPathHeld(fileName))
         throw EFCreateError(fileName);
     struct stat info;
-    if (::stat(fileName.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+    const bool replacing = ::stat(m_target.c_str(), &info) == 0;
+    if (replacing && !S_ISREG(info.st_mode))
         throw EFCreateError(fileName);
-    std::string pattern = FolderOf(fileName) + "/." + BaseNameOf(fileName) + ".XXXXXX";
+    std::string pattern = HiddenNamePattern(m_target);
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     m_fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (m_fd < 0)
         throw EFCreateError(fileName);
     m_tempName = name.data();
-    // Keep the mode of the file being replaced, else the usual one for a new file.
-    ::fchmod(m_fd, ::stat(fileName.c_str(), &info) == 0 ? (info.st_mode & 07777) : DefaultFileMode());
+    m_partialSlot = PartialFiles::Add(m_tempName.c_str());
+    // Keep the owner, group and mode of the file being replaced (the owner
+    // first: changing it clears the set-id bits), else the usual mode.
+    if (replacing)
+        KeepOwner(m_fd, info);
+    ::fchmod(m_fd, replacing ? (info.st_mode & 07777) : DefaultFileMode());
 }
 
 TReplacingFileStream::~TReplacingFileStream() {
@@ -61,7 +108,13 @@ void TReplacingFileStream::Discard() {
         ::close(m_fd);
         m_fd = -1;
         ::unlink(m_tempName.c_str());
+        Unlist();
     }
+}
+
+void TReplacingFileStream::Unlist() {
+    PartialFiles::Remove(m_partialSlot);
+    m_partialSlot = -1;
 }
 
 int32_t TReplacingFileStream::Read(void*, int32_t) {
@@ -89,10 +142,12 @@ void TReplacingFileStream::Commit() {
         written = ::close(m_fd) == 0;
         m_fd = -1;
     }
-    if (!written || ::rename(m_tempName.c_str(), m_fileName.c_str()) != 0) {
+    if (!written || ::rename(m_tempName.c_str(), m_target.c_str()) != 0) {
         if (m_fd < 0)
             ::unlink(m_tempName.c_str());
         Discard();
+        Unlist();
         throw EStreamError(Messages::Format(Messages::FileWrite, m_fileName));
     }
+    Unlist(); // after the rename: a signal before it still removes the file
 }

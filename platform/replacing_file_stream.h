@@ -5,9 +5,13 @@
 #include <string>
 
 // Writes a file so that it is never left half-written: the bytes go to a new
-// temporary file in the target's folder, and Commit() renames it over the
+// hidden file in the target's folder (listed with PartialFiles, so that a
+// signal that ends the process removes it), and Commit() renames it over the
 // target only when every byte was written and flushed. Without a successful
-// Commit() the temporary file is removed and an existing target is untouched.
+// Commit() the hidden file is removed and an existing target is untouched.
+// A target that is a symbolic link keeps the link: the file it leads to is
+// replaced. The new file keeps the replaced one's mode, and its owner and
+// group as far as the user may set them.
 class TReplacingFileStream : public TStream {
 public:
     // Raises "Cannot create file %s" when the target is held open by this
@@ -25,9 +29,12 @@ public:
 
 private:
     void Discard();
+    void Unlist();
 
-    std::string m_fileName;
+    std::string m_fileName; // as given, for messages
+    std::string m_target;   // the file replaced: m_fileName with its links followed
     std::string m_tempName;
     int m_fd = -1;
+    int m_partialSlot = -1;
     bool m_failed = false;
 };

@@ -15,13 +15,31 @@ std::string TempDirectory() {
     return path;
 }
 
-std::string MakeTempFile(const std::string& prefix) {
+namespace {
+
+// Makes the file; returns its descriptor and leaves its name in name.
+int CreateUnique(const std::string& prefix, std::string& name) {
     std::string pattern = TempDirectory() + "/" + prefix + "XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    std::vector<char> chars(pattern.begin(), pattern.end());
+    chars.push_back('\0');
+    int fd = ::mkostemp(chars.data(), O_CLOEXEC);
     if (fd < 0)
         throw EFCreateError(pattern);
-    ::close(fd);
-    return std::string(name.data());
+    name = chars.data();
+    return fd;
+}
+
+} // namespace
+
+std::string MakeTempFile(const std::string& prefix) {
+    std::string name;
+    ::close(CreateUnique(prefix, name));
+    return name;
+}
+
+UnlinkedTempFile MakeUnlinkedTempFile(const std::string& prefix) {
+    UnlinkedTempFile file;
+    file.fd = CreateUnique(prefix, file.name);
+    ::unlink(file.name.c_str());
+    return file;
 }

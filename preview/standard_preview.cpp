@@ -4,6 +4,7 @@
 #include "preview/preview_control.h"
 #include "preview/preview_image.h"
 #include "preview/preview_keys.h"
+#include "preview/preview_tools.h"
 #include "preview/report_file_dialog.h"
 #include "preview/standard_preview_texts.h"
 #include "printer/report_printer.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QToolButton>
 #include <QWindow>
 
@@ -28,7 +30,10 @@ TQRStandardPreview::TQRStandardPreview(QWidget* owner, TQRPrinter* reportPrinter
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromUtf8(PreviewTexts::Caption));
     resize(DesignSize);
+    // Restored, the window sits in the middle of the screen.
+    move(screen()->availableGeometry().center() - rect().center());
     CreateControls();
+    new TPreviewTools(this);
     QRPreview->OnPageAvailable = [this](TQRPreview* sender, int pageNum) {
         QRPreviewPageAvailable(sender, pageNum);
     };
@@ -46,8 +51,12 @@ TQRStandardPreview::TQRStandardPreview(QWidget* owner, TQRPrinter* reportPrinter
         setWindowTitle(reportPrinter->DocumentTitle);
     m_shownProgress = 0;
     ZoomToWidth->setChecked(true);
-    if (reportPrinter->State() == PrinterState::Complete)
+    if (reportPrinter->State() == PrinterState::Complete) {
         Print->setEnabled(true);
+        PrintSetup->setEnabled(true);
+    }
+    BindPrintSetup();
+    BindExport();
 }
 
 TQRStandardPreview::~TQRStandardPreview() = default;
@@ -104,16 +113,6 @@ void TQRStandardPreview::LastPageClick() {
     if (m_reportPrinter != nullptr)
         QRPreview->SetPageNumber(m_reportPrinter->TotalPages());
     RefreshStatus();
-}
-
-void TQRStandardPreview::PrintSetupClick() {
-    if (m_reportPrinter != nullptr)
-        m_reportPrinter->RunPrintSetup(this);
-}
-
-void TQRStandardPreview::PrintClick() {
-    if (m_reportPrinter != nullptr)
-        m_reportPrinter->PrintPages();
 }
 
 void TQRStandardPreview::ExitClick() {
@@ -179,6 +178,7 @@ void TQRStandardPreview::closeEvent(QCloseEvent* event) {
 
 void TQRStandardPreview::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    FitToolBar();
     QRPreview->ApplyZoom();
 }
 

@@ -7,6 +7,7 @@
 
 class QButtonGroup;
 class QLabel;
+class QPushButton;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
@@ -88,7 +89,14 @@ private:
     void CreateControls();
     void CreateToolBar();
     void CreateStatusBar();
+    void FitToolBar();
     void FormClose();
+    // Gives a report printer without a print setup the viewer's dialog.
+    void BindPrintSetup();
+    // Gives a report printer without an export handler the viewer's: the
+    // chosen export filter writes the document.
+    void BindExport();
+    QPushButton* CancelPrintButton();
     // Lets queued events run (so the pressed zoom button repaints); false
     // when the window was closed meanwhile.
     bool LetPendingMessagesRun();
@@ -97,4 +105,7 @@ private:
     int m_shownProgress = 0;
     QButtonGroup* m_zoomGroup = nullptr;
     QLabel* m_panels[2] = {nullptr, nullptr};
+    QPushButton* m_cancelPrint = nullptr;
+    int m_captionedToolBarWidth = 0;
+    bool m_printCancelled = false;
 };

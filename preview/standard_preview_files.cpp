@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QToolButton>
 
 namespace {
@@ -21,8 +22,20 @@ QString LoadFilter() {
 }
 } // namespace
 
+void TQRStandardPreview::BindExport() {
+    if (m_reportPrinter == nullptr || m_reportPrinter->ExportRequested)
+        return;
+    const QPointer<TQRPrinter> printer(m_reportPrinter.data());
+    m_reportPrinter->ExportRequested = [printer](TQRExportFilter* filter) {
+        if (printer == nullptr)
+            return;
+        filter->ReportPrinter = printer;
+        filter->Export(*printer);
+    };
+}
+
 // The first filter is the saved-report format; any further one is an entry
-// of the export filter library (which this viewer never fills).
+// of the export filter library.
 void TQRStandardPreview::SaveClick() {
     if (m_reportPrinter == nullptr)
         return;
@@ -61,6 +74,8 @@ void TQRStandardPreview::LoadClick() {
     QRPreview->SetPageNumber(1);
     QRPreview->PageImage()->ShowPage(1);
     RefreshStatus();
-    PrintSetup->setEnabled(false);
+    BindPrintSetup();
+    BindExport();
+    PrintSetup->setEnabled(true);
     Print->setEnabled(true);
 }

@@ -2,10 +2,10 @@
 // preview control and the status bar.
 #include "preview/standard_preview.h"
 
-#include "app/contact_settings.h"
 #include "platform/app_services.h"
 #include "preview/preview_control.h"
 #include "preview/preview_images.h"
+#include "preview/preview_site_text.h"
 #include "preview/standard_preview_texts.h"
 
 #include <QButtonGroup>
@@ -146,8 +146,7 @@ void TQRStandardPreview::CreateStatusBar() {
     StatusBar = new QStatusBar(this);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->setFixedHeight(StatusBarHeight);
-    const std::array<QString, 2> texts = {QString::fromUtf8(ContactSettings::MakerSite),
-                                          QString::fromUtf8(PreviewTexts::InitialPages)};
+    const std::array<QString, 2> texts = {PreviewSiteText(), QString::fromUtf8(PreviewTexts::InitialPages)};
     for (int i = 0; i < 2; ++i) {
         m_panels[i] = new QLabel(texts[i], StatusBar);
         m_panels[i]->setObjectName(QStringLiteral("Panel%1").arg(i));
@@ -163,6 +162,23 @@ void TQRStandardPreview::CreateStatusBar() {
     m_panels[1]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     StatusBar->addWidget(m_panels[0]);
     StatusBar->addWidget(m_panels[1], 1);
+}
+
+// The captions go under the images while the window is wide enough for them;
+// narrower (the window's design width among others), the buttons show their
+// images alone and their hints still name them, so that every item, the exit
+// button and its Alt+F included, stays on the toolbar rather than in its
+// overflow menu. The width the captions need is measured while they show.
+void TQRStandardPreview::FitToolBar() {
+    const bool captioned = ZoomFit->toolButtonStyle() == Qt::ToolButtonTextUnderIcon;
+    if (captioned)
+        m_captionedToolBarWidth = ToolBar1->sizeHint().width();
+    const bool fits = width() >= m_captionedToolBarWidth;
+    if (fits == captioned)
+        return;
+    for (QToolButton* button : ToolBar1->findChildren<QToolButton*>())
+        if (button != ExitButton && !button->icon().isNull())
+            button->setToolButtonStyle(fits ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
 }
 
 QLabel* TQRStandardPreview::StatusPanel(int index) const {

@@ -15,4 +15,5 @@ inline constexpr const char* LoadReportTitle = "Load report";
 inline constexpr const char* ReportFile = "Report file";
 inline constexpr const char* ReportExtension = "QRP";
 inline constexpr const char* FileDoesNotExist = "File does not exist";
+inline constexpr const char* CancelPrint = "&Cancelar";
 } // namespace PreviewTexts

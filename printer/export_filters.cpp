@@ -1,9 +1,13 @@
 #include "printer/export_filters.h"
 
+#include "printer/pdf_export_filter.h"
+
 namespace {
 const char* const ReportFileText = "Report file";
 const char* const ReportFileExtension = "QRP";
 } // namespace
+
+TQRExportFilterLibrary::TQRExportFilterLibrary() : m_entries{PdfExportFilterEntry()} {}
 
 QString TQRExportFilterLibrary::BuildSaveFilter() const {
     QString filter = QString::fromLatin1("%1(*.%2)|*.%2")

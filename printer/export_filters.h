@@ -20,6 +20,11 @@ public:
     bool Active = false;
     TQRPrinter* ReportPrinter = nullptr;
     QObject* HostReport = nullptr;
+
+    // Writes the report printer's document to FileName in this format; the
+    // export handler calls it. Raises an error naming the file on failure.
+    // A filter of no particular format writes nothing.
+    virtual void Export(TQRPrinter&) {}
 };
 
 // One export format offered by the save dialog.
@@ -30,10 +35,12 @@ struct ExportFilterEntry {
     QString Extension; // without the dot
 };
 
-// The process-wide list of export formats beside the saved-report format.
-// Nothing registers one in this program, so the list stays empty.
+// The process-wide list of export formats beside the saved-report format:
+// PDF.
 class TQRExportFilterLibrary {
 public:
+    TQRExportFilterLibrary();
+
     const std::vector<ExportFilterEntry>& FilterEntries() const { return m_entries; }
     // The save dialog's filter text: the saved-report format first, then
     // each entry in list order.

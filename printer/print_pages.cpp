@@ -1,67 +1,49 @@
 // Printing a held document: its pages replayed on the printer over the page
-// range, with cancel checked after each page.
+// range, with cancel checked after each page. A range without a page of the
+// document raises an error and sends no job.
 #include "printer/report_printer.h"
 
 #include "emf/format/metafile.h"
-#include "emf/player/emf_player.h"
-#include "platform/app_services.h"
-#include "platform/device/printer_device.h"
+#include "platform/exceptions.h"
 #include "platform/window_messages.h"
+#include "printer/print_job.h"
 
-#include <QPainter>
+#include <algorithm>
+#include <string>
+
+namespace {
+// A range that holds no page of the document would still make the spooler
+// print a blank sheet, so no job is started for it.
+// An open range ("5-") runs to the last page.
+void CheckSomethingToPrint(int64_t first, int64_t last, bool openEnd, int32_t totalPages) {
+    if (totalPages < 1)
+        throw EQRError("Nothing to print: the report has no pages");
+    if (std::max<int64_t>(first, 1) <= std::min<int64_t>(last, totalPages))
+        return;
+    const std::string range = std::to_string(first) + "-" + (openEnd ? "" : std::to_string(last));
+    throw EQRError("Nothing to print: the report has no page in the range " + range + " (it has " +
+                   std::to_string(totalPages) + ")");
+}
+} // namespace
 
 void TQRPrinter::PrintPages() {
     if (HostReport && !FromFile) {
         PostMessage(HostReport.data(), WM_QR_PRINT, 0, 0);
         return;
     }
-    if (m_state != PrinterState::Complete || !m_printerAvailable)
+    if (m_state != PrinterState::Complete || !PrinterAvailable())
         return;
-    PumpScope pumping(*this);
-    m_devicePrinter->SetTitle(DocumentTitle);
-    if (m_devicePrinter->Printing())
-        m_devicePrinter->Abort();
-    try {
-        PrintHeldPages();
-    } catch (...) {
-        if (m_devicePrinter->Printing()) {
-            try {
-                m_devicePrinter->EndDoc();
-            } catch (...) {
-                // The first error is the one the user sees.
-            }
-        }
-        throw;
-    }
-    if (m_devicePrinter->Printing())
-        m_devicePrinter->EndDoc();
-}
-
-void TQRPrinter::PrintHeldPages() {
-    m_deviceSettings->ApplyToDevice();
-    m_devicePrinter->BeginDoc();
+    TDeferredRelease::Scope pumping(m_release);
     const int64_t first = FirstPage != 0 ? FirstPage : 1;
     const int64_t last = LastPage != 0 ? LastPage : m_totalPages;
-    for (int64_t page = first; page <= last; ++page) {
-        // Keeps the preview responsive between pages (and lets Cancel in).
-        ProcessPendingMessages();
-        PrintPage(static_cast<int32_t>(page));
-        if (page < last)
-            m_devicePrinter->NewPage();
-        if (m_cancelRequested) {
-            m_devicePrinter->Abort();
-            break;
-        }
-    }
-}
-
-// Stretches the page over the printable area; a page number outside the
-// document leaves the sheet empty.
-void TQRPrinter::PrintPage(int32_t pageNumber) {
-    const std::unique_ptr<TMetafile> page = GetPageMetafile(pageNumber);
-    QPainter* canvas = m_devicePrinter->Canvas();
-    if (page && canvas != nullptr) {
-        const QRectF printable(0, 0, m_devicePrinter->PageWidth(), m_devicePrinter->PageHeight());
-        PlayMetafile(*canvas, printable, *page);
-    }
+    CheckSomethingToPrint(first, last, LastPage == 0, m_totalPages);
+    const auto pages = [this](int32_t page) { return GetPageMetafile(page); };
+    // The page handler hears of every page drawn, and may stop the job.
+    int32_t printed = 0;
+    const auto cancelled = [this, &printed, first, last] {
+        ++printed;
+        const bool stop = PagePrinted && !PagePrinted(printed, static_cast<int32_t>(last - first + 1));
+        return stop || m_cancelRequested;
+    };
+    TPrintJob(DevicePrinter(), DeviceSettings()).Run(DocumentTitle, first, last, pages, cancelled);
 }

@@ -158,6 +158,11 @@ void TPrinterSettings::SetCopies(int32_t copies) {
         m_copies = copies;
 }
 
+void TPrinterSettings::SetDuplex(bool duplex) {
+    if (FieldSupported(DM_DUPLEX))
+        m_duplex = duplex;
+}
+
 void TPrinterSettings::SetOrientation(TPrinterOrientation orientation) {
     if (FieldSupported(DM_ORIENTATION))
         m_orientation = orientation;

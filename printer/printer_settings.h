@@ -60,6 +60,9 @@ public:
 
     // Writers, each kept within what the device supports.
     void SetCopies(int32_t copies);
+    // Two-sided printing goes into the device mode only when switched on; off,
+    // the device's own duplex setting stays.
+    void SetDuplex(bool duplex);
     void SetOrientation(TPrinterOrientation orientation);
     void SetOutputBin(TQRBin bin);
     void SetPaperSize(TQRPaperSize size);

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "printer/deferred_release.h"
+#include "printer/held_document.h"
+#include "printer/page_coordinates.h"
+#include "printer/page_recorder.h"
 #include "printer/paper_tables.h"
 #include "printer/printer_settings.h"
+#include "printer/report_paper.h"
 
 #include <QObject>
 #include <QPointer>
@@ -10,11 +15,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string>
 
 class QPainter;
 class TMetafile;
-class TMetafileCanvas;
 class TPrinter;
 class TQRExportFilter;
 class TQRPageList;
@@ -36,12 +39,17 @@ inline constexpr unsigned WM_QR_PREVIEWCLOSING = 1028; // sent to HostReport; lP
 //
 // Lengths are tenths of a millimetre; pixels are output-device pixels.
 //
+// It keeps the document's state and notifications and hands the work to its
+// parts: the page being recorded (TPageRecorder), the held pages
+// (THeldDocument), print jobs (TPrintJob), coordinates (TPageCoordinates),
+// and the device with its paper (TReportPaper).
+//
 // Lifetime: the host creates a report printer with new and ends it with
 // Release(). Creation, SelectPrinter, FinishDocument and PrintPages let the
 // application process pending messages, and a handler run meanwhile (the
 // preview closing, say) may release the printer; Release() then only marks
 // it, and the printer deletes itself when the outermost of those operations
-// returns. Callers that keep a pointer across such an operation hold a
+// returns (TDeferredRelease). Callers that keep a pointer across such an operation hold a
 // QPointer, which turns null once the printer is gone.
 class TQRPrinter : public QObject {
     Q_OBJECT
@@ -51,7 +59,7 @@ public:
 
     // Destroys the printer now, or as soon as its own message-pumping
     // operation returns. The caller must not use the pointer afterwards.
-    void Release();
+    void Release() { m_release.Release(); }
 
     // --- members the host sets directly ---
     ::OutputTarget OutputTarget = ::OutputTarget::ToMetafile;
@@ -66,25 +74,31 @@ public:
     std::function<void(TQRExportFilter* filter)> ExportRequested;
     std::function<void(TQRPrinter* sender)> PrintFinished;
     std::function<void(TQRPrinter* sender)> PreviewClosed;
+    // Called by PrintPages after each page of the range it has drawn, with
+    // the pages drawn so far and the pages in the range; returning false
+    // aborts the job there, as a cancel does (CancelRequested is left alone).
+    std::function<bool(int32_t printed, int32_t pages)> PagePrinted;
 
     // --- state ---
     PrinterState State() const { return m_state; }
     int32_t TotalPages() const { return m_totalPages; }
     int32_t CurrentPage() const { return m_currentPage; }
     bool CancelRequested() const { return m_cancelRequested; }
-    bool PrinterAvailable() const { return m_printerAvailable; }
-    int32_t OriginLeft() const { return m_originLeft; }
-    int32_t OriginTop() const { return m_originTop; }
-    long double XScale() const { return m_xScale; }
-    long double YScale() const { return m_yScale; }
-    TPrinter& DevicePrinter() const { return *m_devicePrinter; }
-    TPrinterSettings& DeviceSettings() const { return *m_deviceSettings; }
-    TQRPageList& Pages() const { return *m_pages; }
+    bool PrinterAvailable() const { return m_paper.PrinterAvailable(); }
+    int32_t OriginLeft() const { return m_coordinates.OriginLeft(); }
+    int32_t OriginTop() const { return m_coordinates.OriginTop(); }
+    long double XScale() const { return m_coordinates.XScale(); }
+    long double YScale() const { return m_coordinates.YScale(); }
+    TPrinter& DevicePrinter() { return m_paper.Device(); }
+    const TPrinter& DevicePrinter() const { return m_paper.Device(); }
+    TPrinterSettings& DeviceSettings() { return m_paper.Settings(); }
+    const TPrinterSettings& DeviceSettings() const { return m_paper.Settings(); }
+    const TQRPageList& Pages() const { return m_document.Pages(); }
     // The page stream this printer holds, or none.
-    TQRStream* DocumentStream() const;
+    const TQRStream* DocumentStream() const { return m_document.Stream(); }
     // The drawing surface of the open page, or none.
-    QPainter* PageCanvas() const { return m_pageCanvas; }
-    const TMetafile* DrawingMetafile() const { return m_drawingMetafile.get(); }
+    QPainter* PageCanvas() const { return m_recorder.Canvas(); }
+    const TMetafile* DrawingMetafile() const { return m_recorder.Metafile(); }
 
     int32_t ReadyPages() const { return m_readyPages; }
     void SetReadyPages(int32_t pages);
@@ -114,65 +128,39 @@ public:
     void ClosePreviewWindow(QObject* window);
 
     // --- coordinates (tenths of a millimetre to output pixels) ---
-    int32_t XPositionPixels(long double x) const;
-    int32_t YPositionPixels(long double y) const;
-    int32_t XPixels(long double x) const;
-    int32_t YPixels(long double y) const;
+    int32_t XPositionPixels(long double x) const { return m_coordinates.XPositionPixels(x); }
+    int32_t YPositionPixels(long double y) const { return m_coordinates.YPositionPixels(y); }
+    int32_t XPixels(long double x) const { return m_coordinates.XPixels(x); }
+    int32_t YPixels(long double y) const { return m_coordinates.YPixels(y); }
 
     // --- paper and device, through DeviceSettings ---
-    TQRPaperSize PaperSize() const { return m_deviceSettings->PaperSize(); }
-    void SetPaperSize(TQRPaperSize size) { m_deviceSettings->SetPaperSize(size); }
-    TPrinterOrientation Orientation() const { return m_deviceSettings->Orientation(); }
-    void SetOrientation(TPrinterOrientation orientation) { m_deviceSettings->SetOrientation(orientation); }
-    int32_t SheetWidth() const { return m_deviceSettings->SheetWidth(); }
-    void SetSheetWidth(int32_t tenths) { m_deviceSettings->SetSheetWidth(tenths); }
-    int32_t SheetLength() const { return m_deviceSettings->SheetLength(); }
-    void SetSheetLength(int32_t tenths) { m_deviceSettings->SetSheetLength(tenths); }
-    void SetCopies(int32_t copies) { m_deviceSettings->SetCopies(copies); }
-    void SetOutputBin(TQRBin bin) { m_deviceSettings->SetOutputBin(bin); }
-    int32_t PaperWidthTenths() const;
-    int32_t PaperLengthTenths() const;
+    TQRPaperSize PaperSize() const { return DeviceSettings().PaperSize(); }
+    void SetPaperSize(TQRPaperSize size) { DeviceSettings().SetPaperSize(size); }
+    TPrinterOrientation Orientation() const { return DeviceSettings().Orientation(); }
+    void SetOrientation(TPrinterOrientation orientation) { DeviceSettings().SetOrientation(orientation); }
+    int32_t SheetWidth() const { return DeviceSettings().SheetWidth(); }
+    void SetSheetWidth(int32_t tenths) { DeviceSettings().SetSheetWidth(tenths); }
+    int32_t SheetLength() const { return DeviceSettings().SheetLength(); }
+    void SetSheetLength(int32_t tenths) { DeviceSettings().SetSheetLength(tenths); }
+    void SetCopies(int32_t copies) { DeviceSettings().SetCopies(copies); }
+    void SetOutputBin(TQRBin bin) { DeviceSettings().SetOutputBin(bin); }
+    int32_t PaperWidthTenths() const { return m_paper.WidthTenths(); }
+    int32_t PaperLengthTenths() const { return m_paper.LengthTenths(); }
     void SelectPrinter(int index);
-    void SetCompression(bool compress);
+    void SetCompression(bool compress) { m_document.SetCompressPages(compress); }
 
 private:
-    // Counts the printer's own operations that are pumping messages, so that
-    // a Release() from a handler run meanwhile waits until the outermost one
-    // returns. Declared first in such an operation, it is the last local to go.
-    class PumpScope {
-    public:
-        explicit PumpScope(TQRPrinter& printer) : m_printer(printer) { ++m_printer.m_pumpDepth; }
-        ~PumpScope() {
-            if (--m_printer.m_pumpDepth == 0 && m_printer.m_releaseRequested)
-                delete &m_printer;
-        }
-        PumpScope(const PumpScope&) = delete;
-        PumpScope& operator=(const PumpScope&) = delete;
-
-    private:
-        TQRPrinter& m_printer;
-    };
-
     bool PageInRange() const;
-    void OpenMetafilePage();
-    void OpenPrinterPage();
+    void OpenPage();
     void ClosePage();
-    void CloseMetafilePage();
-    void DiscardPage();
-    void UseScreenScale();
-    void UsePrinterScale();
+    void StoreRecordedPage();
     void GuessPaper(const TMetafile& firstPage);
-    void PrintHeldPages();
-    void PrintPage(int32_t pageNumber);
-    void DropDocumentStream();
 
-    std::unique_ptr<TPrinter> m_devicePrinter;
-    std::unique_ptr<TPrinterSettings> m_deviceSettings;
-    std::unique_ptr<TQRPageList> m_pages;
-    std::unique_ptr<TMetafile> m_drawingMetafile;
-    std::unique_ptr<TMetafileCanvas> m_metafileCanvas;
-    QPainter* m_pageCanvas = nullptr;
-    bool m_holdsStream = false;
+    TDeferredRelease m_release{[this] { delete this; }};
+    TReportPaper m_paper;
+    TPageCoordinates m_coordinates;
+    THeldDocument m_document;
+    TPageRecorder m_recorder;
 
     PrinterState m_state = PrinterState::Idle;
     int32_t m_totalPages = 0;
@@ -180,13 +168,5 @@ private:
     int32_t m_readyPages = 0;
     int32_t m_progressPercent = 0;
     bool m_cancelRequested = false;
-    bool m_printerAvailable = false;
     bool m_previewOpen = false;
-    int32_t m_originLeft = 0;
-    int32_t m_originTop = 0;
-    long double m_xScale = 1.0L;
-    long double m_yScale = 1.0L;
-
-    int m_pumpDepth = 0;
-    bool m_releaseRequested = false;
 };

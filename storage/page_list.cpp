@@ -1,6 +1,7 @@
 #include "storage/page_list.h"
 #include "storage/page_records.h"
 
+#include "emf/format/byte_reader.h"
 #include "emf/format/metafile.h"
 #include "platform/exceptions.h"
 #include "platform/replacing_file_stream.h"
@@ -24,7 +25,9 @@ constexpr uint8_t SignatureTail[4] = {'E', 'M', 'F', 0};
 } // namespace
 
 TQRPageList::TQRPageList() = default;
-TQRPageList::~TQRPageList() = default;
+TQRPageList::~TQRPageList() {
+    StopIndexing();
+}
 
 TQRStream& TQRPageList::Stream() const {
     if (!m_pageStream)
@@ -33,6 +36,8 @@ TQRStream& TQRPageList::Stream() const {
 }
 
 void TQRPageList::SetPageStream(std::unique_ptr<TQRStream> stream) {
+    StopIndexing();
+    m_index.Reset();
     m_pageStream = std::move(stream);
     m_header = ReportFileHeader{};
     if (!m_pageStream || m_pageStream->Size() == 0)
@@ -47,7 +52,15 @@ void TQRPageList::SetPageStream(std::unique_ptr<TQRStream> stream) {
 }
 
 std::unique_ptr<TQRStream> TQRPageList::TakePageStream() {
+    StopIndexing();
+    m_index.Reset();
     return std::move(m_pageStream);
+}
+
+void TQRPageList::ResetPages() {
+    StopIndexing();
+    m_index.Reset();
+    m_storedPages = 0;
 }
 
 void TQRPageList::AppendPage(const TMetafile& metafile) {
@@ -63,6 +76,9 @@ void TQRPageList::AppendPage(const TMetafile& metafile) {
         OpenRecord();
         WritePageData(metafile);
         CloseRecord();
+        m_index.Note(m_storedPages, m_recordStart);
+        if (auto previous = m_index.Start(m_storedPages - 1))
+            m_index.Link(m_storedPages - 1, *previous, m_recordStart);
     } catch (...) {
         // Drop the incomplete record so that the list stays as it was.
         --m_storedPages;
@@ -109,10 +125,13 @@ std::unique_ptr<TMetafile> TQRPageList::FetchPage(int32_t pageNumber) {
 std::unique_ptr<TMetafile> TQRPageList::ReadPageRecord(int32_t pageNumber, int32_t streamSize) {
     TQRStream& stream = Stream();
     int32_t start = stream.Position();
-    RecordHead head = ReadRecordHead(start, streamSize, pageNumber);
-    if (head.number != pageNumber || head.end < start + RecordFieldsSize || head.end > streamSize)
+    CheckRecordFits(start, streamSize, pageNumber);
+    uint8_t fields[8];
+    stream.ReadBuffer(fields, 8);
+    int32_t number = ReadI32At(fields, 0), end = ReadI32At(fields, 4);
+    if (number != pageNumber || end < start + RecordFieldsSize || end > streamSize)
         throw EPageDamaged(pageNumber);
-    int32_t dataEnd = head.end - 4;
+    int32_t dataEnd = end - 4;
     std::unique_ptr<TMetafile> page;
     if (m_compressPages) {
         page = DecodePageData(pageNumber, dataEnd);
@@ -123,6 +142,7 @@ std::unique_ptr<TMetafile> TQRPageList::ReadPageRecord(int32_t pageNumber, int32
     }
     if (stream.Position() != dataEnd || stream.ReadInt32() != start)
         throw EPageDamaged(pageNumber);
+    m_index.Note(pageNumber, start);
     return page;
 }
 
@@ -195,9 +215,12 @@ void TQRPageList::ParseHeader() {
 }
 
 void TQRPageList::ReadReportFile(const std::string& fileName) {
+    StopIndexing();
+    m_index.Reset();
     m_pageStream.reset();
     m_pageStream = TQRStream::OpenOnFile(fileName);
     ParseHeader();
+    StartIndexing();
 }
 
 void TQRPageList::WriteReportFile(const std::string& fileName) {

@@ -2,14 +2,18 @@
 
 #include "emf/format/metafile.h"
 #include "storage/page_damaged.h"
+#include "storage/page_index.h"
 #include "storage/report_header.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 class TQRStream;
+class TReadAhead;
 
 // The pages of one document, kept in one page stream in the layout of a
 // saved-report file: a header, then one record per page, each
@@ -19,7 +23,15 @@ class TQRStream;
 // (i32) followed by the splay-tree code of its L bytes. Pages are found by
 // walking the record links from the stream's position (between operations
 // always the start of a record or the end of the stream), with direct jumps
-// to the first and last pages; no index is built and no page is kept.
+// to the first and last pages; no page is kept. A walk reads the stream in
+// blocks (TReadAhead) and notes what it reads in an index (TPageIndex): where
+// each record starts and which neighbours link to each other both ways. A
+// later walk crosses those known steps in memory, so it ends where a walk
+// through the file would, only sooner. A report read from a file of many
+// pages has its index filled by a thread of the list's own, which walks
+// forward from the first record a batch of records at a time, taking the
+// page lock (when no page operation holds it) and then the stream's lock,
+// and giving the stream back at the position it found.
 //
 // Damaged files: every link followed is checked to lie inside the stream
 // and to advance in the walk direction, and each record reached must carry
@@ -32,7 +44,9 @@ class TQRStream;
 // destroys it with itself or when ReadReportFile replaces it. The owner
 // attaches a fresh stream with SetPageStream before appending pages, and
 // takes a stream over (for instance the one ReadReportFile opened) with
-// TakePageStream, which detaches it.
+// TakePageStream, which detaches it. Attaching, taking or replacing the
+// stream, and destroying the list, first stop the index thread; the caller
+// must not hold the page lock then.
 class TQRPageList {
 public:
     TQRPageList();
@@ -55,8 +69,8 @@ public:
     // The header found by ReadReportFile, or the one StoreHeader last wrote.
     const ReportFileHeader& FileHeader() const { return m_header; }
 
-    // Sets StoredPages to 0 and nothing else.
-    void ResetPages() { m_storedPages = 0; }
+    // Sets StoredPages to 0; the index is forgotten.
+    void ResetPages();
     void LockPages() { PageLock.lock(); }
     void UnlockPages() { PageLock.unlock(); }
 
@@ -81,7 +95,13 @@ public:
     // then left as it was.
     void WriteReportFile(const std::string& fileName);
 
+    // Waits until the index thread has gone through the report (or stopped at
+    // a damaged record); returns at once when none runs.
+    void WaitForIndex();
+
 private:
+    friend class PageWalker; // reads pages in order with one walk (page_walk.h)
+
     int32_t DetectHeaderLength();
     void ParseHeader();
     void StoreHeader();
@@ -100,8 +120,16 @@ private:
         int32_t end;
         int32_t previousStart;
     };
-    RecordHead ReadRecordHead(int32_t start, int32_t streamSize, int32_t pageNumber);
-    void WalkTo(int32_t pageNumber, int32_t streamSize);
+    // Raises EPageDamaged unless a whole record fits at start.
+    void CheckRecordFits(int32_t start, int32_t streamSize, int32_t pageNumber) const;
+    RecordHead ReadRecordHead(TReadAhead& reader, int32_t start, int32_t streamSize, int32_t pageNumber);
+    void WalkTo(TReadAhead& reader, int32_t pageNumber, int32_t start, RecordHead head, int32_t streamSize);
+    void NoteStep(int32_t page, int32_t start, const RecordHead& head, int32_t nextPage, int32_t next,
+                  const RecordHead& nextHead);
+    void StartIndexing();
+    void StopIndexing();
+    void IndexRecords();
+    bool IndexBatch(TReadAhead& reader, int32_t& page, int32_t& start, int32_t lastPage);
     std::unique_ptr<TMetafile> ReadPageRecord(int32_t pageNumber, int32_t streamSize);
     std::unique_ptr<TMetafile> DecodePageData(int32_t pageNumber, int32_t dataEnd);
 
@@ -112,4 +140,7 @@ private:
     ReportFileHeader m_header;
     int32_t m_recordStart = 0;  // of the record being appended
     int32_t m_linkPosition = 0; // of its forward link
+    TPageIndex m_index;
+    std::thread m_indexer;
+    std::atomic<bool> m_stopIndexing{false};
 };

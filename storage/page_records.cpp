@@ -4,8 +4,11 @@
 #include "storage/page_records.h"
 #include "storage/page_list.h"
 #include "storage/page_stream.h"
+#include "storage/read_ahead.h"
 
 #include "emf/format/byte_reader.h"
+
+#include <cstdlib>
 
 void TQRPageList::SeekFirstRecord() {
     Stream().Seek(m_header.Length, soFromBeginning);
@@ -34,45 +37,72 @@ void TQRPageList::SeekPageRecord(int32_t pageNumber, int32_t streamSize) {
     }
     if (Stream().Position() >= streamSize)
         SeekLastRecord();
-    WalkTo(pageNumber, streamSize);
+    TReadAhead reader(Stream());
+    int32_t start = Stream().Position();
+    WalkTo(reader, pageNumber, start, ReadRecordHead(reader, start, streamSize, pageNumber), streamSize);
 }
 
-// Checks that a whole record fits at start and reads its head in one go (for
-// the first record, previousStart holds header bytes). The position is then
-// past the forward link.
-TQRPageList::RecordHead TQRPageList::ReadRecordHead(int32_t start, int32_t streamSize, int32_t pageNumber) {
+void TQRPageList::CheckRecordFits(int32_t start, int32_t streamSize, int32_t pageNumber) const {
     if (start < m_header.Length || start > streamSize - RecordFieldsSize)
         throw EPageDamaged(pageNumber);
-    TQRStream& stream = Stream();
-    stream.Seek(start - 4, soFromBeginning);
+}
+
+// Checks that a whole record fits at start and reads its head (for the first
+// record, previousStart holds header bytes). The position is not moved.
+TQRPageList::RecordHead TQRPageList::ReadRecordHead(TReadAhead& reader, int32_t start, int32_t streamSize,
+                                                    int32_t pageNumber) {
+    CheckRecordFits(start, streamSize, pageNumber);
     uint8_t bytes[12];
-    stream.ReadBuffer(bytes, 12);
+    reader.ReadAt(start - 4, bytes, 12);
     return {ReadI32At(bytes, 4), ReadI32At(bytes, 8), ReadI32At(bytes, 0)};
 }
 
-// Walks the links from the record at the position to the record of
-// pageNumber. Every step must land inside the stream on the record numbered
-// one nearer, having moved by at least a whole record in the walk direction;
-// so a walk never loops, never leaves the stream, and takes no more steps
-// than records fit in the stream.
-void TQRPageList::WalkTo(int32_t pageNumber, int32_t streamSize) {
-    int32_t start = Stream().Position();
-    RecordHead head = ReadRecordHead(start, streamSize, pageNumber);
+// Walks the links from the record at start, whose head is given, to the
+// record of pageNumber, and leaves the position there. Every step must land
+// inside the stream on the record numbered one nearer, having moved by at
+// least a whole record in the walk direction; so a walk never loops, never
+// leaves the stream, and takes no more steps than records fit in the stream.
+// Standing on a record the index knows, the walk crosses the steps the index
+// knows to be linked without reading them.
+void TQRPageList::WalkTo(TReadAhead& reader, int32_t pageNumber, int32_t start, RecordHead head,
+                         int32_t streamSize) {
     int32_t maxSteps = (streamSize - m_header.Length) / RecordFieldsSize;
     for (int32_t step = 0; head.number != pageNumber; ++step) {
+        if (m_index.Start(head.number) == start) {
+            int32_t known = m_index.LinkedRun(head.number, pageNumber);
+            if (known != head.number) {
+                start = *m_index.Start(known);
+                head = ReadRecordHead(reader, start, streamSize, pageNumber);
+                continue;
+            }
+        }
         bool forward = pageNumber > head.number;
         int32_t next = forward ? head.end : head.previousStart;
         bool advances = forward ? next >= start + RecordFieldsSize
                                 : start > m_header.Length && next <= start - RecordFieldsSize;
         if (step >= maxSteps || !advances)
             throw EPageDamaged(pageNumber);
-        RecordHead nextHead = ReadRecordHead(next, streamSize, pageNumber);
+        RecordHead nextHead = ReadRecordHead(reader, next, streamSize, pageNumber);
         if (nextHead.number != (forward ? head.number + 1 : head.number - 1))
             throw EPageDamaged(pageNumber);
+        NoteStep(head.number, start, head, nextHead.number, next, nextHead);
         start = next;
         head = nextHead;
     }
     Stream().Seek(start, soFromBeginning);
+}
+
+// Notes both records of a step and, when each links to the other, the link.
+void TQRPageList::NoteStep(int32_t page, int32_t start, const RecordHead& head, int32_t nextPage,
+                           int32_t next, const RecordHead& nextHead) {
+    m_index.Note(page, start);
+    m_index.Note(nextPage, next);
+    bool forward = nextPage > page;
+    int32_t lower = forward ? start : next, upper = forward ? next : start;
+    const RecordHead& lowerHead = forward ? head : nextHead;
+    const RecordHead& upperHead = forward ? nextHead : head;
+    if (lowerHead.end == upper && upperHead.previousStart == lower)
+        m_index.Link(std::min(page, nextPage), lower, upper);
 }
 
 // Starts the record of page StoredPages at the end of the stream, with a

@@ -5,7 +5,19 @@
 #include "platform/temp_file.h"
 
 #include <array>
-#include <unistd.h>
+#include <cerrno>
+
+namespace {
+
+// A write to the temporary file came up short: the disk is full, or a limit
+// was reached (errno says which).
+[[noreturn]] void ThrowTempWrite(const std::string& name) {
+    const int error = errno ? errno : EIO;
+    throw EStreamError(Messages::Format(Messages::TempFileWrite, name) + " (" + Messages::Reason(error) +
+                       ")");
+}
+
+} // namespace
 
 std::unique_ptr<TQRStream> TQRStream::CreateInMemory(int32_t spillLimit) {
     std::unique_ptr<TQRStream> stream(new TQRStream);
@@ -24,9 +36,7 @@ std::unique_ptr<TQRStream> TQRStream::OpenOnFile(const std::string& fileName) {
 TQRStream::~TQRStream() {
     std::lock_guard guard(StreamLock);
     MemoryStore.reset();
-    FileStore.reset();
-    if (!SpillFileName.empty())
-        ::unlink(SpillFileName.c_str());
+    FileStore.reset(); // a spill file has no name left: closing it frees it
 }
 
 int32_t TQRStream::Read(void* buffer, int32_t count) {
@@ -36,8 +46,13 @@ int32_t TQRStream::Read(void* buffer, int32_t count) {
 
 int32_t TQRStream::Write(const void* buffer, int32_t count) {
     std::lock_guard guard(StreamLock);
-    if (!Resident)
-        return FileStore->Write(buffer, count);
+    if (!Resident) {
+        errno = 0;
+        int32_t written = FileStore->Write(buffer, count);
+        if (written < count && count > 0 && !SpillFileName.empty())
+            ThrowTempWrite(SpillFileName);
+        return written;
+    }
     int32_t written = MemoryStore->Write(buffer, count);
     if (int64_t(MemoryStore->Bytes().size()) > int64_t(SpillLimit))
         MoveToFile();
@@ -56,29 +71,20 @@ void TQRStream::Unlock() {
     StreamLock.unlock();
 }
 
-std::string TQRStream::MakeSpillFileName() {
-    return MakeTempFile("QRP");
-}
-
-// Moves the data to a new temporary file, keeping the position. On failure
-// the temporary file is removed and the stream stays resident.
+// Moves the data to a new temporary file, keeping the position. The file's
+// name is removed as soon as it is open, so that it cannot outlive the
+// stream. On failure the stream stays resident.
 void TQRStream::MoveToFile() {
-    std::string name = MakeSpillFileName();
-    std::unique_ptr<TFileStream> file;
-    try {
-        file = TFileStream::Create(name);
-        const auto& bytes = MemoryStore->Bytes();
-        auto size = static_cast<int32_t>(bytes.size());
-        if (file->Write(bytes.data(), size) != size)
-            throw EStreamError(Messages::Format(Messages::FileWrite, name));
-        file->Seek(MemoryStore->Position(), soFromBeginning);
-    } catch (...) {
-        file.reset();
-        ::unlink(name.c_str());
-        throw;
-    }
+    UnlinkedTempFile temp = MakeUnlinkedTempFile("QRP");
+    std::unique_ptr<TFileStream> file = TFileStream::AdoptTemporary(temp.fd, temp.name);
+    const auto& bytes = MemoryStore->Bytes();
+    auto size = static_cast<int32_t>(bytes.size());
+    errno = 0;
+    if (file->Write(bytes.data(), size) != size)
+        ThrowTempWrite(temp.name);
+    file->Seek(MemoryStore->Position(), soFromBeginning);
     FileStore = std::move(file);
-    SpillFileName = std::move(name);
+    SpillFileName = std::move(temp.name);
     MemoryStore.reset();
     Resident = false;
 }

@@ -11,8 +11,9 @@ class TFileStream;
 // The byte store that holds every page of one document in the layout of a
 // saved-report file. A document being produced starts in memory and moves,
 // once and for good, to a new temporary file ("QRP..." in the temporary
-// directory, mode 0600, deleted with the stream) as soon as it grows past
-// the spill limit. A document read from a file is served straight from that
+// directory, mode 0600) as soon as it grows past the spill limit. The file's
+// name is removed as soon as it is open, so the file goes with the stream
+// however the process ends. A document read from a file is served straight from that
 // file, opened read-only while other programs may still read and write it.
 //
 // Every operation takes the stream's re-entrant lock; Lock()/Unlock() let a
@@ -30,16 +31,17 @@ public:
     // A read-only stream over an existing file. Raises "Cannot open file %s".
     static std::unique_ptr<TQRStream> OpenOnFile(const std::string& fileName);
 
-    // Closes the store; a spilled stream also deletes its temporary file. A
-    // file opened by OpenOnFile is left as it is.
+    // Closes the store, which frees a spilled stream's temporary file. A file
+    // opened by OpenOnFile is left as it is.
     ~TQRStream() override;
 
     int32_t Read(void* buffer, int32_t count) override;
     // A resident stream whose size goes past the spill limit moves to a
     // temporary file. When that move fails ("Cannot create file %s", or
-    // "Cannot write file %s" when the disk takes fewer bytes) the bytes of the
-    // write are kept in memory and the next growing write tries again. A
-    // stream made by OpenOnFile stores nothing and returns 0.
+    // "Cannot write temporary file %s (REASON)" when the disk takes fewer
+    // bytes) the bytes of the write are kept in memory and the next growing
+    // write tries again. A spilled stream raises the same when a write comes
+    // up short. A stream made by OpenOnFile stores nothing and returns 0.
     int32_t Write(const void* buffer, int32_t count) override;
     int32_t Seek(int32_t offset, int origin) override;
 
@@ -58,12 +60,12 @@ public:
     void SetSize(int32_t size);
 
     bool IsResident() const;
-    // The temporary file after the move; empty otherwise.
+    // The name the temporary file was made under (already removed) after the
+    // move; empty otherwise.
     std::string SpillFilePath() const;
 
 private:
     TQRStream() = default;
-    std::string MakeSpillFileName();
     void MoveToFile();
 
     mutable std::recursive_mutex StreamLock;

@@ -1,6 +1,7 @@
 #include "storage/report_header.h"
 
 #include "emf/format/byte_reader.h"
+#include "platform/exceptions.h"
 
 #include <cstring>
 
@@ -44,4 +45,11 @@ ReportFileHeader ParseReportHeader(const std::array<uint8_t, ReportHeaderLength>
     std::memcpy(&header.CreatedAt, &created, sizeof created);
     header.CompressedFlag = bytes[layout.compressedFlag];
     return header;
+}
+
+void CheckPageTotal(const ReportFileHeader& header, const std::string& fileName) {
+    if (header.PageTotal < 0)
+        throw EStreamError("Report file " + fileName +
+                           " is damaged: its header gives a negative page count (" +
+                           std::to_string(header.PageTotal) + ")");
 }

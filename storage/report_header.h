@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 // The header of a saved-report file. Files written here carry the 128-byte
 // layout; files of the older 124-byte layout are read too. A reader needs
@@ -25,5 +26,9 @@ struct ReportFileHeader {
 
 // The 128-byte header for the given fields (Length is ignored).
 std::array<uint8_t, ReportHeaderLength> BuildReportHeader(const ReportFileHeader& header);
+// Raises EStreamError naming the file when the header's page count is
+// negative, which no report can hold: "Report file F is damaged: its header
+// gives a negative page count (-5)".
+void CheckPageTotal(const ReportFileHeader& header, const std::string& fileName);
 // Reads a header of the given layout (124 or 128) from its first bytes.
 ReportFileHeader ParseReportHeader(const std::array<uint8_t, ReportHeaderLength>& bytes, int32_t length);

@@ -1,19 +1,28 @@
 #include "tools/batch_render.h"
 
 #include "platform/exceptions.h"
+#include "platform/replacing_file_stream.h"
+#include "platform/stream.h"
 
+#include "document/report_document.h"
 #include "emf/format/metafile.h"
+#include "printer/pdf_book.h"
 #include "tools/page_render.h"
-#include "tools/page_source.h"
 #include "tools/parallel_tasks.h"
 #include "tools/pdf_merge.h"
+#include "tools/pdf_part_store.h"
 #include "tools/report_access.h"
+#include "tools/worker_budget.h"
+
+#include <QIODevice>
 
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -30,7 +39,7 @@ struct Task {
 
 // What the workers produce for one job, and its earliest failure.
 struct JobState {
-    std::vector<QByteArray> parts;
+    std::vector<PdfPartStore::Part> parts;
     std::mutex mutex;
     int failedPart = INT_MAX;
     std::optional<ToolFailure> failure;
@@ -52,13 +61,14 @@ struct JobState {
 // a page list reads through one stream position.
 struct WorkerSource {
     size_t job = SIZE_MAX;
-    std::unique_ptr<PageSource> source;
+    std::unique_ptr<ReportDocument> source;
 };
 
 class ReportRenderer {
 public:
     ReportRenderer(const std::vector<ReportJob>& jobs, const RenderOptions& options)
-        : m_jobs(jobs), m_options(options), m_states(jobs.size()), m_sources(size_t(options.jobs)) {
+        : m_jobs(jobs), m_options(options), m_states(jobs.size()), m_sources(size_t(options.jobs)),
+          m_parts(options.jobs) {
         int32_t step = options.format == RenderFormat::Pdf ? PagesPerPart : 1;
         for (size_t j = 0; j < jobs.size(); ++j) {
             int part = 0;
@@ -75,7 +85,7 @@ public:
             JobState& state = m_states[task.job];
             if (state.FailedBefore(task.part))
                 return;
-            if (auto failure = RunTask(task, m_sources[size_t(worker)]))
+            if (auto failure = RunTask(task, worker))
                 state.Failed(task.part, std::move(*failure));
         });
         int status = ExitOk;
@@ -85,40 +95,53 @@ public:
     }
 
 private:
-    std::optional<ToolFailure> RunTask(const Task& task, WorkerSource& worker) {
+    std::optional<ToolFailure> RunTask(const Task& task, int workerIndex) {
+        WorkerSource& worker = m_sources[size_t(workerIndex)];
         const ReportJob& job = m_jobs[task.job];
         if (worker.job != task.job) {
             worker.source.reset();
             if (auto failure = TryRun(job.file, [&] {
-                    worker.source = std::make_unique<PageSource>(job.file, m_options.compressed);
+                    worker.source = ReportDocument::Open(job.file, CompressedOverride(m_options.compressed));
                 }))
                 return failure;
             worker.job = task.job;
         }
         std::optional<PdfBook> book;
-        if (m_options.format == RenderFormat::Pdf)
-            book.emplace(0);
+        int64_t partOffset = 0;
+        if (m_options.format == RenderFormat::Pdf) {
+            if (auto failure = TryRun(job.out, [&] {
+                    QIODevice& file = m_parts.WorkerFile(workerIndex);
+                    partOffset = file.pos();
+                    book.emplace(file);
+                }))
+                return failure;
+        }
         for (int32_t n = task.first; n <= task.last; ++n) {
             std::unique_ptr<TMetafile> page;
             if (auto failure = TryFetch(*worker.source, job.file, n, page))
                 return failure;
-            std::string png = job.out + "-" + std::to_string(n) + ".png";
+            QByteArray png;
             if (auto failure = TryRun(job.file + ": page " + std::to_string(n), [&] {
                     if (book)
                         book->AddPage(*page);
                     else
-                        WritePng(png, RenderPageImage(*page, m_options.dpi));
+                        png = EncodePng(RenderPageImage(*page, m_options.dpi));
                 }))
+                return failure;
+            std::string pngName = job.out + "-" + std::to_string(n) + ".png";
+            if (auto failure = book ? std::nullopt : TryRun(pngName, [&] { WriteBytes(pngName, png); }))
                 return failure;
             ++m_progress.done;
         }
         if (book)
-            m_states[task.job].parts[size_t(task.part)] = book->Finish();
+            return TryRun(job.out, [&] {
+                book->Finish();
+                m_states[task.job].parts[size_t(task.part)] = m_parts.Finished(workerIndex, partOffset);
+            });
         return std::nullopt;
     }
 
-    static void WritePng(const std::string& fileName, const QImage& image) {
-        QByteArray bytes = EncodePng(image);
+    static void WriteBytes(const std::string& fileName, const QByteArray& bytes) {
         WriteWholeFile(fileName, {reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())});
     }
 
@@ -131,9 +154,16 @@ private:
             return ExitOk;
         const ReportJob& job = m_jobs[j];
         return Attempt(job.out, [&] {
-            QByteArray pdf = MergePdfParts(state.parts, PdfDateFromOle(job.createdAt));
-            state.parts.clear();
-            WriteWholeFile(job.out, {reinterpret_cast<const uint8_t*>(pdf.constData()), size_t(pdf.size())});
+            auto readPart = [&](size_t part) { return m_parts.Read(state.parts[part]); };
+            if (job.out == StandardOutput) {
+                TMemoryStream pdf;
+                WritePdfFromParts(state.parts.size(), readPart, PdfDateFromOle(job.createdAt), pdf);
+                WriteWholeFile(job.out, pdf.Bytes());
+                return;
+            }
+            TReplacingFileStream out(job.out);
+            WritePdfFromParts(state.parts.size(), readPart, PdfDateFromOle(job.createdAt), out);
+            out.Commit();
         });
     }
 
@@ -142,12 +172,25 @@ private:
     std::vector<Task> m_tasks;
     std::vector<JobState> m_states;
     std::vector<WorkerSource> m_sources;
+    PdfPartStore m_parts;
     TaskProgress m_progress;
 };
 
+// The pixels of page n's image at dpi, within what an image may have; 0 when
+// the page cannot be read (rendering it then reports why).
+int64_t ImagePixels(ReportDocument& source, int32_t n, double dpi) {
+    try {
+        QSizeF mm = source.PageSizeMm(n);
+        double pixels = std::round(mm.width() * dpi / 25.4) * std::round(mm.height() * dpi / 25.4);
+        return int64_t(std::clamp(pixels, 0.0, MaxImagePixels));
+    } catch (const Exception&) {
+        return 0;
+    }
+}
+
 // Opens file to learn its pages; fills job or reports why it cannot.
 int PrepareJob(const std::string& file, const RenderOptions& options, ReportJob& job) {
-    std::unique_ptr<PageSource> source;
+    std::unique_ptr<ReportDocument> source;
     if (int rc = OpenOrFail(file, options.compressed, source))
         return rc;
     if (source->PageCount() < 1)
@@ -159,13 +202,21 @@ int PrepareJob(const std::string& file, const RenderOptions& options, ReportJob&
     if (job.first > source->PageCount())
         return Fail(file, "there is no page " + std::to_string(job.first) + " (the report has " +
                               std::to_string(source->PageCount()) + " pages)");
+    if (options.format == RenderFormat::Png)
+        job.imagePixels = ImagePixels(*source, job.first, options.dpi);
     return ExitOk;
 }
 
 } // namespace
 
 int RenderReports(const std::vector<ReportJob>& jobs, const RenderOptions& options) {
-    return ReportRenderer(jobs, options).Run();
+    int64_t pixels = 0;
+    for (const ReportJob& job : jobs)
+        pixels = std::max(pixels, job.imagePixels);
+    RenderOptions capped = options;
+    capped.jobs = CapWorkers(options.jobs, int(std::thread::hardware_concurrency()), MemoryBudgetBytes(),
+                             WorkerBytes(pixels));
+    return ReportRenderer(jobs, capped).Run();
 }
 
 int RenderSinglePdf(const RenderOptions& options) {

@@ -16,9 +16,12 @@ struct ReportJob {
     std::string out; // the PDF file; for PNG the name before "-N.png"
     int32_t first = 1, last = 0;
     double createdAt = 0;
+    int64_t imagePixels = 0; // of its first page, for PNG: what a worker's image may take
 };
 
-// Renders every job in options.format (PDF or PNG) on options.jobs workers.
+// Renders every job in options.format (PDF or PNG) on options.jobs workers,
+// fewer when the machine has fewer cores or the memory budget holds fewer
+// workers at the largest job's first-page image.
 // Every job is tried; failures are reported against their file, and the
 // status is that of the worst.
 int RenderReports(const std::vector<ReportJob>& jobs, const RenderOptions& options);

@@ -1,26 +1,29 @@
-// qrptool check FILE: fetches every page in order and prints "ok: N pages",
-// or reports the first page that cannot be read.
+// qrptool check FILE: reads every page in one walk and prints "ok: N pages",
+// or reports the first pages that cannot be read, or the page records that
+// follow the last page the header counts.
 
-#include "emf/format/metafile.h"
-#include "storage/page_list.h"
+#include "document/report_document.h"
 #include "tools/report_access.h"
 
 #include <iostream>
 
 int RunCheck(const ToolArgs& tool) {
     const std::string& file = tool.args[0];
-    std::unique_ptr<TQRPageList> list;
-    if (int rc = Attempt(file, [&] { list = OpenReport(file, tool.compressed); }))
+    std::unique_ptr<ReportDocument> document;
+    if (int rc = OpenOrFail(file, tool.compressed, document))
         return rc;
-    for (int32_t n = 1; n <= list->StoredPages(); ++n) {
-        try {
-            list->FetchPage(n);
-        } catch (const EPageDamaged& error) {
-            return Fail(file, error.what()); // the message names the page
-        } catch (const Exception& error) {
-            return Fail(file, "page " + std::to_string(n) + ": " + error.what());
-        }
-    }
-    std::cout << "ok: " << list->StoredPages() << " pages\n";
+    int status = ExitOk;
+    PageVisit visit;
+    visit.page = [](int32_t, const TMetafile&) { return true; };
+    visit.damage = [&](const PageDamage& damage) {
+        status = Fail(file, damage.message); // the first page that cannot be read
+        return false;
+    };
+    PageWalkResult walk = document->VisitPages(1, document->PageCount(), visit);
+    if (status != ExitOk)
+        return status;
+    if (walk.recordsBeyondCount > 0)
+        return Fail(file, RecordsBeyondMessage(document->PageCount(), walk.recordsBeyondCount));
+    std::cout << "ok: " << document->PageCount() << " pages\n";
     return ExitOk;
 }

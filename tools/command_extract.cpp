@@ -1,8 +1,8 @@
 // qrptool extract FILE PAGE OUT.emf: writes the EMF bytes of one page
 // exactly as the report stores them.
 
+#include "document/report_document.h"
 #include "emf/format/metafile.h"
-#include "storage/page_list.h"
 #include "tools/report_access.h"
 
 #include <charconv>
@@ -23,15 +23,11 @@ int RunExtract(const ToolArgs& tool) {
     int32_t pageNumber = 0;
     if (!ParsePageNumber(tool.args[1], pageNumber))
         return UsageError("not a page number: " + tool.args[1]);
-    std::unique_ptr<TQRPageList> list;
+    std::unique_ptr<ReportDocument> document;
     std::unique_ptr<TMetafile> page;
-    if (int rc = Attempt(file, [&] {
-            list = OpenReport(file, tool.compressed);
-            page = list->FetchPage(pageNumber);
-        }))
+    if (int rc = OpenOrFail(file, tool.compressed, document))
         return rc;
-    if (!page)
-        return Fail(file, "there is no page " + std::to_string(pageNumber) + " (the report has " +
-                              std::to_string(list->StoredPages()) + " pages)");
+    if (int rc = FetchOrFail(*document, file, pageNumber, page))
+        return rc;
     return Attempt(out, [&] { WriteWholeFile(out, page->Bytes()); });
 }

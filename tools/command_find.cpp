@@ -3,8 +3,8 @@
 // status is 0 when something was found and 1 when nothing was (or when the
 // file or a page could not be read).
 
+#include "document/word_search.h"
 #include "tools/page_lines.h"
-#include "tools/text_fold.h"
 
 #include <iostream>
 

@@ -2,22 +2,32 @@
 // a PDF of every page, or, into a folder, one PDF (or PNG per page) for each
 // report; see render_options.h and batch_render.h.
 
+#include "document/report_document.h"
 #include "emf/format/metafile.h"
 #include "tools/batch_render.h"
 #include "tools/page_render.h"
-#include "tools/page_source.h"
 #include "tools/render_options.h"
 #include "tools/report_access.h"
 
 namespace {
 
 // Draws one page in the chosen form into bytes.
-int RenderOnePage(PageSource& source, const RenderOptions& options, QByteArray& bytes) {
+int RenderOnePage(ReportDocument& source, const RenderOptions& options, QByteArray& bytes) {
     const std::string& file = options.files[0];
     int32_t pageNumber = options.page.value_or(1);
     std::unique_ptr<TMetafile> page;
     if (int rc = FetchOrFail(source, file, pageNumber, page))
         return rc;
+    if (options.format == RenderFormat::Png) {
+        int largest = 0;
+        if (int rc = Attempt(file + ": page " + std::to_string(pageNumber),
+                             [&] { largest = LargestImageDpi(*page); }))
+            return rc;
+        if (options.dpi > largest)
+            return UsageError("--dpi " + std::to_string(int(options.dpi)) + " is too high for page " +
+                              std::to_string(pageNumber) + " of " + file + " (at most " +
+                              std::to_string(largest) + ")");
+    }
     return Attempt(file + ": page " + std::to_string(pageNumber), [&] {
         bytes = options.format == RenderFormat::Png ? EncodePng(RenderPageImage(*page, options.dpi))
                                                     : RenderPageSvg(*page);
@@ -28,7 +38,7 @@ int RenderSingle(const RenderOptions& options) {
     const std::string& file = options.files[0];
     if (options.format == RenderFormat::Pdf)
         return RenderSinglePdf(options);
-    std::unique_ptr<PageSource> source;
+    std::unique_ptr<ReportDocument> source;
     if (int rc = OpenOrFail(file, options.compressed, source))
         return rc;
     QByteArray bytes;

@@ -4,19 +4,19 @@
 // kept and 1 when some were lost (OUT is still written) or none could be read (no OUT).
 
 #include "platform/file_stream.h"
+#include "platform/open_file_registry.h"
 #include "storage/page_list.h"
+#include "storage/salvage_scan.h"
 #include "tools/report_access.h"
-#include "tools/salvage_scan.h"
 
 #include <iostream>
 #include <optional>
 
 namespace {
 
-std::vector<uint8_t> ReadWholeFile(const std::string& fileName) {
-    auto file = TFileStream::OpenRead(fileName);
-    std::vector<uint8_t> bytes(size_t(file->Size()));
-    file->ReadBuffer(bytes.data(), int32_t(bytes.size()));
+std::vector<uint8_t> ReadWholeFile(TStream& file) {
+    std::vector<uint8_t> bytes(size_t(file.Size()));
+    file.ReadBuffer(bytes.data(), int32_t(bytes.size()));
     return bytes;
 }
 
@@ -43,9 +43,18 @@ void PrintOutcome(const SalvageResult& result) {
 int RunSalvage(const ToolArgs& tool) {
     const std::string& in = tool.args[0];
     const std::string& out = tool.args[1];
+    // The input stays open to the end, so that an output that is the input
+    // (by any path or link) is refused as copy and pack refuse it, before the
+    // damaged original could be replaced.
+    std::unique_ptr<TFileStream> input;
     std::vector<uint8_t> bytes;
-    if (int rc = Attempt(in, [&] { bytes = ReadWholeFile(in); }))
+    if (int rc = Attempt(in, [&] {
+            input = TFileStream::OpenRead(in);
+            bytes = ReadWholeFile(*input);
+        }))
         return rc;
+    if (OpenFileRegistry::IsPathHeld(out))
+        return Fail(out, Messages::Format(Messages::FileCreate, out));
     std::optional<bool> compressed;
     if (tool.compressed != CompressedOption::Auto)
         compressed = tool.compressed == CompressedOption::Yes;

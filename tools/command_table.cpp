@@ -19,6 +19,14 @@ const ToolCommand Commands[] = {
     {"find", "FILE WORD...", "\"PAGE: LINE\" for each line holding a word (any case, any accents)", 2, -1,
      RunFind},
     {"salvage", "IN OUT", "writes every page that can still be read from a damaged report", 2, 2, RunSalvage},
+    {"print", "FILE [--printer NAME] [--pages FROM-TO] [--copies N]", "prints a report as the viewer does", 1,
+     1, RunPrint, "--printer --pages --copies"},
+    {"printers", "", "lists the print queues: the default marked \"*\", state, make and model", 0, 0,
+     RunPrinters},
+    {"index", "PATH...", "indexes the reports under folders for search (see below)", 0, -1, RunIndex,
+     "--db -j --stats"},
+    {"search", "QUERY...", "\"FILE:PAGE: snippet\" for indexed pages that match, best first", 1, -1,
+     RunSearch, "--db --limit --json"},
 };
 
 } // namespace

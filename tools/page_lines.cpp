@@ -1,28 +1,43 @@
 #include "tools/page_lines.h"
 
-#include "emf/format/metafile.h"
+#include "document/page_text.h"
+#include "document/report_document.h"
 #include "tools/page_render.h"
-#include "tools/page_source.h"
-#include "tools/page_text.h"
 #include "tools/report_access.h"
+
+namespace {
+
+QStringList LineTexts(const PageText& text) {
+    QStringList lines;
+    for (const TextLine& line : text.lines)
+        lines << line.text;
+    return lines;
+}
+
+} // namespace
 
 int VisitPageLines(const std::string& file, CompressedOption compressed, std::optional<int32_t> page,
                    const std::function<void(int32_t, const QStringList&)>& visit) {
     GuiApplicationScope gui;
-    std::unique_ptr<PageSource> source;
-    if (int rc = OpenOrFail(file, compressed, source))
+    std::unique_ptr<ReportDocument> document;
+    if (int rc = OpenOrFail(file, compressed, document))
         return rc;
-    int32_t first = page.value_or(1), last = page.value_or(source->PlausiblePageCount());
     int status = ExitOk;
-    for (int32_t n = first; n <= last; ++n) {
-        std::unique_ptr<TMetafile> metafile;
+    PageVisit pages;
+    pages.page = [&](int32_t n, const TMetafile& metafile) {
         QStringList lines;
-        if (int rc = FetchOrFail(*source, file, n, metafile))
-            status = rc;
-        else if (int rc =
-                     Attempt(file + ": page " + std::to_string(n), [&] { lines = PageLines(*metafile); }))
+        if (int rc = Attempt(file + ": page " + std::to_string(n),
+                             [&] { lines = LineTexts(ReadPageText(metafile)); }))
             status = rc;
         visit(n, lines);
-    }
+        return true;
+    };
+    pages.damage = [&](const PageDamage& damage) {
+        status = Fail(file, DamageMessage(damage));
+        for (int64_t n = damage.first; n <= damage.last; ++n)
+            visit(int32_t(n), {});
+        return true;
+    };
+    document->VisitPages(page.value_or(1), page.value_or(document->PlausiblePageCount()), pages);
     return status;
 }

@@ -1,15 +1,14 @@
 #include "tools/page_render.h"
 
+#include "document/page_size.h"
 #include "emf/format/metafile.h"
 #include "emf/player/emf_player.h"
 #include "platform/exceptions.h"
+#include "tools/bounded_svg.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
-#include <QPageLayout>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QSvgGenerator>
 
 #include <QHashSeed>
 
@@ -19,11 +18,9 @@
 
 namespace {
 
-constexpr double MaxPageMm = 10000;              // ten metres: anything larger is a broken frame
-constexpr int MaxImageSide = 32767;              // QImage's own limit
-constexpr double MaxImagePixels = 200'000'000.0; // 800 MB of ARGB
-constexpr int PdfResolution = 1200;              // device units per inch inside the PDF
+constexpr int MaxImageSide = 32767; // QImage's own limit
 constexpr double SvgDpi = 96;
+constexpr int64_t MaxSvgBytes = 100'000'000; // the drawing an SVG of one page may hold
 
 QSize PixelSize(const TMetafile& page, double dpi) {
     QSizeF mm = PageSizeMm(page);
@@ -34,14 +31,14 @@ QSize PixelSize(const TMetafile& page, double dpi) {
     return {int(width), int(height)};
 }
 
-QPageLayout LayoutFor(const TMetafile& page) {
-    QSizeF mm = PageSizeMm(page);
-    QPageSize size(mm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
-    return QPageLayout(size, QPageLayout::Portrait, // the size is taken as it stands, wide or tall
-                       QMarginsF(), QPageLayout::Millimeter);
-}
-
 } // namespace
+
+int LargestImageDpi(const TMetafile& page) {
+    QSizeF inches = PageSizeMm(page) / 25.4;
+    double bySide = MaxImageSide / std::max(inches.width(), inches.height());
+    double byPixels = std::sqrt(MaxImagePixels / (inches.width() * inches.height()));
+    return int(std::floor(std::min(bySide, byPixels)));
+}
 
 GuiApplicationScope::GuiApplicationScope() {
     if (QGuiApplication::instance())
@@ -64,35 +61,6 @@ GuiApplicationScope::GuiApplicationScope() {
 }
 
 GuiApplicationScope::~GuiApplicationScope() = default;
-
-namespace {
-
-bool Usable(QSizeF mm) {
-    return mm.width() > 0 && mm.height() > 0 && mm.width() <= MaxPageMm && mm.height() <= MaxPageMm;
-}
-
-} // namespace
-
-QSizeF PageSizeMm(const TMetafile& page) {
-    const EmfHeader& header = page.Header();
-    const RectL& frame = header.frame;
-    QSizeF mm((double(frame.right) - frame.left) / 100.0, (double(frame.bottom) - frame.top) / 100.0);
-    if (Usable(mm))
-        return mm;
-    // A broken frame: measure the ink bounds, in reference-device pixels.
-    const RectL& bounds = header.bounds;
-    const SizeL &pixels = header.devicePixels, &millimetres = header.deviceMillimeters;
-    if (pixels.cx > 0 && pixels.cy > 0 && millimetres.cx > 0 && millimetres.cy > 0)
-        mm = QSizeF((double(bounds.right) - bounds.left + 1) * millimetres.cx / pixels.cx,
-                    (double(bounds.bottom) - bounds.top + 1) * millimetres.cy / pixels.cy);
-    if (Usable(mm))
-        return mm;
-    // Neither holds a size: take the reference device's screen.
-    mm = QSizeF(millimetres.cx, millimetres.cy);
-    if (Usable(mm))
-        return mm;
-    throw EQRError("page has no size (its frame, bounds and reference device are empty or too large)");
-}
 
 QImage RenderPageImage(const TMetafile& page, double dpi) {
     QImage image(PixelSize(page, dpi), QImage::Format_RGB32);
@@ -118,42 +86,19 @@ QByteArray RenderPageSvg(const TMetafile& page) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator svg;
+    BoundedSvgGenerator svg(MaxSvgBytes);
     svg.setOutputDevice(&buffer);
     svg.setSize(size);
     svg.setViewBox(QRect(QPoint(0, 0), size));
     svg.setResolution(int(SvgDpi));
+    PlaybackOptions options;
+    options.textRun = [&svg](const PlayedText& run) { svg.ExpectGlyphs(int64_t(run.text.size())); };
     QPainter painter(&svg);
     painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-    PlayMetafile(painter, QRectF(QPointF(0, 0), size), page);
+    PlayMetafile(painter, QRectF(QPointF(0, 0), size), page, options);
     painter.end();
+    if (svg.Exhausted())
+        throw EQRError("the page draws more than an SVG file may hold (" +
+                       std::to_string(MaxSvgBytes / 1000000) + " MB); render it to PNG or PDF");
     return bytes;
-}
-
-PdfBook::PdfBook(double createdAt) : m_buffer(std::make_unique<QBuffer>()), m_createdAt(createdAt) {
-    m_buffer->open(QIODevice::WriteOnly);
-}
-
-PdfBook::~PdfBook() = default;
-
-void PdfBook::AddPage(const TMetafile& page) {
-    QPageLayout layout = LayoutFor(page);
-    if (!m_writer) {
-        m_writer = std::make_unique<QPdfWriter>(m_buffer.get());
-        m_writer->setResolution(PdfResolution);
-        m_writer->setCreator("qrptool");
-        m_writer->setPageLayout(layout);
-        m_painter = std::make_unique<QPainter>(m_writer.get());
-    } else {
-        m_writer->setPageLayout(layout);
-        m_writer->newPage();
-    }
-    QRectF target(QPointF(0, 0), layout.fullRectPixels(PdfResolution).size());
-    PlayMetafile(*m_painter, target, page);
-}
-
-QByteArray PdfBook::Finish() {
-    if (m_painter)
-        m_painter->end();
-    return m_buffer->data();
 }

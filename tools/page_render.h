@@ -1,18 +1,14 @@
 #pragma once
 
-// Drawing pages for qrptool render: the size a page measures, a PNG or SVG
-// of one page, and a PDF of many pages. Each page is drawn by the player at
-// the size measured from its EMF frame.
+// Drawing pages for qrptool render: a PNG or SVG of one page (a PDF of many
+// pages is printer/pdf_book.h). Each page is drawn by the player at the size
+// measured from its EMF frame (document/page_size.h).
 
 #include <QByteArray>
 #include <QImage>
-#include <QSizeF>
 
 #include <memory>
 
-class QBuffer;
-class QPainter;
-class QPdfWriter;
 class TMetafile;
 
 class QGuiApplication;
@@ -32,35 +28,16 @@ private:
     std::unique_ptr<QGuiApplication> m_application;
 };
 
-// The page's size in millimetres, from its frame; when that is empty or
-// absurd (over ten metres), from the ink bounds, then from the reference
-// device. Raises EQRError ("page has no size") when none will do.
-QSizeF PageSizeMm(const TMetafile& page);
+// The highest resolution at which the page still fits an image.
+int LargestImageDpi(const TMetafile& page);
+
+// The most pixels a page's image may have: 800 MB of ARGB.
+inline constexpr double MaxImagePixels = 200'000'000.0;
 
 // The page at dpi, on white. Raises EQRError when the image would be too large.
 QImage RenderPageImage(const TMetafile& page, double dpi);
 QByteArray EncodePng(const QImage& image);
-// The page as an SVG document at 96 pixels per inch, on white.
+// The page as an SVG document at 96 pixels per inch, on white, holding only
+// what shows on the page. Raises EQRError when the drawing would pass the
+// budget of an SVG page (see bounded_svg.h).
 QByteArray RenderPageSvg(const TMetafile& page);
-
-// A PDF in memory, one page per AddPage, each at its page's measured size
-// with no margins; vector output. The document carries the creation time it
-// is given, so the same pages always give the same bytes.
-class PdfBook {
-public:
-    // createdAt: an OLE date; 0 or an invalid one means 1 January 2000.
-    explicit PdfBook(double createdAt);
-    ~PdfBook();
-    PdfBook(const PdfBook&) = delete;
-    PdfBook& operator=(const PdfBook&) = delete;
-
-    void AddPage(const TMetafile& page);
-    // Ends the document and returns its bytes.
-    QByteArray Finish();
-
-private:
-    std::unique_ptr<QBuffer> m_buffer;
-    std::unique_ptr<QPdfWriter> m_writer;
-    std::unique_ptr<QPainter> m_painter;
-    double m_createdAt;
-};

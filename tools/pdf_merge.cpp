@@ -1,6 +1,7 @@
 #include "tools/pdf_merge.h"
 
 #include "platform/exceptions.h"
+#include "platform/stream.h"
 #include "storage/ole_date.h"
 
 #include <algorithm>
@@ -133,69 +134,83 @@ std::string InfoObject(const PdfPart& first, const std::string& creationDate) {
     return info;
 }
 
-void AppendObject(std::string& out, std::vector<size_t>& offsets, int64_t number, std::string_view body) {
-    offsets[size_t(number)] = out.size();
-    out.append(body);
-}
+// Writes the joined file piece by piece, keeping each object's offset.
+class PdfOutput {
+public:
+    explicit PdfOutput(TStream& out) : m_out(out) {}
 
-void AppendXref(std::string& out, const std::vector<size_t>& offsets) {
-    size_t xref = out.size();
-    out += "xref\n0 " + std::to_string(offsets.size()) + "\n0000000000 65535 f \n";
-    char entry[32];
-    for (size_t n = 1; n < offsets.size(); ++n) {
-        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offsets[n]);
-        out += entry;
+    void Write(std::string_view bytes) {
+        m_out.WriteBuffer(bytes.data(), int32_t(bytes.size()));
+        m_written += int64_t(bytes.size());
     }
-    out += "trailer\n<<\n/Size " + std::to_string(offsets.size()) +
-           " \n/Info 1 0 R\n/Root 2 0 R\n>>\nstartxref\n" + std::to_string(xref) + " \n%%EOF\n";
+    void WriteObject(int64_t number, std::string_view body) {
+        if (size_t(number) >= m_offsets.size())
+            m_offsets.resize(size_t(number) + 1, 0);
+        m_offsets[size_t(number)] = m_written;
+        Write(body);
+    }
+    void WriteXref() {
+        int64_t xref = m_written;
+        std::string table = "xref\n0 " + std::to_string(m_offsets.size()) + "\n0000000000 65535 f \n";
+        char entry[32];
+        for (size_t n = 1; n < m_offsets.size(); ++n) {
+            std::snprintf(entry, sizeof entry, "%010lld 00000 n \n", static_cast<long long>(m_offsets[n]));
+            table += entry;
+        }
+        table += "trailer\n<<\n/Size " + std::to_string(m_offsets.size()) +
+                 " \n/Info 1 0 R\n/Root 2 0 R\n>>\nstartxref\n" + std::to_string(xref) + " \n%%EOF\n";
+        Write(table);
+    }
+
+private:
+    TStream& m_out;
+    int64_t m_written = 0;
+    std::vector<int64_t> m_offsets{0};
+};
+
+// Writes the objects of a part after the first three, renumbered from base.
+void WriteCopiedObjects(const PdfPart& part, int64_t base, PdfOutput& out) {
+    auto map = [base](int64_t n) { return n < FirstCopiedObject ? n : n + base; };
+    for (size_t n = FirstCopiedObject; n < part.objects.size(); ++n) {
+        std::string_view object = part.objects[n];
+        std::string header = std::to_string(n) + " 0 obj";
+        if (!object.starts_with(header))
+            Unexpected("object not where the cross-reference table says");
+        object.remove_prefix(header.size());
+        size_t stream = object.find("stream\n");
+        std::string body = std::to_string(map(int64_t(n))) + " 0 obj";
+        CopyRenumbered(object.substr(0, stream), body, map);
+        if (stream != std::string_view::npos)
+            body.append(object.substr(stream));
+        out.WriteObject(map(int64_t(n)), body);
+    }
 }
 
 } // namespace
 
-QByteArray MergePdfParts(const std::vector<QByteArray>& data, const std::string& creationDate) {
-    if (data.empty())
+void WritePdfFromParts(size_t partCount, const std::function<QByteArray(size_t)>& readPart,
+                       const std::string& creationDate, TStream& target) {
+    if (partCount == 0)
         Unexpected("no parts");
-    std::vector<PdfPart> parts;
-    int64_t total = FirstCopiedObject;
-    for (const QByteArray& bytes : data) {
-        parts.push_back(ParsePart(bytes));
-        total += int64_t(parts.back().objects.size()) - FirstCopiedObject;
-    }
-    std::string out(parts[0].bytes.substr(0, parts[0].bytes.find("1 0 obj")));
-    std::vector<size_t> offsets(size_t(total), 0);
-    AppendObject(out, offsets, 1, InfoObject(parts[0], creationDate));
-    AppendObject(out, offsets, 2, parts[0].objects[2]);
-    std::string kids, copied;
+    PdfOutput out(target);
+    std::string kids;
     int64_t base = 0;
-    for (const PdfPart& part : parts) {
-        auto map = [base](int64_t n) { return n < FirstCopiedObject ? n : n + base; };
-        AppendKids(part, kids, map);
-        for (size_t n = FirstCopiedObject; n < part.objects.size(); ++n) {
-            std::string_view object = part.objects[n];
-            std::string header = std::to_string(n) + " 0 obj";
-            if (!object.starts_with(header))
-                Unexpected("object not where the cross-reference table says");
-            object.remove_prefix(header.size());
-            size_t stream = object.find("stream\n");
-            std::string body = std::to_string(map(int64_t(n))) + " 0 obj";
-            CopyRenumbered(object.substr(0, stream), body, map);
-            if (stream != std::string_view::npos)
-                body.append(object.substr(stream));
-            offsets[size_t(map(int64_t(n)))] = copied.size(); // relative for now
-            copied += body;
+    for (size_t p = 0; p < partCount; ++p) {
+        QByteArray bytes = readPart(p);
+        PdfPart part = ParsePart(bytes);
+        if (p == 0) {
+            out.Write(part.bytes.substr(0, part.bytes.find("1 0 obj")));
+            out.WriteObject(1, InfoObject(part, creationDate));
+            out.WriteObject(2, part.objects[2]);
         }
+        AppendKids(part, kids, [base](int64_t n) { return n < FirstCopiedObject ? n : n + base; });
+        WriteCopiedObjects(part, base, out);
         base += int64_t(part.objects.size()) - FirstCopiedObject;
     }
-    AppendObject(out, offsets, 3,
-                 "3 0 obj\n<<\n/Type /Pages\n/Kids \n[" + kids + "]\n/Count " +
-                     std::to_string(CountPages(kids)) +
-                     "\n/ProcSet [/PDF /Text /ImageB /ImageC]\n>>\nendobj\n");
-    size_t copiedStart = out.size();
-    for (size_t n = FirstCopiedObject; n < offsets.size(); ++n)
-        offsets[n] += copiedStart;
-    out += copied;
-    AppendXref(out, offsets);
-    return QByteArray(out.data(), qsizetype(out.size()));
+    out.WriteObject(3, "3 0 obj\n<<\n/Type /Pages\n/Kids \n[" + kids + "]\n/Count " +
+                           std::to_string(CountPages(kids)) +
+                           "\n/ProcSet [/PDF /Text /ImageB /ImageC]\n>>\nendobj\n");
+    out.WriteXref();
 }
 
 std::string PdfDateFromOle(double oleDate) {

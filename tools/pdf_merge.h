@@ -7,16 +7,22 @@
 // as object 2 and the page tree as object 3 with every page a direct kid.
 // Each part's other objects are copied in order, renumbered after the parts
 // before it; the result depends only on the parts, never on which thread
-// wrote them.
+// wrote them. The parts are read one at a time and the joined file is
+// written as it is made, so only one part is ever held in memory.
 
 #include <QByteArray>
 
+#include <functional>
 #include <string>
-#include <vector>
 
+class TStream;
+
+// Writes the join of parts 0..partCount-1, each given by readPart, to target.
 // creationDate: "D:YYYYMMDDHHmmSS" for /CreationDate, or empty for none.
-// Raises EQRError when a part is not in the expected layout.
-QByteArray MergePdfParts(const std::vector<QByteArray>& parts, const std::string& creationDate);
+// Raises EQRError when a part is not in the expected layout, and what
+// readPart and the target raise.
+void WritePdfFromParts(size_t partCount, const std::function<QByteArray(size_t)>& readPart,
+                       const std::string& creationDate, TStream& target);
 
 // The PDF date of an OLE date (days since 30 December 1899, local time), or
 // empty when it is 0 or not a valid date.

@@ -11,12 +11,16 @@
 #include <optional>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 namespace {
 
 // Options that take a value, given as "-o VALUE", "--page VALUE" or
 // "--page=VALUE"; each command lists those it takes.
-constexpr std::string_view ValueOptions[] = {"-o", "--page", "--dpi", "--format", "-j"};
+constexpr std::string_view ValueOptions[] = {"-o",        "--page",  "--dpi",    "--format", "-j",
+                                             "--printer", "--pages", "--copies", "--db",     "--limit"};
+// Options that stand alone; a command that takes one finds it with an empty value.
+constexpr std::string_view FlagOptions[] = {"--stats", "--json"};
 
 void PrintUsage(std::ostream& out) {
     out << "usage: qrptool [--compressed=auto|yes|no] COMMAND ARGUMENTS...\n\n"
@@ -28,13 +32,22 @@ void PrintUsage(std::ostream& out) {
         out << "  " << head << std::string(head.size() < 26 ? 26 - head.size() : 1, ' ') << command.summary
             << "\n";
     }
-    out << "\nrender: FILE is a report or a bare EMF; OUT ending in .png or .svg gets one page\n"
+    out << "\n-- ends the options: the words after it are the command and its arguments.\n"
+        << "\nrender: FILE is a report or a bare EMF; OUT ending in .png or .svg gets one page\n"
         << "(--page N, default 1; --dpi D, default 96, for PNG), .pdf every page (or --page N).\n"
         << "With several files, or -o naming a folder (existing, or ending in '/'), each\n"
         << "report becomes DIR/BASE.pdf, or DIR/BASE-N.png per page with --format png;\n"
-        << "-j N sets the number of worker threads (default: one per core).\n"
+        << "-j N sets the number of worker threads (default: one per core). -o - writes\n"
+        << "the one PNG, SVG or PDF (--format, default pdf) to standard output.\n"
         << "find exits with 1 when no word is found anywhere; salvage with 1 when a page\n"
-        << "was lost (OUT still holds every page that could be read).\n";
+        << "was lost (OUT still holds every page that could be read).\n\n"
+        << "index walks folders (links followed) and indexes every report in them, whatever\n"
+        << "its name, skipping those unchanged since the last run; -j N sets the workers;\n"
+        << "index --stats describes the index. --db FILE or --db postgresql://... names\n"
+        << "the index (default $XDG_DATA_HOME/corvanta/index.sqlite). search takes words,\n"
+        << "\"phrases\", prefixes (statem*), AND, OR, NOT and parentheses; --limit N hits\n"
+        << "(default 20), --json for one JSON object per hit; it exits with 1 when nothing\n"
+        << "is found and with 2 on a malformed query.\n";
 }
 
 bool IsValueOption(std::string_view name) {
@@ -49,7 +62,9 @@ bool TakeValueOption(int argc, char** argv, int& i, ToolArgs& tool, std::string&
     std::string_view name = arg.substr(0, equals);
     if (!IsValueOption(name))
         return false;
-    if (equals != std::string_view::npos)
+    if (tool.options.contains(std::string(name)))
+        error = std::string(name) + " is given twice";
+    else if (equals != std::string_view::npos)
         tool.options[std::string(name)] = std::string(arg.substr(equals + 1));
     else if (i + 1 < argc)
         tool.options[std::string(name)] = argv[++i];
@@ -93,8 +108,21 @@ int UsageError(const std::string& message) {
 int main(int argc, char** argv) {
     ToolArgs tool;
     std::optional<std::string> commandName;
+    bool compressedGiven = false;
+    bool optionsEnded = false; // after "--" every word is the command or an argument
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
+        if (optionsEnded || arg == "-" || !arg.starts_with("-")) {
+            if (!commandName)
+                commandName = std::string(arg);
+            else
+                tool.args.emplace_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
         if (arg == "--help" || arg == "-h") {
             PrintUsage(std::cout);
             return ExitOk;
@@ -103,17 +131,17 @@ int main(int argc, char** argv) {
         if (TakeValueOption(argc, argv, i, tool, optionError)) {
             if (!optionError.empty())
                 return UsageError(optionError);
+        } else if (std::find(std::begin(FlagOptions), std::end(FlagOptions), arg) != std::end(FlagOptions)) {
+            tool.options[std::string(arg)] = "";
         } else if (arg.starts_with("--compressed=")) {
             auto value = ParseCompressed(arg.substr(arg.find('=') + 1));
             if (!value)
                 return UsageError("--compressed takes auto, yes or no");
+            if (std::exchange(compressedGiven, true))
+                return UsageError("--compressed is given twice");
             tool.compressed = *value;
-        } else if (arg.starts_with("-") && arg.size() > 1) {
-            return UsageError("unknown option " + std::string(arg));
-        } else if (!commandName) {
-            commandName = std::string(arg);
         } else {
-            tool.args.emplace_back(arg);
+            return UsageError("unknown option " + std::string(arg));
         }
     }
     if (!commandName)

@@ -46,6 +46,13 @@ std::string ChooseFormat(const ToolArgs& tool, RenderOptions& options) {
         options.format = *chosen;
         return {};
     }
+    if (options.out == StandardOutput) {
+        auto chosen = FormatFromName(format.value_or("pdf"));
+        if (!chosen)
+            return "--format takes pdf, png or svg";
+        options.format = *chosen;
+        return {};
+    }
     if (format)
         return "--format applies only when -o names a folder";
     auto chosen = FormatFromExtension(options.out);
@@ -102,7 +109,11 @@ ParsedRenderOptions ParseRenderOptions(const ToolArgs& tool) {
         return parsed;
     }
     options.out = *out;
-    options.batch = options.files.size() > 1 || NamesFolder(options.out);
+    if (options.out == StandardOutput && options.files.size() > 1) {
+        parsed.error = "-o - takes one file";
+        return parsed;
+    }
+    options.batch = options.out != StandardOutput && (options.files.size() > 1 || NamesFolder(options.out));
     parsed.error = ChooseFormat(tool, options);
     if (parsed.error.empty())
         parsed.error = ReadNumbers(tool, options);

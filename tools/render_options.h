@@ -13,7 +13,7 @@ enum class RenderFormat { Png, Svg, Pdf };
 
 struct RenderOptions {
     std::vector<std::string> files;
-    std::string out;
+    std::string out;    // StandardOutput: the one PNG, SVG or PDF (--format, default pdf) goes to stdout
     bool batch = false; // out is a folder: one output per report (or per page)
     RenderFormat format = RenderFormat::Pdf;
     std::optional<int32_t> page; // --page; default: page 1 for PNG/SVG, every page for PDF

@@ -1,13 +1,18 @@
 #include "tools/report_access.h"
 
+#include "document/report_document.h"
 #include "emf/format/metafile.h"
 #include "platform/exceptions.h"
 #include "platform/file_stream.h"
+#include "platform/posix_io.h"
 #include "platform/replacing_file_stream.h"
 #include "storage/page_list.h"
 #include "storage/page_stream.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <iostream>
+#include <unistd.h>
 
 int Fail(const std::string& file, const std::string& message) {
     std::cerr << "qrptool: " << file << ": " << message << "\n";
@@ -39,23 +44,59 @@ std::unique_ptr<TQRPageList> OpenReport(const std::string& fileName, CompressedO
     return list;
 }
 
+std::optional<bool> CompressedOverride(CompressedOption compressed) {
+    if (compressed == CompressedOption::Auto)
+        return std::nullopt;
+    return compressed == CompressedOption::Yes;
+}
+
+int OpenOrFail(const std::string& file, CompressedOption compressed,
+               std::unique_ptr<ReportDocument>& document) {
+    return Attempt(
+        file, [&] { document = ReportDocument::Open(file, CompressedOverride(compressed)); });
+}
+
+std::optional<ToolFailure> TryFetch(ReportDocument& document, const std::string& file, int32_t pageNumber,
+                                    std::unique_ptr<TMetafile>& page) {
+    std::string where = "page " + std::to_string(pageNumber) + ": ";
+    try {
+        page = document.Page(pageNumber);
+    } catch (const EPageDamaged& error) {
+        return ToolFailure{file, error.what()}; // the message names the page
+    } catch (const Exception& error) {
+        return ToolFailure{file, where + error.what()};
+    } catch (const std::bad_alloc&) {
+        return ToolFailure{file, where + "out of memory"};
+    }
+    if (!page)
+        return ToolFailure{file, "there is no page " + std::to_string(pageNumber) + " (the report has " +
+                                     std::to_string(document.PageCount()) + " pages)"};
+    return std::nullopt;
+}
+
+std::string DamageMessage(const PageDamage& damage) {
+    if (damage.first == damage.last)
+        return damage.message;
+    return "pages " + std::to_string(damage.first) + "-" + std::to_string(damage.last) + " cannot be read (" +
+           damage.message + ")";
+}
+
+std::string RecordsBeyondMessage(int32_t pageCount, int32_t recordsBeyond) {
+    return "damaged: the header counts " + std::to_string(pageCount) + " pages but " +
+           std::to_string(recordsBeyond) + " more page records follow";
+}
+
+int FetchOrFail(ReportDocument& document, const std::string& file, int32_t pageNumber,
+                std::unique_ptr<TMetafile>& page) {
+    auto failure = TryFetch(document, file, pageNumber, page);
+    return failure ? failure->Report() : ExitOk;
+}
+
 std::unique_ptr<TQRPageList> NewReport(bool compress) {
     auto list = std::make_unique<TQRPageList>();
     list->SetCompressPages(compress);
     list->SetPageStream(TQRStream::CreateInMemory(TQRStream::DefaultSpillLimit));
     return list;
-}
-
-int CopyPages(TQRPageList& source, const std::string& sourceName, TQRPageList& target,
-              const std::string& targetName) {
-    for (int32_t n = 1; n <= source.StoredPages(); ++n) {
-        std::unique_ptr<TMetafile> page;
-        if (int rc = Attempt(sourceName, [&] { page = source.FetchPage(n); }))
-            return rc;
-        if (int rc = Attempt(targetName, [&] { target.AppendPage(*page); }))
-            return rc;
-    }
-    return Attempt(targetName, [&] { target.CommitHeader(); });
 }
 
 TMetafile LoadEmfFile(const std::string& fileName) {
@@ -65,7 +106,25 @@ TMetafile LoadEmfFile(const std::string& fileName) {
     return metafile;
 }
 
+namespace {
+
+void WriteStandardOutput(std::span<const uint8_t> bytes) {
+    std::cout.flush();
+    constexpr size_t Piece = size_t(1) << 30;
+    for (size_t at = 0; at < bytes.size(); at += Piece) {
+        auto count = static_cast<int32_t>(std::min(Piece, bytes.size() - at));
+        errno = 0;
+        if (WriteFully(STDOUT_FILENO, bytes.data() + at, count) != count)
+            throw EStreamError("Cannot write to standard output (" + Messages::Reason(errno ? errno : EIO) +
+                               ")");
+    }
+}
+
+} // namespace
+
 void WriteWholeFile(const std::string& fileName, std::span<const uint8_t> bytes) {
+    if (fileName == StandardOutput)
+        return WriteStandardOutput(bytes);
     TReplacingFileStream file(fileName);
     if (file.Write(bytes.data(), static_cast<int32_t>(bytes.size())) != static_cast<int32_t>(bytes.size()))
         throw EStreamError(Messages::Format(Messages::FileWrite, fileName));

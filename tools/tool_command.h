@@ -15,6 +15,9 @@ inline constexpr int ExitOk = 0;
 inline constexpr int ExitFailure = 1; // a file cannot be read or written, is damaged, or lacks a page
 inline constexpr int ExitUsage = 2;
 
+// The output name that stands for standard output.
+inline constexpr const char* StandardOutput = "-";
+
 // How page data is read: "auto" follows the header's compressed flag.
 enum class CompressedOption { Auto, Yes, No };
 
@@ -55,3 +58,7 @@ int RunRender(const ToolArgs&);
 int RunText(const ToolArgs&);
 int RunFind(const ToolArgs&);
 int RunSalvage(const ToolArgs&);
+int RunPrint(const ToolArgs&);
+int RunPrinters(const ToolArgs&);
+int RunIndex(const ToolArgs&);
+int RunSearch(const ToolArgs&);

@@ -1,6 +1,9 @@
 // Opening a saved report and finding pages in it. Pages are found by walking
-// record links, so opening must not depend on the page count, the next and
-// the last page are reached directly, and a random page costs a walk.
+// record links, so opening must not depend on the page count, and the next
+// and the last page are reached directly. A random page is reached through
+// the index of record starts (as the viewer jumps about once the index
+// thread has gone through the report); the first jump after opening walks,
+// reading the file in blocks, from the nearest record known by then.
 
 #include "bench/storage/bench_reports.h"
 #include "storage/page_list.h"
@@ -52,15 +55,28 @@ void BM_FetchLastPage(benchmark::State& state) {
 void BM_FetchRandomPage(benchmark::State& state) {
     TQRPageList list;
     list.ReadReportFile(Report(int32_t(state.range(0))));
+    list.WaitForIndex();
     std::mt19937 random(7);
     std::uniform_int_distribution<int32_t> pages(1, list.StoredPages());
     for (auto _ : state)
         benchmark::DoNotOptimize(list.FetchPage(pages(random)));
 }
 
+// Opening and fetching the middle page at once, before the index thread has
+// got far.
+void BM_OpenAndFetchMiddlePage(benchmark::State& state) {
+    const std::string& file = Report(int32_t(state.range(0)));
+    for (auto _ : state) {
+        TQRPageList list;
+        list.ReadReportFile(file);
+        benchmark::DoNotOptimize(list.FetchPage(list.StoredPages() / 2));
+    }
+}
+
 BENCHMARK(BM_OpenReport)->Arg(10)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FetchNextPage)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FetchLastPage)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FetchRandomPage)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FetchRandomPage)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenAndFetchMiddlePage)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

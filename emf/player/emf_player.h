@@ -41,7 +41,7 @@ struct PlaybackReport {
 // A string as the page places it, for callers that read a page's text (to
 // extract or search it). Positions are in the painter's coordinates, like the
 // target rectangle.
-struct TextRun {
+struct PlayedText {
     std::u32string text; // the decoded characters
     QPointF origin;      // the start of the first character's baseline
     QPointF end;         // the baseline's end, past the last advance
@@ -52,7 +52,7 @@ struct PlaybackOptions {
     // Called for each string the page draws, in record order, before it is
     // drawn. Strings of glyph indexes (ETO_GLYPH_INDEX) carry no characters
     // and are not passed on.
-    std::function<void(const TextRun&)> textRun;
+    std::function<void(const PlayedText&)> textRun;
 };
 
 // Stretch-draws a page: the picture frame of its header maps onto `target`

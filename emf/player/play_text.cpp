@@ -206,7 +206,7 @@ bool GlyphTransformSane(const QTransform& toOutput, double pixelSize) {
 
 // Hands the string, placed on the page, to the caller's text-run observer.
 void ReportTextRun(EmfPlayback& pb, const Glyphs& glyphs, const TextFrame& frame, QPointF start, double em) {
-    TextRun run;
+    PlayedText run;
     for (const DecodedChar& c : glyphs.chars)
         run.text.push_back(c.code);
     run.origin = frame.toOutput.map(start);

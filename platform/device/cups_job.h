@@ -22,6 +22,8 @@ public:
         int Resolution = 300;
         int Copies = 1;
         QPrinter::DuplexMode Duplex = QPrinter::DuplexNone;
+        // When set, the PDF is written to this file and no job is queued.
+        QString OutputFile;
     };
 
     // Raises EPrinter when the temporary file cannot be made.
@@ -30,11 +32,14 @@ public:
 
     QPainter* Painter() { return &m_painter; }
     void NewPage();
-    // Finishes the PDF and queues it; raises EPrinter when CUPS refuses it.
+    // Finishes the PDF and queues it (or writes it to the output file);
+    // raises EPrinter when CUPS refuses it or the file cannot be written.
     void Submit();
     void Discard();
 
 private:
+    void WriteOutputFile();
+
     Options m_options;
     QTemporaryFile m_file;
     std::unique_ptr<QPdfWriter> m_writer;

@@ -201,6 +201,7 @@ void TCupsPrinter::DoBeginDoc() {
     options.Resolution = m_printer->resolution();
     options.Copies = m_printer->copyCount();
     options.Duplex = m_printer->duplex();
+    options.OutputFile = OutputFileName();
     m_job = std::make_unique<TCupsJob>(std::move(options));
 }
 

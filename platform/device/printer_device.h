@@ -42,6 +42,11 @@ public:
     void SetPrinter(const QString& device, const QString& driver, const QString& port, const DEVMODE* mode);
     const DEVMODE& DeviceMode() const { return m_mode; }
 
+    // A file that receives the next jobs as a PDF instead of the printer;
+    // empty for the printer. A new selection keeps it.
+    const QString& OutputFileName() const { return m_outputFileName; }
+    void SetOutputFileName(const QString& fileName) { m_outputFileName = fileName; }
+
     // Print job.
     const QString& Title() const { return m_title; }
     void SetTitle(const QString& title) { m_title = title; }
@@ -98,6 +103,7 @@ private:
     int m_index = -1;
     DEVMODE m_mode;
     QString m_title;
+    QString m_outputFileName;
     bool m_printing = false;
     bool m_aborted = false;
 };

@@ -156,8 +156,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("missing file") << "nada.qrp"
                                       << "Cannot open file %1.";
-        QTest::newRow("compressed pages") << "comprimido.qrp"
-                                          << "Metafile is not valid.";
+        QTest::newRow("compressed pages, header says plain") << "comprimido.qrp"
+                                                             << "Metafile is not valid.";
         QTest::newRow("too short for a report") << "curto.qrp"
                                                 << "Stream read error.";
     }
@@ -168,7 +168,7 @@ private slots:
         const QString path = FilePath(name);
         QFile::remove(path);
         if (name == QStringLiteral("comprimido.qrp"))
-            WriteReport(path, RectL{0, 0, 21000, 29700}, true);
+            WriteReport(path, RectL{0, 0, 21000, 29700}, true, false);
         if (name == QStringLiteral("curto.qrp"))
             QVERIFY(QFile(path).open(QIODevice::WriteOnly));
         StartProgram();
@@ -182,6 +182,26 @@ private slots:
         QCOMPARE(DescriptorsOn(path), 0);
         QVERIFY(m_principal->isEnabled());
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+
+    // A report whose header says its pages are compressed opens, and saving
+    // it again keeps its bytes.
+    void compressedReportOpensAndSavesAsItWas() {
+        const QString source = FilePath(QStringLiteral("comprimido-ok.qrp"));
+        WriteReport(source, RectL{0, 0, 21000, 29700}, true);
+        StartProgram();
+        PressF1({TypeFileName(source)});
+        QCOMPARE(OpenPreviews().size(), 1);
+        TQRStandardPreview* preview = OpenPreviews().constFirst();
+        QVERIFY(preview->QRPreview->PageImage()->PageReady());
+        QCOMPARE(preview->StatusPanel(1)->text(), QStringLiteral("Page 1 of 1"));
+        const QString copy = FilePath(QStringLiteral("comprimido-copia.QRP"));
+        {
+            ModalScript script({TypeFileName(copy)});
+            QTest::mouseClick(preview->SaveReport, Qt::LeftButton);
+            QVERIFY(script.Done());
+        }
+        QCOMPARE(FileBytes(copy), FileBytes(source));
     }
 
     // A second report while the first is open: its own host, printer and

@@ -1,7 +1,8 @@
 // Pictures of a saved report on a real display, for a person to compare with
 // the window designs. Not a test.
 //   preview_screenshots <folder> <report.qrp>   the program's start with the
-//       report named, then the preview at each zoom button and on page 2
+//       report named, then the preview at each zoom button and on page 2, its
+//       print dialog, and the window at its design width
 //   preview_screenshots --screen <file.png>      the whole screen as it is now
 //       (for instance while corvanta-viewer runs on the same display)
 // Run under Xvfb: Xvfb :99 -screen 0 1920x1080x24 & DISPLAY=:99 ...
@@ -18,6 +19,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -78,6 +80,15 @@ int main(int argc, char** argv) {
     }
     QTest::keyClick(preview->windowHandle(), Qt::Key_PageDown);
     SaveScreen(folder + "/preview-page-2.png");
+    // The print dialog of the print-setup button, pictured and then cancelled.
+    QTimer::singleShot(800, [folder] {
+        SaveScreen(folder + "/preview-print-dialog.png");
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            dialog->close();
+    });
+    QTest::mouseClick(preview->PrintSetup, Qt::LeftButton);
+    preview->setGeometry(QRect(QPoint(0, 0), QSize(652, 579)));
+    SaveScreen(folder + "/preview-design-width.png");
     preview->close();
     QTest::qWait(200);
     SaveScreen(folder + "/after-close.png");

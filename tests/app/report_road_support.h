@@ -41,8 +41,9 @@ inline void WriteSample(const QString& fileName, int pages) {
 }
 
 // A saved report of one page of the given frame (hundredths of a
-// millimetre), stored uncompressed or compressed.
-inline void WriteReport(const QString& fileName, RectL frame, bool compress) {
+// millimetre), stored uncompressed or compressed; the header says how,
+// unless told otherwise.
+inline void WriteReport(const QString& fileName, RectL frame, bool compress, bool flagCompressed) {
     qrvtest::QrpRecipe qrp;
     qrvtest::EmfRecipe page;
     page.frame = frame;
@@ -52,8 +53,12 @@ inline void WriteReport(const QString& fileName, RectL frame, bool compress) {
     page.deviceMillimeters = {210, 297};
     qrp.pages = {qrvtest::BuildEmf(page)};
     qrp.compress = compress;
-    qrp.compressedFlag = compress ? 1 : 0;
+    qrp.compressedFlag = flagCompressed ? 1 : 0;
     qrvtest::WriteFile(QFile::encodeName(fileName).toStdString(), qrvtest::BuildQrp(qrp));
+}
+
+inline void WriteReport(const QString& fileName, RectL frame, bool compress) {
+    WriteReport(fileName, frame, compress, compress);
 }
 
 inline QByteArray FileBytes(const QString& fileName) {

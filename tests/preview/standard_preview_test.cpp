@@ -6,6 +6,7 @@
 #include "preview/preview_control.h"
 #include "preview/preview_image.h"
 #include "preview/preview_images.h"
+#include "preview/preview_site_text.h"
 #include "preview/standard_preview.h"
 #include "preview/standard_preview_interface.h"
 #include "tests/preview/preview_fixture.h"
@@ -14,10 +15,16 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -84,6 +91,8 @@ private slots:
     void ToolBarHoldsItsButtons_data();
     void ToolBarHoldsItsButtons();
     void OpensAtRealSizeWithPageWidthPressed();
+    void ToolBarFitsTheDesignWidth();
+    void RestoredWindowIsCentred();
     void CaptionIsTheDocumentTitle_data();
     void CaptionIsTheDocumentTitle();
     void PrintIsEnabledForAFinishedDocumentOnly();
@@ -103,6 +112,9 @@ private slots:
     void LoadOfAMissingFileSaysSo();
     void SaveWritesAReportFileWithoutAsking();
     void PrintAndPrintSetupReachThePrinter();
+    void PrintSetupDialogStoresTheChoices_data();
+    void PrintSetupDialogStoresTheChoices();
+    void PrintShowsProgressAndCanBeCancelled();
 
     void ClosingReleasesThePrinter_data();
     void ClosingReleasesThePrinter();
@@ -113,6 +125,8 @@ private slots:
 
 void StandardPreviewTest::initTestCase() {
     previewtest::UseTestPlatform();
+    // The application sets the site at start; the window shows what it was given.
+    SetPreviewSiteText(QStringLiteral("www.corvanta.example.com"));
 }
 
 // Kind: "divider", "button", "zoom" (grouped check button) or "exit".
@@ -159,6 +173,10 @@ void StandardPreviewTest::ToolBarHoldsItsButtons() {
     QFETCH(int, position);
     auto printer = previewtest::StartDocument(1);
     Window window(printer.get());
+    // Wide enough for every caption under its image.
+    window->showNormal();
+    window->resize(1400, 579);
+    QTRY_COMPARE(window->width(), 1400);
     QList<QWidget*> items;
     for (QAction* action : window->ToolBar1->actions())
         items.append(window->ToolBar1->widgetForAction(action));
@@ -208,6 +226,46 @@ void StandardPreviewTest::CaptionIsTheDocumentTitle_data() {
     QTest::newRow("untitled") << "" << DefaultCaption;
 }
 
+// At the window's design width every item is on the toolbar itself, the
+// exit button and its Alt+F included, with no overflow menu: the images show
+// without their captions there, and the captions come back once the window
+// is wide enough.
+void StandardPreviewTest::ToolBarFitsTheDesignWidth() {
+    auto printer = MakeDocument(1);
+    Window window(printer.get());
+    window->showNormal();
+    window->resize(652, 579);
+    QTRY_COMPARE(window->width(), 652);
+    QCoreApplication::processEvents();
+    const QRect bar = window->ToolBar1->rect();
+    for (QToolButton* button : window->ToolBar1->findChildren<QToolButton*>()) {
+        if (button->objectName() == QStringLiteral("qt_toolbar_ext_button")) {
+            QVERIFY2(!button->isVisible(), "the toolbar overflows");
+            continue;
+        }
+        QVERIFY2(button->isVisible() && bar.contains(button->geometry()), qPrintable(button->objectName()));
+    }
+    QCOMPARE(window->ZoomFit->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    window->resize(1400, 579);
+    QTRY_COMPARE(window->ZoomFit->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    window->resize(652, 579);
+    QTRY_COMPARE(window->ZoomFit->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    QPointer<TQRStandardPreview> closing(window.get());
+    window.Key(Qt::Key_F, Qt::AltModifier);
+    QTRY_VERIFY(closing == nullptr || !closing->isVisible());
+}
+
+// Restored from maximized, the window has its design size in the middle of
+// the screen.
+void StandardPreviewTest::RestoredWindowIsCentred() {
+    auto printer = MakeDocument(1);
+    Window window(printer.get());
+    window->showNormal();
+    QTRY_VERIFY(!(window->windowState() & Qt::WindowMaximized));
+    const QRect screen = window->screen()->availableGeometry();
+    QTRY_COMPARE(window->frameGeometry().center(), screen.center());
+}
+
 void StandardPreviewTest::CaptionIsTheDocumentTitle() {
     QFETCH(QString, title);
     QFETCH(QString, caption);
@@ -223,7 +281,7 @@ void StandardPreviewTest::PrintIsEnabledForAFinishedDocumentOnly() {
     auto complete = MakeDocument(2);
     Window finished(complete.get());
     QVERIFY(finished->Print->isEnabled());
-    QVERIFY(!finished->PrintSetup->isEnabled());
+    QVERIFY(finished->PrintSetup->isEnabled());
 }
 
 // The window is maximized on an offscreen screen of 800 x 600.
@@ -377,7 +435,8 @@ void StandardPreviewTest::LoadReplacesTheDocument() {
     QCOMPARE(window.Status(1), QString("Page 1 of 5"));
     QVERIFY(window->QRPreview->PageImage()->PageReady());
     QVERIFY(window->Print->isEnabled());
-    QVERIFY(!window->PrintSetup->isEnabled());
+    QVERIFY(window->PrintSetup->isEnabled());
+    QVERIFY(printer->PrintSetupRequested);
     QCOMPARE(window->ShownProgress(), 5);
 }
 
@@ -416,7 +475,7 @@ void StandardPreviewTest::SaveWritesAReportFileWithoutAsking() {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         QVERIFY(dialog != nullptr);
         QCOMPARE(dialog->windowTitle(), QString("Save report"));
-        QCOMPARE(dialog->nameFilters(), QStringList{"Report file(*.QRP)"});
+        QCOMPARE(dialog->nameFilters(), (QStringList{"Report file(*.QRP)", "PDF file (*.PDF)"}));
         QCOMPARE(dialog->defaultSuffix(), QString("QRP"));
         QVERIFY(dialog->testOption(QFileDialog::DontConfirmOverwrite));
         dialog->setDirectory(folder.path());
@@ -441,6 +500,84 @@ void StandardPreviewTest::PrintAndPrintSetupReachThePrinter() {
     QCoreApplication::processEvents();
     QTest::mouseClick(window->PrintSetup, Qt::LeftButton);
     QVERIFY(setupAsked);
+}
+
+// A document without a print setup of its own gets the print dialog: it
+// offers the document's pages, and what is confirmed there goes into the
+// report printer for the next print; cancel changes nothing.
+void StandardPreviewTest::PrintSetupDialogStoresTheChoices_data() {
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<int>("firstPage");
+    QTest::addColumn<int>("lastPage");
+    QTest::addColumn<int>("copies");
+    QTest::newRow("pages 2 to 3, two copies") << true << 2 << 3 << 2;
+    QTest::newRow("cancelled") << false << 0 << 0 << 1;
+}
+
+void StandardPreviewTest::PrintSetupDialogStoresTheChoices() {
+    QFETCH(bool, confirm);
+    QFETCH(int, firstPage);
+    QFETCH(int, lastPage);
+    QFETCH(int, copies);
+    auto printer = MakeDocument(4);
+    Window window(printer.get());
+    QVERIFY(printer->PrintSetupRequested);
+    int offered = 0;
+    previewtest::WhenModalShows([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        QVERIFY(dialog != nullptr);
+        offered = dialog->maxPage();
+        modal->findChild<QRadioButton*>(QStringLiteral("printRange"))->setChecked(true);
+        modal->findChild<QSpinBox*>(QStringLiteral("from"))->setValue(2);
+        modal->findChild<QSpinBox*>(QStringLiteral("to"))->setValue(3);
+        modal->findChild<QSpinBox*>(QStringLiteral("copies"))->setValue(2);
+        if (confirm)
+            dialog->accept();
+        else
+            dialog->reject();
+    });
+    QTest::mouseClick(window->PrintSetup, Qt::LeftButton);
+    QCOMPARE(offered, 4);
+    QCOMPARE(printer->FirstPage, firstPage);
+    QCOMPARE(printer->LastPage, lastPage);
+    QCOMPARE(printer->DeviceSettings().Copies(), copies);
+}
+
+// While pages go to the printer the progress panel shows how far it got and a
+// cancel button is there; cancel stops the job after that page, and the next
+// print is whole again.
+void StandardPreviewTest::PrintShowsProgressAndCanBeCancelled() {
+    auto printer = MakeDocument(4);
+    Window window(printer.get());
+    const auto& device = dynamic_cast<const TRecordingPrinter&>(printer->DevicePrinter());
+    auto* cancel = window->findChild<QPushButton*>(QStringLiteral("CancelPrint"));
+    QVERIFY(cancel == nullptr || !cancel->isVisible());
+    QString progressAfterFirstPage;
+    QTimer watch;
+    watch.setInterval(0);
+    connect(&watch, &QTimer::timeout, [&] {
+        if (device.CountCalls(QStringLiteral("NewPage")) < 1)
+            return;
+        watch.stop();
+        progressAfterFirstPage = window.Status(0);
+        auto* button = window->findChild<QPushButton*>(QStringLiteral("CancelPrint"));
+        QVERIFY(button != nullptr && button->isVisible());
+        QCOMPARE(button->text(), QStringLiteral("&Cancelar"));
+        QTest::mouseClick(button, Qt::LeftButton);
+    });
+    watch.start();
+    QTest::mouseClick(window->Print, Qt::LeftButton);
+    QCOMPARE(progressAfterFirstPage, QStringLiteral("25%"));
+    QCOMPARE(device.Jobs().size(), size_t(1));
+    QVERIFY(device.Jobs().front().Aborted);
+    QCOMPARE(device.CountCalls(QStringLiteral("NewPage")), 2); // stopped once page 2 was drawn
+    QVERIFY(!window->findChild<QPushButton*>(QStringLiteral("CancelPrint"))->isVisible());
+    QVERIFY(!printer->CancelRequested());
+
+    QTest::mouseClick(window->Print, Qt::LeftButton);
+    QCOMPARE(device.Jobs().size(), size_t(2));
+    QVERIFY(device.Jobs().back().Ended && !device.Jobs().back().Aborted);
+    QCOMPARE(device.Jobs().back().Pages.size(), size_t(4));
 }
 
 void StandardPreviewTest::ClosingReleasesThePrinter_data() {

@@ -11,6 +11,8 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -29,6 +31,22 @@ const QString Queue = Setting("QRV_CUPS_QUEUE", "QRV-PDF");
 const QString PdfFolder = Setting("QRV_CUPS_PDF_DIR", "/var/spool/cups-pdf/qrv");
 const int PdfWaitSeconds = 120;
 
+struct ToolResult {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+ToolResult RunQrptool(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral(QRPTOOL_PATH), arguments);
+    if (!process.waitForFinished(60000))
+        return {};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
 QString RunTool(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
@@ -39,8 +57,8 @@ QString RunTool(const QString& program, const QStringList& arguments) {
 
 // Waits for the queue's PDF of the job named `token`, until pdfinfo can read
 // it whole; empty when it does not come in time.
-QString WaitForPdf(const QString& token) {
-    const QDeadlineTimer deadline(PdfWaitSeconds * 1000);
+QString WaitForPdf(const QString& token, int seconds = PdfWaitSeconds) {
+    const QDeadlineTimer deadline(seconds * 1000);
     while (!deadline.hasExpired()) {
         const QStringList found =
             QDir(PdfFolder).entryList({QStringLiteral("*%1*.pdf").arg(token)}, QDir::Files);
@@ -160,5 +178,110 @@ TEST_F(PrintThroughCups, LandscapePagesArePrintedTurned) {
     const auto across = WordRunsAcross(pdf, 2, QStringLiteral("Charlie"));
     ASSERT_TRUE(across.has_value());
     EXPECT_EQ(sheet.width > sheet.height, *across);
+}
+
+int CountOf(const QString& text, const QString& word) {
+    return static_cast<int>(text.count(word));
+}
+
+// qrptool print goes through the report printer onto the same queue; the job
+// is named after the report's file name, which carries the token.
+class QrptoolPrintThroughCups : public PrintThroughCups {
+protected:
+    QString Report(int pages) {
+        const QString file = dir.filePath(token + QStringLiteral(".qrp"));
+        const char* words[] = {"Alpha", "Bravo", "Charlie"};
+        std::vector<TMetafile> document;
+        for (int i = 0; i < pages; ++i)
+            document.push_back(
+                DrawnPage(210, 297, QRectF(10, 40, 20, 20), QString::fromLatin1(words[i % 3])));
+        WriteReport(file, document);
+        return file;
+    }
+};
+
+TEST_F(QrptoolPrintThroughCups, RangeWithTwoCopiesComesOutAsFourPages) {
+    const ToolResult run = RunQrptool({QStringLiteral("print"), Report(3), QStringLiteral("--printer"), Queue,
+                                       QStringLiteral("--pages"), QStringLiteral("2-3"),
+                                       QStringLiteral("--copies"), QStringLiteral("2")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QString pdf = WaitForPdf(token);
+    ASSERT_FALSE(pdf.isEmpty()) << "no PDF for job " << token.toStdString();
+    EXPECT_TRUE(RunTool(QStringLiteral("pdfinfo"), {pdf})
+                    .contains(QRegularExpression(QStringLiteral("Pages:\\s+4\\n"))));
+    const QString text = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    EXPECT_EQ(CountOf(text, QStringLiteral("Alpha")), 0) << text.toStdString();
+    EXPECT_EQ(CountOf(text, QStringLiteral("Bravo")), 2) << text.toStdString();
+    EXPECT_EQ(CountOf(text, QStringLiteral("Charlie")), 2) << text.toStdString();
+    for (int page = 1; page <= 4; ++page) { // collated: each copy holds pages 2 and 3 in order
+        const QString word = page % 2 == 1 ? QStringLiteral("Bravo") : QStringLiteral("Charlie");
+        EXPECT_TRUE(WordRunsAcross(pdf, page, word).has_value()) << "page " << page;
+    }
+    const PdfPage sheet = PageSize(RunTool(QStringLiteral("pdfinfo"), {pdf}));
+    EXPECT_NEAR(sheet.width, 595.3, 1.5); // A4, from the paper guess
+}
+
+TEST_F(QrptoolPrintThroughCups, WithoutAPrinterNameTheDefaultPrints) {
+    if (QPrinterInfo::defaultPrinterName() != Queue)
+        GTEST_SKIP() << "the queue is not the system's default";
+    const ToolResult run = RunQrptool({QStringLiteral("print"), Report(1)});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QString pdf = WaitForPdf(token);
+    ASSERT_FALSE(pdf.isEmpty()) << "no PDF for job " << token.toStdString();
+    EXPECT_TRUE(
+        RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).contains(QStringLiteral("Alpha")));
+}
+
+struct RefusedCase {
+    const char* name;
+    int pages; // 0: a one-page file whose header counts none
+    std::vector<const char*> options;
+    int status;
+    const char* message;
+};
+
+// A print that cannot or need not be made says why and sends no job.
+class QrptoolRefusesToPrint : public QrptoolPrintThroughCups,
+                              public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(QrptoolRefusesToPrint, SaysWhyAndSendsNoJob) {
+    const RefusedCase& c = GetParam();
+    const QString file = Report(c.pages == 0 ? 1 : c.pages);
+    if (c.pages == 0) {
+        QFile patch(file);
+        ASSERT_TRUE(patch.open(QIODevice::ReadWrite));
+        patch.seek(8);
+        patch.write(QByteArray(4, '\0'));
+    }
+    QStringList arguments{QStringLiteral("print"), file};
+    for (const char* option : c.options)
+        arguments << QString::fromLatin1(option);
+    const ToolResult run = RunQrptool(arguments);
+    EXPECT_EQ(run.status, c.status) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.message))) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(Queue)) << "other printers are not listed: " << run.err.toStdString();
+    EXPECT_TRUE(WaitForPdf(token, 5).isEmpty()) << "a job reached the queue";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QrptoolRefusesToPrint,
+    testing::Values(
+        RefusedCase{"UnknownPrinter", 3, {"--printer", "NoSuchQueue"}, 1, "no printer named \"NoSuchQueue\""},
+        RefusedCase{
+            "RangePastTheLastPage", 3, {"--pages", "4-5"}, 2, "are outside the report, which has 3 pages"},
+        RefusedCase{"EmptyReport", 0, {}, 1, "Nothing to print: the report has no pages"},
+        RefusedCase{"FirstAfterLast", 3, {"--pages", "3-2"}, 2, "--pages takes FROM-TO"},
+        RefusedCase{"NoCopies", 3, {"--copies", "0"}, 2, "--copies takes a number from 1 to 999"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrintThroughCups, QrptoolListsTheQueueMarkedAsDefault) {
+    const ToolResult run = RunQrptool({QStringLiteral("printers")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QString mark =
+        QPrinterInfo::defaultPrinterName() == Queue ? QStringLiteral("* ") : QStringLiteral("  ");
+    const QRegularExpression line(
+        QStringLiteral("(^|\\n)%1%2: (idle|printing|stopped), .*CUPS-PDF")
+            .arg(QRegularExpression::escape(mark), QRegularExpression::escape(Queue)));
+    EXPECT_TRUE(run.out.contains(line)) << run.out.toStdString();
 }
 } // namespace

@@ -26,10 +26,12 @@ struct GuessCase {
     std::vector<uint16_t> papers;
     TQRPaperSize size;
     TPrinterOrientation orientation;
+    ReferenceDevice reference = {};
 };
 
 // The device starts on A4 portrait; every matching row of the paper table
-// assigns in turn, limited to the sizes the device lists.
+// assigns in turn, limited to the sizes the device lists. The page's size is
+// the same whatever reference device it was recorded on.
 class PaperGuess : public testing::TestWithParam<GuessCase> {};
 
 TEST_P(PaperGuess, FromTheFirstPage) {
@@ -40,7 +42,7 @@ TEST_P(PaperGuess, FromTheFirstPage) {
     RecordingDevices devices({info});
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("guess.qrp"));
-    WriteReport(file, {BlankPage(c.widthMm, c.heightMm), BlankPage(10, 10)});
+    WriteReport(file, {BlankPage(c.widthMm, c.heightMm, c.reference), BlankPage(10, 10)});
 
     TQRPrinter printer;
     printer.LoadReportFile(file);
@@ -51,14 +53,32 @@ TEST_P(PaperGuess, FromTheFirstPage) {
 using P = TQRPaperSize;
 INSTANTIATE_TEST_SUITE_P(
     Pages, PaperGuess,
-    testing::Values(GuessCase{"LetterMatchesNoteLast", 215.9, 279.4, {1, 2, 18}, P::Note, poPortrait},
-                    GuessCase{"OnlyLetterListed", 215.9, 279.4, {1}, P::Letter, poPortrait},
-                    GuessCase{"A4Turned", 297, 210, {10}, P::A4Small, poLandscape},
-                    GuessCase{"A4TurnedWithoutA4Small", 297, 210, {}, P::A4, poLandscape},
-                    GuessCase{"Tabloid", 279.4, 431.8, {3, 4, 17}, P::qr11X17, poPortrait},
-                    GuessCase{"Ledger", 431.8, 279.4, {3, 4, 17}, P::qr11X17, poLandscape},
-                    GuessCase{"SquareSheets", 100, 100, {24, 25, 26}, P::ESheet, poLandscape},
-                    GuessCase{"NoRowMatches", 123, 45, {1, 2, 3}, P::A4, poPortrait}),
+    testing::Values(
+        GuessCase{"LetterMatchesNoteLast", 215.9, 279.4, {1, 2, 18}, P::Note, poPortrait},
+        GuessCase{"OnlyLetterListed", 215.9, 279.4, {1}, P::Letter, poPortrait},
+        GuessCase{"A4Turned", 297, 210, {10}, P::A4Small, poLandscape},
+        GuessCase{"A4TurnedWithoutA4Small", 297, 210, {}, P::A4, poLandscape},
+        GuessCase{"Tabloid", 279.4, 431.8, {3, 4, 17}, P::qr11X17, poPortrait},
+        GuessCase{"Ledger", 431.8, 279.4, {3, 4, 17}, P::qr11X17, poLandscape},
+        GuessCase{"SquareSheets", 100, 100, {24, 25, 26}, P::ESheet, poLandscape},
+        GuessCase{"NoRowMatches", 123, 45, {1, 2, 3}, P::A4, poPortrait},
+        GuessCase{"A4On120DpiScreen", 210, 297, {10}, P::A4Small, poPortrait, {1200, 1200, 254, 254}},
+        GuessCase{
+            "LetterOn120DpiScreen", 215.9, 279.4, {1, 2, 18}, P::Note, poPortrait, {1200, 1200, 254, 254}},
+        GuessCase{"A4TurnedOn1024By768Over320By240Mm",
+                  297,
+                  210,
+                  {10},
+                  P::A4Small,
+                  poLandscape,
+                  {1024, 768, 320, 240}},
+        GuessCase{"LedgerOn1024By768Over320By240Mm",
+                  431.8,
+                  279.4,
+                  {3, 4, 17},
+                  P::qr11X17,
+                  poLandscape,
+                  {1024, 768, 320, 240}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class HeldDocument : public testing::Test {
@@ -227,8 +247,9 @@ TEST(ClosePreviewWindow, SendsPreviewClosingAndTheHostMayEndThePrinter) {
     EXPECT_TRUE(guard.isNull());
 }
 
-TEST(ExportFilters, SaveFilterOffersOnlyTheReportFormat) {
-    EXPECT_TRUE(ExportFilters().FilterEntries().empty());
-    EXPECT_EQ(ExportFilters().BuildSaveFilter(), QStringLiteral("Report file(*.QRP)|*.QRP"));
+TEST(ExportFilters, SaveFilterOffersTheReportFormatThenPdf) {
+    ASSERT_EQ(ExportFilters().FilterEntries().size(), 1u);
+    EXPECT_EQ(ExportFilters().BuildSaveFilter(),
+              QStringLiteral("Report file(*.QRP)|*.QRP|PDF file (*.PDF)|*.PDF"));
 }
 } // namespace

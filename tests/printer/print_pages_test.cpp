@@ -92,27 +92,58 @@ TEST_F(PrintPages, RangeInsideTheDocument) {
     EXPECT_EQ(SquareCentre(job.Pages[1], 3), Black);
 }
 
-TEST_F(PrintPages, FirstAfterLastOpensAndEndsAnEmptyJob) {
-    Load(3);
-    printer->FirstPage = 3;
-    printer->LastPage = 2;
-    printer->PrintPages();
-    EXPECT_EQ(Device().Calls(), QStringList({"SetPrinter", "BeginDoc", "EndDoc"}));
-    EXPECT_TRUE(AllWhite(OnlyJob().Pages.at(0)));
+struct NothingCase {
+    const char* name;
+    int pages; // 0: a one-page file whose header counts none
+    int32_t first;
+    int32_t last;
+    const char* message;
+};
+
+// A range holding no page of the document raises and sends no job, so the
+// spooler never prints a blank sheet for it.
+class NothingToPrint : public PrintPages, public testing::WithParamInterface<NothingCase> {
+protected:
+    void LoadWithoutPages() {
+        Load(1);
+        QFile patch(file);
+        ASSERT_TRUE(patch.open(QIODevice::ReadWrite));
+        patch.seek(8);
+        patch.write(QByteArray(4, '\0'));
+        patch.close();
+        printer->LoadReportFile(file);
+        ASSERT_EQ(printer->TotalPages(), 0);
+    }
+};
+
+TEST_P(NothingToPrint, RaisesAndSendsNoJob) {
+    const NothingCase& c = GetParam();
+    if (c.pages == 0)
+        LoadWithoutPages();
+    else
+        Load(c.pages);
+    printer->FirstPage = c.first;
+    printer->LastPage = c.last;
+    try {
+        printer->PrintPages();
+        FAIL() << "printed";
+    } catch (const EQRError& error) {
+        EXPECT_STREQ(error.what(), c.message);
+    }
+    EXPECT_TRUE(Device().Calls().isEmpty()) << Device().Calls().join(' ').toStdString();
+    EXPECT_TRUE(Device().Jobs().empty());
 }
 
-TEST_F(PrintPages, DocumentWithoutPagesOpensAndEndsAnEmptyJob) {
-    Load(1);
-    QFile patch(file);
-    ASSERT_TRUE(patch.open(QIODevice::ReadWrite));
-    patch.seek(8);
-    patch.write(QByteArray(4, '\0'));
-    patch.close();
-    printer->LoadReportFile(file);
-    ASSERT_EQ(printer->TotalPages(), 0);
-    printer->PrintPages();
-    EXPECT_EQ(Device().Calls(), QStringList({"SetPrinter", "BeginDoc", "EndDoc"}));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, NothingToPrint,
+    testing::Values(NothingCase{"DocumentWithoutPages", 0, 0, 0, "Nothing to print: the report has no pages"},
+                    NothingCase{"FirstAfterLast", 3, 3, 2,
+                                "Nothing to print: the report has no page in the range 3-2 (it has 3)"},
+                    NothingCase{"RangePastTheLastPage", 3, 4, 6,
+                                "Nothing to print: the report has no page in the range 4-6 (it has 3)"},
+                    NothingCase{"FirstPastTheLastPageToTheEnd", 3, 5, 0,
+                                "Nothing to print: the report has no page in the range 5- (it has 3)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrintPages, CancelAlreadySetPrintsTheFirstPageThenAborts) {
     Load(3);
@@ -134,6 +165,23 @@ TEST_F(PrintPages, CancelFromTheMessageLoopStopsAfterThatPage) {
     printer->PrintPages();
     EXPECT_TRUE(OnlyJob().Aborted);
     EXPECT_EQ(Device().CountCalls("NewPage"), 1);
+}
+
+// The page handler sees each page of the range as it is done and can stop the
+// job without leaving a cancel behind for the next print.
+TEST_F(PrintPages, PageHandlerFollowsTheRangeAndCanStopTheJob) {
+    Load(4);
+    printer->FirstPage = 2;
+    QList<QPair<int, int>> seen;
+    printer->PagePrinted = [&](int32_t printed, int32_t pages) {
+        seen.append({printed, pages});
+        return printed < 2;
+    };
+    printer->PrintPages();
+    EXPECT_EQ(seen, (QList<QPair<int, int>>{{1, 3}, {2, 3}}));
+    EXPECT_TRUE(OnlyJob().Aborted);
+    EXPECT_EQ(Device().CountCalls("NewPage"), 2);
+    EXPECT_FALSE(printer->CancelRequested());
 }
 
 TEST_F(PrintPages, DeviceSettingsGoIntoTheJob) {

@@ -34,9 +34,9 @@ int PixelsAt96(double millimetres) {
 }
 } // namespace
 
-// An EMF header of 88 bytes and an EOF record; the reference device is 960
-// pixels over 254 mm (96 ppi), so the page measures its frame at 96 ppi.
-TMetafile BlankPage(double widthMm, double heightMm) {
+// An EMF header of 88 bytes and an EOF record; the page measures its frame in
+// the reference device's pixels.
+TMetafile BlankPage(double widthMm, double heightMm, const ReferenceDevice& reference) {
     std::vector<uint8_t> bytes(108, 0);
     PutU32(bytes, 0, 1);
     PutU32(bytes, 4, 88);
@@ -47,10 +47,10 @@ TMetafile BlankPage(double widthMm, double heightMm) {
     PutU32(bytes, 48, 108);
     PutU32(bytes, 52, 2);
     PutU32(bytes, 56, 1);
-    PutU32(bytes, 72, 960);
-    PutU32(bytes, 76, 960);
-    PutU32(bytes, 80, 254);
-    PutU32(bytes, 84, 254);
+    PutU32(bytes, 72, static_cast<uint32_t>(reference.pixelsX));
+    PutU32(bytes, 76, static_cast<uint32_t>(reference.pixelsY));
+    PutU32(bytes, 80, static_cast<uint32_t>(reference.millimetresX));
+    PutU32(bytes, 84, static_cast<uint32_t>(reference.millimetresY));
     PutU32(bytes, 88, 14);
     PutU32(bytes, 92, 20);
     PutU32(bytes, 100, 16);

@@ -29,8 +29,18 @@ private:
     TRecordingPrinter* m_last = nullptr;
 };
 
-// A blank page of the given size, as recorded on a 96 pixels-per-inch screen.
-TMetafile BlankPage(double widthMm, double heightMm);
+// The reference device an EMF header names: its size in pixels and in
+// millimetres.
+struct ReferenceDevice {
+    int pixelsX = 960;
+    int pixelsY = 960;
+    int millimetresX = 254;
+    int millimetresY = 254;
+};
+
+// A blank page of the given size, as recorded on the reference device (by
+// default a 96 pixels-per-inch screen).
+TMetafile BlankPage(double widthMm, double heightMm, const ReferenceDevice& reference = {});
 // A page of the given size with a black rectangle (in millimetres) and a line
 // of text at its top left, recorded through the metafile canvas at 96 ppi.
 TMetafile DrawnPage(double widthMm, double heightMm, const QRectF& blackMm, const QString& text = {});

@@ -54,6 +54,21 @@ std::vector<std::string> FilesIn(const std::string& dir) {
     return names;
 }
 
+// The first file this process holds open whose name began with prefix and
+// has been removed: its /proc/self/fd path and the name it had.
+std::pair<std::string, std::string> OpenDeletedFile(const std::string& prefix) {
+    const std::string deleted = " (deleted)";
+    for (const std::string& fd : FilesIn("/proc/self/fd")) {
+        std::string path = "/proc/self/fd/" + fd;
+        char target[4096];
+        ssize_t length = ::readlink(path.c_str(), target, sizeof target);
+        std::string name = length > 0 ? std::string(target, size_t(length)) : "";
+        if (name.rfind(prefix, 0) == 0 && name.ends_with(deleted))
+            return {path, name.substr(0, name.size() - deleted.size())};
+    }
+    return {};
+}
+
 Bytes Sequence(size_t count) {
     Bytes out(count);
     for (size_t i = 0; i < count; ++i)
@@ -96,19 +111,19 @@ TEST_P(PageStreamSpill, MovesToAPrivateQrpFileOnlyPastTheLimit) {
         EXPECT_EQ(stream->IsResident(), !param.spills);
         EXPECT_EQ(stream->Position(), param.total) << "the move keeps the position at the end";
         EXPECT_EQ(ReadAll(*stream), data);
-        auto files = FilesIn(tmp.Path());
-        ASSERT_EQ(files.size(), param.spills ? 1u : 0u);
+        EXPECT_TRUE(FilesIn(tmp.Path()).empty()) << "the spill file's name is removed once it is open";
+        auto [descriptor, openName] = OpenDeletedFile(tmp.File("QRP"));
+        ASSERT_EQ(!descriptor.empty(), param.spills);
         if (param.spills) {
             spillFile = stream->SpillFilePath();
-            EXPECT_EQ(spillFile, tmp.File(files[0]));
-            EXPECT_EQ(files[0].rfind("QRP", 0), 0u);
+            EXPECT_EQ(spillFile, openName);
             struct stat info;
-            ASSERT_EQ(::stat(spillFile.c_str(), &info), 0);
+            ASSERT_EQ(::stat(descriptor.c_str(), &info), 0);
             EXPECT_EQ(info.st_mode & 0777, 0600u);
-            EXPECT_EQ(ReadFile(spillFile), data);
+            EXPECT_EQ(ReadFile(descriptor), data);
         }
     }
-    EXPECT_TRUE(FilesIn(tmp.Path()).empty()) << "destruction removes the spill file";
+    EXPECT_TRUE(OpenDeletedFile(tmp.File("QRP")).first.empty()) << "destruction closes the spill file";
 }
 
 INSTANTIATE_TEST_SUITE_P(PageStream, PageStreamSpill,
@@ -165,8 +180,12 @@ TEST_P(PageStreamFailedMove, KeepsTheBytesInMemoryAndTriesAgainOnTheNextWrite) {
             ADD_FAILURE() << "the move did not fail";
         } catch (const EStreamError& error) {
             std::string text = error.what();
-            EXPECT_TRUE(text.rfind("Cannot create file ", 0) == 0 || text.rfind("Cannot write file ", 0) == 0)
-                << text;
+            if (GetParam() == Sabotage::NoTempFolder)
+                EXPECT_EQ(text.rfind("Cannot create file " + tmp.File("missing/QRP"), 0), 0u) << text;
+            else
+                EXPECT_TRUE(text.rfind("Cannot write temporary file " + tmp.File("QRP"), 0) == 0 &&
+                            text.ends_with(" (file too large)"))
+                    << text;
         }
         ::setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, oldHandler);

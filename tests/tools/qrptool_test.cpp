@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,8 +33,10 @@ std::vector<Bytes> Pages() {
 
 // The reports every case may use, made once in a folder of their own:
 // good (3 pages), old (124-byte header), packed (compressed, flagged),
-// damaged (page 2 unreachable), text (not a report), short (shorter than
-// any report), p1..p3.emf.
+// damaged (page 2 unreachable), link (a link to damaged), count1, zero and
+// negative (good with a header count of 1, 0 and -5), text (not a report),
+// short (shorter than any report), p1..p3.emf, -dash (good under a name that
+// looks like an option), fifo (a named pipe nobody writes).
 class Qrptool : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -49,10 +55,18 @@ protected:
         Bytes damaged = BuildQrp(good);
         WriteU32At(damaged, size_t(RecordOffsets(good)[1] + 4), 7);
         WriteFile(File("damaged.qrp"), damaged);
+        std::filesystem::create_symlink("damaged.qrp", File("link.qrp"));
+        for (auto [name, count] : {std::pair{"count1.qrp", 1}, {"zero.qrp", 0}, {"negative.qrp", -5}}) {
+            QrpRecipe miscounted = good;
+            miscounted.pageTotal = count;
+            WriteFile(File(name), BuildQrp(miscounted));
+        }
         WriteFile(File("text.txt"), Bytes(300, 'x'));
         WriteFile(File("short.qrp"), Bytes(150, 0));
         for (int i = 0; i < 3; ++i)
             WriteFile(File("p" + std::to_string(i + 1) + ".emf"), good.pages[size_t(i)]);
+        WriteFile(File("-dash.qrp"), BuildQrp(good));
+        ::mkfifo(File("fifo.qrp").c_str(), 0644);
     }
     static void TearDownTestSuite() { delete s_tmp; }
 
@@ -123,6 +137,27 @@ INSTANTIATE_TEST_SUITE_P(
              "qrptool: nothing.qrp: Cannot open file nothing.qrp\n"},
         Case{"extractMissingPage", "extract good.qrp 4 out.emf", 1, "",
              "qrptool: good.qrp: there is no page 4 (the report has 3 pages)\n"},
+        // A header count that disagrees with the records is damage where pages
+        // would be lost; copy still copies every byte.
+        Case{"checkRecordsBeyondTheCount", "check count1.qrp", 1, "",
+             "qrptool: count1.qrp: damaged: the header counts 1 pages but 2 more page records follow\n"},
+        Case{"checkNegativeCount", "check negative.qrp", 1, "",
+             "qrptool: negative.qrp: Report file negative.qrp is damaged: its header gives a negative page "
+             "count (-5)\n"},
+        Case{
+            "packRecordsBeyondTheCount", "pack count1.qrp out1.qrp", 1, "",
+            "qrptool: count1.qrp: damaged: the header counts 1 pages but 2 more page records follow; qrptool "
+            "salvage keeps every page that can be read\n"},
+        Case{"unpackZeroCount", "unpack zero.qrp out0.qrp", 1, "",
+             "qrptool: zero.qrp: damaged: the header counts 0 pages but 3 more page records follow; qrptool "
+             "salvage"},
+        Case{"packNegativeCount", "pack negative.qrp outn.qrp", 1, "",
+             "qrptool: negative.qrp: Report file negative.qrp is damaged"},
+        Case{"copyMiscountedReport", "copy count1.qrp copy1.qrp", 0, "", ""},
+        Case{"salvageOntoItself", "salvage damaged.qrp damaged.qrp", 1, "",
+             "qrptool: damaged.qrp: Cannot create file damaged.qrp\n"},
+        Case{"salvageOntoItselfThroughALink", "salvage damaged.qrp link.qrp", 1, "",
+             "qrptool: link.qrp: Cannot create file link.qrp\n"},
         Case{"copyOntoItself", "copy good.qrp good.qrp", 1, "",
              "qrptool: good.qrp: Cannot create file good.qrp\n"},
         Case{"packOntoItself", "pack good.qrp good.qrp", 1, "",
@@ -140,7 +175,16 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"pageZero", "extract good.qrp 0 out.emf", 2, "", "qrptool: not a page number: 0\n"},
         Case{"badCompressedValue", "--compressed=maybe info good.qrp", 2, "",
              "qrptool: --compressed takes auto, yes or no\n"},
-        Case{"unknownOption", "--verbose info good.qrp", 2, "", "qrptool: unknown option --verbose\n"}),
+        Case{"unknownOption", "--verbose info good.qrp", 2, "", "qrptool: unknown option --verbose\n"},
+        // Only a regular file is read; a FIFO or a device is refused at once.
+        Case{"deviceAsInput", "check /dev/zero", 1, "", "qrptool: /dev/zero: Cannot open file /dev/zero\n"},
+        Case{"fifoAsInput", "check fifo.qrp", 1, "", "qrptool: fifo.qrp: Cannot open file fifo.qrp\n"},
+        Case{"doubleDashEndsTheOptions", "check -- -dash.qrp", 0, "ok: 3 pages\n", ""},
+        Case{"doubleDashBeforeTheCommand", "--compressed=no -- info -dash.qrp", 0, GoodInfo, ""},
+        Case{"optionGivenTwice", "--compressed=no --compressed=yes check good.qrp", 2, "",
+             "qrptool: --compressed is given twice\n"},
+        Case{"unpackNamesThePage", "--compressed=yes unpack good.qrp plain.qrp", 1, "",
+             "qrptool: good.qrp: page 1: Metafile is not valid\n"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(Qrptool, HelpGoesToStdout) {
@@ -179,6 +223,37 @@ TEST_F(Qrptool, PackAndUnpackKeepEveryPage) {
         std::memcpy(&expected.createdAt, written.data() + 16, 8);
         EXPECT_EQ(written, BuildQrp(expected)) << name;
     }
+}
+
+// The hidden partial output is named after OUT, cut to fit a file name.
+TEST_F(Qrptool, OutputNamesUpToTheLongestFileNameWork) {
+    for (size_t length : {248, 250, 255}) {
+        std::string name = std::string(length - 4, 'n') + ".qrp";
+        ASSERT_EQ(Run("copy good.qrp " + name).status, 0) << length;
+        EXPECT_EQ(ReadFile(File(name)), ReadFile(File("good.qrp"))) << length;
+        std::remove(File(name).c_str());
+    }
+}
+
+// A replaced file keeps its mode, owner and group; a symbolic link stays a
+// link and the file it leads to is replaced.
+TEST_F(Qrptool, ReplacingKeepsTheLinkOwnerGroupAndMode) {
+    WriteFile(File("target.qrp"), Bytes(10, 'x'));
+    ::unlink(File("link.qrp").c_str());
+    ASSERT_EQ(::symlink("target.qrp", File("link.qrp").c_str()), 0);
+    ASSERT_EQ(::chmod(File("target.qrp").c_str(), 0640), 0);
+    const bool owned = ::chown(File("target.qrp").c_str(), 1234, 5678) == 0; // root only
+    ASSERT_EQ(Run("copy good.qrp link.qrp").status, 0);
+    struct stat link, target;
+    ASSERT_EQ(::lstat(File("link.qrp").c_str(), &link), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode));
+    EXPECT_EQ(ReadFile(File("target.qrp")), ReadFile(File("good.qrp")));
+    ASSERT_EQ(::stat(File("target.qrp").c_str(), &target), 0);
+    EXPECT_EQ(target.st_mode & 07777, 0640u);
+    if (!owned)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    EXPECT_EQ(target.st_uid, 1234u);
+    EXPECT_EQ(target.st_gid, 5678u);
 }
 
 TEST_F(Qrptool, BuildMakesTheReportThePageListWould) {

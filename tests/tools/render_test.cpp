@@ -22,7 +22,9 @@ using qrvtest::TempFolder;
 using qrvtest::WriteFile;
 
 // good.qrp: 3 pages (A4, A4 landscape, A4); many.qrp: 70 pages (three PDF
-// parts); damaged.qrp: page 2 unreachable; page1.emf: page 1 of good.qrp.
+// parts); damaged.qrp: page 2 unreachable; page1.emf: page 1 of good.qrp;
+// offpage.emf: "Page 1" and 5,000 strings off the page; dense.emf: 200,000
+// characters of tiny type on the page.
 class Render : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -39,6 +41,9 @@ protected:
         std::memcpy(bytes.data() + link, "\x07\0\0\0", 4); // page 2's forward link points backwards
         WriteFile(File("damaged.qrp"), bytes);
         WriteFile(File("page1.emf"), BoxPage(1));
+        WriteFile(File("offpage.emf"), OffPageTextPage(5000));
+        WriteFile(File("dense.emf"), DenseTextPage(2000));
+        std::filesystem::create_directories(File("blocked/good-2.png")); // a folder where a PNG goes
         std::filesystem::create_directory(File("sub"));
         WriteFile(File("sub/good.qrp"), ReportOf({BoxPage(1)}));
     }
@@ -104,7 +109,19 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"missingFile", "render nothing.qrp -o out.png", 1,
                   "qrptool: nothing.qrp: Cannot open file nothing.qrp\n"},
         ErrorCase{"unwritableOutput", "render good.qrp -o no/such/folder/out.png", 1,
-                  "qrptool: no/such/folder/out.png: "}),
+                  "qrptool: no/such/folder/out.png: "},
+        // An SVG page has a budget, as a PNG has its pixels: past it, a clear
+        // failure rather than gigabytes of glyph outlines (or an abort).
+        ErrorCase{"svgPastItsBudget", "render dense.emf -o dense.svg", 1,
+                  "qrptool: dense.emf: page 1: the page draws more than an SVG file may hold"},
+        ErrorCase{"optionGivenTwice", "render good.qrp -o a.png -o b.png", 2, "qrptool: -o is given twice\n"},
+        // A4 at 2400 dpi is over 500 million pixels: known before anything is drawn.
+        ErrorCase{"dpiTooHighForThePage", "render good.qrp -o out.png --dpi 2400", 2,
+                  "qrptool: --dpi 2400 is too high for page 1 of good.qrp (at most "},
+        ErrorCase{"severalFilesToStandardOutput", "render good.qrp page1.emf -o -", 2,
+                  "qrptool: -o - takes one file\n"},
+        ErrorCase{"batchPngWriteNamesThePng", "render good.qrp -o blocked/ --format png -j 1", 1,
+                  "qrptool: blocked/good-2.png: Cannot create file blocked/good-2.png\n"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(Render, FailedRenderWritesNothing) {
@@ -160,6 +177,39 @@ TEST_F(Render, SvgIsAValidDrawingOfThePage) {
     std::string text(reinterpret_cast<const char*>(ReadFile(File("out.svg")).data()),
                      ReadFile(File("out.svg")).size());
     EXPECT_NE(text.find("<svg"), std::string::npos);
+}
+
+struct StdoutCase {
+    const char* format;
+    const char* start; // what the bytes begin with
+};
+
+class RenderToStdout : public Render, public ::testing::WithParamInterface<StdoutCase> {};
+
+// -o - writes the one output to standard output and no file.
+TEST_P(RenderToStdout, WritesTheOutputThere) {
+    ToolRun run = Run(std::string("render good.qrp -o - --page 2 --format ") + GetParam().format);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, std::strlen(GetParam().start)), GetParam().start);
+    EXPECT_FALSE(std::filesystem::exists(File("-")));
+    const bool png = std::string(GetParam().format) == "png";
+    EXPECT_TRUE(!png || QImage::fromData(QByteArray::fromStdString(run.out)).size() == QSize(1123, 794));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tool, RenderToStdout,
+                         ::testing::Values(StdoutCase{"png", "\x89PNG\r\n"}, StdoutCase{"svg", "<?xml"},
+                                           StdoutCase{"pdf", "%PDF-"}),
+                         [](const auto& info) { return std::string(info.param.format); });
+
+// Strings that lie wholly outside the page are not written: the SVG is
+// about as large as that of the page without them.
+TEST_F(Render, SvgLeavesOutWhatCannotBeSeen) {
+    ASSERT_EQ(Run("render offpage.emf -o offpage.svg").status, 0);
+    ASSERT_EQ(Run("render page1.emf -o page1.svg").status, 0);
+    auto withStrings = ReadFile(File("offpage.svg")).size(), without = ReadFile(File("page1.svg")).size();
+    EXPECT_LT(withStrings, without * 2) << withStrings << " bytes against " << without;
+    QSvgRenderer svg(QString::fromStdString(File("offpage.svg")));
+    EXPECT_TRUE(svg.isValid());
 }
 
 TEST_F(Render, PdfHasEveryPageAtItsSizeWithItsText) {

@@ -2,12 +2,17 @@
 // (order, baselines, gaps, alignment, mapping), every text record kind, form
 // feeds between pages, and searching without case or accents.
 
+#include "emf/format/byte_reader.h"
 #include "tests/emf/player/emf_writer.h"
 #include "tests/support/qrp_builder.h"
 #include "tests/tools/tool_fixtures.h"
 #include "tests/tools/tool_runner.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
 
 namespace tooltest {
 namespace {
@@ -209,6 +214,52 @@ TEST_F(Search, TextLeavesADamagedPageEmptyAndFails) {
     EXPECT_EQ(run.out, "Período de saldo\n\f\fSaldo\n");
     EXPECT_EQ(run.err, "qrptool: damaged.qrp: page 2: Metafile is not valid\n");
 }
+
+// Reports whose links break: every page that can still be reached is read,
+// and each run of lost pages is reported once, however many pages the
+// header claims.
+struct DamagedTextCase {
+    const char* name;
+    std::optional<int32_t> pageTotal;
+    bool breakSecondLink;
+    const char* outStart;
+    const char* err; // the start of the one line of stderr
+};
+
+void PrintTo(const DamagedTextCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class DamagedText : public ::testing::TestWithParam<DamagedTextCase> {};
+
+TEST_P(DamagedText, ReadsWhatCanBeReachedAndReportsTheLossOnce) {
+    TempFolder folder;
+    qrvtest::QrpRecipe recipe;
+    for (char16_t n : std::u16string(u"12345"))
+        recipe.pages.push_back(Page().Text(100, 300, std::u16string(u"Page ") + n).Finish());
+    recipe.pageTotal = GetParam().pageTotal;
+    Bytes file = qrvtest::BuildQrp(recipe);
+    if (GetParam().breakSecondLink)
+        WriteU32At(file, size_t(qrvtest::RecordOffsets(recipe)[1] + 4), 7);
+    WriteFile(folder.File("r.qrp"), file);
+    ToolRun run = RunQrptool(folder.Path(), "text r.qrp");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out.substr(0, std::strlen(GetParam().outStart)), GetParam().outStart);
+    EXPECT_EQ(run.err.substr(0, std::strlen(GetParam().err)), GetParam().err);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tool, DamagedText,
+                         ::testing::Values(DamagedTextCase{"brokenForwardLink",
+                                                           {},
+                                                           true,
+                                                           "Page 1\n\f\fPage 3\n\fPage 4\n\fPage 5\n",
+                                                           "qrptool: r.qrp: Page 2 is missing or damaged\n"},
+                                           DamagedTextCase{
+                                               "headerClaimsTheMostPages", INT32_MAX, false,
+                                               "Page 1\n\fPage 2\n\fPage 3\n\fPage 4\n\fPage 5\n\f",
+                                               "qrptool: r.qrp: pages 6-"}),
+                         [](const auto& info) { return info.param.name; });
 
 struct FindCase {
     const char* name;

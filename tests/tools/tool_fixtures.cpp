@@ -22,6 +22,33 @@ Bytes LandscapePage() {
     return page.Finish();
 }
 
+namespace {
+
+std::u16string HundredCharacters(int seed) {
+    std::u16string text;
+    for (int i = 0; i < 100; ++i)
+        text.push_back(char16_t('a' + (seed + i) % 26));
+    return text;
+}
+
+} // namespace
+
+Bytes OffPageTextPage(int count) {
+    EmfWriter page(QSize(840, 1188));
+    page.Font(1, -40, u"Arial").Select(1).Text(100, 400, u"Page 1");
+    for (int i = 0; i < count; ++i)
+        page.Text(100000, 10 * (i % 100), HundredCharacters(i));
+    return page.Finish();
+}
+
+Bytes DenseTextPage(int count) {
+    EmfWriter page(QSize(840, 1188));
+    page.Font(1, -8, u"Arial").Select(1);
+    for (int i = 0; i < count; ++i)
+        page.Text(10 + 410 * (i % 2), 10 + (i / 2) % 1170, HundredCharacters(i));
+    return page.Finish();
+}
+
 Bytes ReportOf(const std::vector<Bytes>& pages) {
     qrvtest::QrpRecipe qrp;
     qrp.pages = pages;

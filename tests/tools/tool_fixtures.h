@@ -17,6 +17,11 @@ using Bytes = std::vector<uint8_t>;
 Bytes BoxPage(int number);
 // A4 landscape with the text "Wide page".
 Bytes LandscapePage();
+// A4 with "Page 1" and then count strings of 100 characters drawn far
+// to the right of the page, where nothing shows.
+Bytes OffPageTextPage(int count);
+// A4 covered with count strings of 100 characters in 2-mm type.
+Bytes DenseTextPage(int count);
 // A report of pages (OLE creation date 45000.75: 15 March 2023, 18:00).
 Bytes ReportOf(const std::vector<Bytes>& pages);
 

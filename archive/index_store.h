@@ -1,0 +1,99 @@
+#pragma once
+
+// Where the archive index lives: a SQLite database on one machine, or a
+// PostgreSQL server shared by an office. Both hold one row per report (its
+// path, the file's stamp, its pages and the pages lost) and one per page
+// (its text, folded for searching as the document layer folds it), keyed by
+// the machine that indexed it, the path and the page number. A report is
+// written in one transaction, so a search sees it whole or not at all.
+//
+// Every failure raises IndexError, with a message naming the index.
+
+#include "archive/search_query.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class IndexError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What tells an unchanged file from a changed one.
+struct FileStamp {
+    int64_t size = 0;
+    int64_t modifiedNs = 0; // modification time, nanoseconds since the epoch
+    int64_t inode = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+struct IndexedPage {
+    int32_t number = 0;
+    std::string text; // UTF-8, lines separated by '\n'
+    int64_t words = 0;
+};
+
+struct IndexedReport {
+    std::string path; // absolute
+    FileStamp stamp;
+    int32_t pageCount = 0;          // as the report's header gives it
+    std::vector<int32_t> lostPages; // pages that could not be read, ascending
+    std::vector<IndexedPage> pages; // the pages that could, ascending
+};
+
+struct SearchHit {
+    std::string machine;
+    std::string path;
+    int32_t page = 0;
+    // A passage of the page around the words found, each found word between
+    // the marks below, "…" where the page text is cut.
+    std::string snippet;
+};
+inline constexpr char HitStart = '\x01';
+inline constexpr char HitEnd = '\x02';
+
+struct DamagedReport {
+    std::string machine;
+    std::string path;
+    std::vector<int32_t> lostPages;
+};
+
+struct IndexStats {
+    int64_t reports = 0;
+    int64_t pages = 0;
+    int64_t words = 0;
+    int64_t bytesOnDisk = 0;
+    std::string lastRun; // what RecordRun last stored, empty before the first run
+    std::vector<DamagedReport> damaged;
+};
+
+class IndexStore {
+public:
+    virtual ~IndexStore() = default;
+
+    // The index as named in messages: the database file, or the server URI
+    // without its password.
+    virtual std::string Name() const = 0;
+    // The machine whose reports this store writes (the host name).
+    virtual const std::string& Machine() const = 0;
+
+    // The reports this machine has indexed, by path.
+    virtual std::map<std::string, FileStamp> KnownReports() = 0;
+    // Stores a report in place of any earlier one of the same path, in one
+    // transaction.
+    virtual void PutReport(const IndexedReport& report) = 0;
+    virtual void RemoveReport(const std::string& path) = 0;
+    // The pages that match, most relevant first; at most limit of them.
+    virtual std::vector<SearchHit> Search(const QueryNode& query, int limit) = 0;
+    virtual IndexStats Stats() = 0;
+    // Notes when the last run ended and what it did, for Stats.
+    virtual void RecordRun(const std::string& summary) = 0;
+};
+
+// The list of pages lost as it is stored ("3,7,8") and back.
+std::string JoinPageNumbers(const std::vector<int32_t>& pages);
+std::vector<int32_t> SplitPageNumbers(const std::string& text);

@@ -1,0 +1,182 @@
+#include "archive/search_query.h"
+
+#include "archive/word_tokens.h"
+
+#include <cstddef>
+
+namespace {
+
+constexpr size_t MaxTerms = 64;
+constexpr size_t MaxNesting = 32;
+
+struct Token {
+    enum class Kind { Word, Phrase, Prefix, And, Or, Not, Open, Close, End };
+    Kind kind;
+    std::string text;
+    size_t at; // 1-based character position, for messages
+};
+
+bool IsSeparator(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '(' || c == ')' || c == '"';
+}
+
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+// A word, phrase or prefix must hold something the index can find.
+void CheckSearchable(const Token& token) {
+    if (!HasWordCharacter(token.text))
+        throw QueryError(Quoted(token.text) + " at character " + std::to_string(token.at) +
+                         " has no letter or digit to search for");
+}
+
+Token WordToken(std::string word, size_t at) {
+    if (word == "AND" || word == "OR" || word == "NOT")
+        return {word == "AND"  ? Token::Kind::And
+                : word == "OR" ? Token::Kind::Or
+                               : Token::Kind::Not,
+                word, at};
+    size_t star = word.find('*');
+    if (star == std::string::npos)
+        return {Token::Kind::Word, word, at};
+    if (star + 1 != word.size())
+        throw QueryError("a * may only end a word (" + Quoted(word) + " at character " + std::to_string(at) +
+                         ")");
+    word.pop_back();
+    Token prefix{Token::Kind::Prefix, word, at};
+    if (!IsSingleWord(word))
+        throw QueryError("a prefix must be letters and digits only (" + Quoted(word + "*") +
+                         " at character " + std::to_string(at) + ")");
+    return prefix;
+}
+
+std::vector<Token> Lex(const std::string& query) {
+    std::vector<Token> tokens;
+    size_t i = 0;
+    while (i < query.size()) {
+        char c = query[i];
+        size_t at = i + 1;
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            ++i;
+        } else if (c == '(' || c == ')') {
+            tokens.push_back({c == '(' ? Token::Kind::Open : Token::Kind::Close, std::string(1, c), at});
+            ++i;
+        } else if (c == '"') {
+            size_t close = query.find('"', i + 1);
+            if (close == std::string::npos)
+                throw QueryError("the quote at character " + std::to_string(at) + " is not closed");
+            tokens.push_back({Token::Kind::Phrase, query.substr(i + 1, close - i - 1), at});
+            CheckSearchable(tokens.back());
+            i = close + 1;
+            if (i < query.size() && query[i] == '*')
+                throw QueryError("a phrase cannot be a prefix (the * at character " + std::to_string(i + 1) +
+                                 ")");
+        } else {
+            size_t end = i;
+            while (end < query.size() && !IsSeparator(query[end]))
+                ++end;
+            tokens.push_back(WordToken(query.substr(i, end - i), at));
+            if (tokens.back().kind == Token::Kind::Word || tokens.back().kind == Token::Kind::Prefix)
+                CheckSearchable(tokens.back());
+            i = end;
+        }
+        if (tokens.size() > MaxTerms)
+            throw QueryError("the query has more than " + std::to_string(MaxTerms) + " words and operators");
+    }
+    tokens.push_back({Token::Kind::End, "", query.size() + 1});
+    return tokens;
+}
+
+// Recursive descent over the tokens:
+//   query := or END;  or := and {OR and};  and := not {[AND] not};
+//   not := primary {NOT primary};  primary := WORD | PHRASE | PREFIX | ( or )
+class Parser {
+public:
+    explicit Parser(std::vector<Token> tokens) : m_tokens(std::move(tokens)) {}
+
+    QueryNode Query() {
+        if (Peek().kind == Token::Kind::End)
+            throw QueryError("the query is empty");
+        QueryNode node = Or();
+        if (Peek().kind == Token::Kind::Close)
+            throw QueryError("the ) at character " + std::to_string(Peek().at) + " has no ( before it");
+        return node;
+    }
+
+private:
+    const Token& Peek() const { return m_tokens[m_next]; }
+    const Token& Take() { return m_tokens[m_next++]; }
+
+    static bool StartsOperand(Token::Kind kind) {
+        return kind == Token::Kind::Word || kind == Token::Kind::Phrase || kind == Token::Kind::Prefix ||
+               kind == Token::Kind::Open;
+    }
+
+    QueryNode Joined(QueryNode::Kind kind, QueryNode first, Token::Kind separator, bool implicit,
+                     QueryNode (Parser::*operand)()) {
+        QueryNode joined{kind, "", {std::move(first)}};
+        for (;;) {
+            if (Peek().kind == separator)
+                Take();
+            else if (!implicit || !StartsOperand(Peek().kind))
+                break;
+            joined.children.push_back((this->*operand)());
+        }
+        return joined.children.size() == 1 ? std::move(joined.children.front()) : joined;
+    }
+
+    QueryNode Or() { return Joined(QueryNode::Kind::Or, And(), Token::Kind::Or, false, &Parser::And); }
+    QueryNode And() { return Joined(QueryNode::Kind::And, Not(), Token::Kind::And, true, &Parser::Not); }
+
+    QueryNode Not() {
+        QueryNode kept = Primary();
+        while (Peek().kind == Token::Kind::Not) {
+            Take();
+            kept = QueryNode{QueryNode::Kind::Not, "", {std::move(kept), Primary()}};
+        }
+        return kept;
+    }
+
+    QueryNode Primary() {
+        const Token& token = Take();
+        switch (token.kind) {
+        case Token::Kind::Word:
+            return {QueryNode::Kind::Word, token.text, {}};
+        case Token::Kind::Phrase:
+            return {QueryNode::Kind::Phrase, token.text, {}};
+        case Token::Kind::Prefix:
+            return {QueryNode::Kind::Prefix, token.text, {}};
+        case Token::Kind::Open:
+            return Group(token);
+        case Token::Kind::End:
+            throw QueryError("the query ends where a word was expected");
+        default:
+            throw QueryError(token.text + " at character " + std::to_string(token.at) +
+                             " needs a word or phrase before and after it");
+        }
+    }
+
+    QueryNode Group(const Token& open) {
+        if (++m_depth > MaxNesting)
+            throw QueryError("parentheses are nested more than " + std::to_string(MaxNesting) + " deep");
+        if (Peek().kind == Token::Kind::Close)
+            throw QueryError("the parentheses at character " + std::to_string(open.at) + " hold nothing");
+        QueryNode inner = Or();
+        if (Peek().kind != Token::Kind::Close)
+            throw QueryError("the ( at character " + std::to_string(open.at) + " is not closed");
+        Take();
+        --m_depth;
+        return inner;
+    }
+
+    std::vector<Token> m_tokens;
+    size_t m_next = 0;
+    size_t m_depth = 0;
+};
+
+} // namespace
+
+QueryNode ParseSearchQuery(const std::string& query) {
+    return Parser(Lex(query)).Query();
+}

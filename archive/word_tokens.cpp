@@ -1,0 +1,100 @@
+#include "archive/word_tokens.h"
+
+#include "document/word_search.h"
+
+#include <QChar>
+#include <QString>
+
+namespace {
+
+constexpr char32_t Invalid = 0xFFFFFFFF;
+
+// The code point at text[at] and its length in bytes; Invalid (length 1) for
+// a byte that does not start a well-formed, shortest-form sequence.
+char32_t DecodeAt(std::string_view text, size_t at, size_t& length) {
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    unsigned char lead = byte(at);
+    length = 1;
+    if (lead < 0x80)
+        return lead;
+    size_t count = lead >= 0xC2 && lead <= 0xDF   ? 2
+                   : lead >= 0xE0 && lead <= 0xEF ? 3
+                   : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                  : 0;
+    if (count == 0 || at + count > text.size())
+        return Invalid;
+    char32_t code = lead & (0x7F >> count);
+    for (size_t i = 1; i < count; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80)
+            return Invalid;
+        code = code << 6 | (byte(at + i) & 0x3F);
+    }
+    bool shortest = code >= (count == 3 ? 0x800u : count == 4 ? 0x10000u : 0x80u);
+    if (!shortest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return Invalid;
+    length = count;
+    return code;
+}
+
+bool IsWordCode(char32_t code, bool inWord) {
+    if (code == Invalid)
+        return false;
+    if (code < 0x80)
+        return (code >= '0' && code <= '9') || (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z');
+    return QChar::isLetterOrNumber(code) || (inWord && QChar::isMark(code));
+}
+
+// The folded form of one word; ASCII words only need lower case.
+std::string Fold(std::string_view word, bool ascii) {
+    std::string folded(word);
+    if (ascii) {
+        for (char& c : folded)
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        return folded;
+    }
+    return FoldForSearch(QString::fromUtf8(word.data(), qsizetype(word.size()))).toStdString();
+}
+
+} // namespace
+
+void ForEachWord(std::string_view text,
+                 const std::function<bool(std::string_view folded, size_t start, size_t end)>& visit) {
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t length = 1;
+        if (!IsWordCode(DecodeAt(text, at, length), false)) {
+            at += length;
+            continue;
+        }
+        size_t start = at;
+        bool ascii = true;
+        do {
+            ascii = ascii && length == 1;
+            at += length;
+        } while (at < text.size() && IsWordCode(DecodeAt(text, at, length), true));
+        if (!visit(Fold(text.substr(start, at - start), ascii), start, at))
+            return;
+    }
+}
+
+int64_t CountWords(std::string_view text) {
+    int64_t count = 0;
+    ForEachWord(text, [&](std::string_view, size_t, size_t) { return ++count, true; });
+    return count;
+}
+
+bool HasWordCharacter(std::string_view text) {
+    bool found = false;
+    ForEachWord(text, [&](std::string_view, size_t, size_t) { return found = true, false; });
+    return found;
+}
+
+bool IsSingleWord(std::string_view text) {
+    bool whole = false;
+    ForEachWord(text, [&](std::string_view, size_t start, size_t end) {
+        whole = start == 0 && end == text.size();
+        return false;
+    });
+    return whole;
+}

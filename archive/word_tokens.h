@@ -1,0 +1,22 @@
+#pragma once
+
+// The words of page text as the archive indexes them: runs of letters and
+// digits (with the combining marks that follow them), each folded as the
+// document layer folds text for searching (case folded, accents removed), so
+// that the index finds what `qrptool find` finds. Text is UTF-8; a byte that
+// is not part of a valid sequence separates words.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+// Calls visit(folded, start, end) for each word in order, with the byte range
+// of the word in text; stops early when visit returns false.
+void ForEachWord(std::string_view text,
+                 const std::function<bool(std::string_view folded, size_t start, size_t end)>& visit);
+int64_t CountWords(std::string_view text);
+// Whether text holds at least one word.
+bool HasWordCharacter(std::string_view text);
+// Whether text is exactly one word, with nothing around it.
+bool IsSingleWord(std::string_view text);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "document/report_document.h"
+
+class TQRPageList;
+
+// A saved report read through the page list: the page count and creation
+// date from its header, the pages by their record links.
+class SavedReportDocument : public ReportDocument {
+public:
+    // Opens the file with a page list of its own. Pages are decoded as the
+    // header's compressed flag says unless `compressed` overrides it.
+    SavedReportDocument(const std::string& fileName, std::optional<bool> compressed);
+    // Reads the pages of a list that stays its owner's (the report printer's
+    // held document, being produced or read from a file).
+    explicit SavedReportDocument(TQRPageList& list);
+    ~SavedReportDocument() override;
+
+    int32_t PageCount() const override;
+    std::unique_ptr<TMetafile> Page(int32_t n) override;
+    double CreatedAt() const override;
+    bool Compressed() const override;
+    int32_t PlausiblePageCount() const override;
+    PageWalkResult VisitPages(int32_t first, int32_t last, const PageVisit& visit) override;
+
+private:
+    std::unique_ptr<TQRPageList> m_ownList;
+    TQRPageList& m_list;
+};

@@ -1,0 +1,73 @@
+#include "preview/page_overlay.h"
+
+#include <QEvent>
+#include <QPainter>
+
+namespace {
+const QColor HitColour(255, 200, 0, 110);
+const QColor CurrentHitColour(255, 110, 0, 150);
+const QColor CurrentHitEdge(200, 60, 0);
+const QColor SelectionColour(40, 110, 230, 90);
+} // namespace
+
+TPageOverlay::TPageOverlay(QWidget* pageImage) : QWidget(pageImage) {
+    setObjectName(QStringLiteral("PageOverlay"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setGeometry(pageImage->rect());
+    pageImage->installEventFilter(this);
+    hide();
+}
+
+void TPageOverlay::SetPageSizeMm(QSizeF sizeMm) {
+    m_pageSizeMm = sizeMm;
+    update();
+}
+
+void TPageOverlay::SetHits(std::vector<QRectF> boxes, int current) {
+    m_hits = std::move(boxes);
+    m_currentHit = current;
+    setVisible(!m_hits.empty() || !m_selection.empty());
+    update();
+}
+
+void TPageOverlay::SetSelection(std::vector<QRectF> boxes) {
+    m_selection = std::move(boxes);
+    setVisible(!m_hits.empty() || !m_selection.empty());
+    update();
+}
+
+// The page's metafile is stretched over the whole image, frame included.
+QPointF TPageOverlay::ToMm(QPointF pixel) const {
+    if (m_pageSizeMm.isEmpty() || width() == 0 || height() == 0)
+        return {};
+    return {pixel.x() * m_pageSizeMm.width() / width(), pixel.y() * m_pageSizeMm.height() / height()};
+}
+
+QRectF TPageOverlay::ToPixels(const QRectF& boxMm) const {
+    if (m_pageSizeMm.isEmpty())
+        return {};
+    const double sx = width() / m_pageSizeMm.width();
+    const double sy = height() / m_pageSizeMm.height();
+    return {boxMm.left() * sx, boxMm.top() * sy, boxMm.width() * sx, boxMm.height() * sy};
+}
+
+void TPageOverlay::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(SelectionColour);
+    for (const QRectF& box : m_selection)
+        painter.drawRect(ToPixels(box));
+    for (size_t i = 0; i < m_hits.size(); ++i) {
+        const bool current = int(i) == m_currentHit;
+        painter.setPen(current ? QPen(CurrentHitEdge, 1) : Qt::NoPen);
+        painter.setBrush(current ? CurrentHitColour : HitColour);
+        painter.drawRect(ToPixels(m_hits[i]).adjusted(-1, -1, 1, 1));
+    }
+}
+
+bool TPageOverlay::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize)
+        setGeometry(static_cast<QWidget*>(watched)->rect());
+    return false;
+}

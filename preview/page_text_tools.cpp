@@ -1,0 +1,316 @@
+#include "preview/page_text_tools.h"
+
+#include "document/page_size.h"
+#include "emf/format/metafile.h"
+#include "emf/player/emf_player.h"
+#include "platform/app_services.h"
+#include "preview/find_bar.h"
+#include "preview/page_overlay.h"
+#include "preview/preview_control.h"
+#include "preview/preview_image.h"
+#include "preview/standard_preview.h"
+#include "preview/text_search.h"
+#include "preview/text_selection.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QImage>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+// A search that takes longer than this shows its progress.
+constexpr qint64 ShowProgressAfterMs = 300;
+// Room left around a hit scrolled into view.
+constexpr int HitMargin = 40;
+
+QSizeF SizeOrNone(const TMetafile* page) {
+    if (page == nullptr)
+        return {};
+    try {
+        return PageSizeMm(*page);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+// Scrolls one bar so that the span [low, high) (in the scrolled content)
+// shows, centred when it was out of sight.
+void BringIntoView(QScrollBar* bar, int low, int high, int viewLength) {
+    if (low >= bar->value() + HitMargin / 2 && high <= bar->value() + viewLength - HitMargin / 2)
+        return;
+    bar->setValue((low + high) / 2 - viewLength / 2);
+}
+} // namespace
+
+TPageTextTools::TPageTextTools(TQRStandardPreview* window)
+    : QObject(window), m_window(window), m_findBar(new TFindBar(window)),
+      m_overlay(new TPageOverlay(window->QRPreview->PageImage())), m_search(new TTextSearch(this)) {
+    // Between the page and the status bar.
+    if (auto* layout = qobject_cast<QVBoxLayout*>(window->layout()))
+        layout->insertWidget(layout->indexOf(window->StatusBar), m_findBar);
+    connect(m_findBar, &TFindBar::SearchChanged, this, &TPageTextTools::StartSearch);
+    connect(m_findBar, &TFindBar::NextRequested, this, &TPageTextTools::FindNext);
+    connect(m_findBar, &TFindBar::PreviousRequested, this, &TPageTextTools::FindPrevious);
+    connect(m_findBar, &TFindBar::Closed, this, [this] {
+        m_search->Cancel();
+        m_currentHit = -1;
+        MarkHitsOnPage();
+        m_window->QRPreview->setFocus();
+    });
+    connect(m_search, &TTextSearch::HitsChanged, this, &TPageTextTools::HitsChanged);
+    connect(m_search, &TTextSearch::Progress, this, [this](int done, int total) {
+        if (m_search->Elapsed() > ShowProgressAfterMs || done == total)
+            m_findBar->ShowProgress(done, total);
+    });
+    connect(m_search, &TTextSearch::Finished, this, &TPageTextTools::HitsChanged);
+    // A report loaded in the window is another document: search it anew.
+    connect(window->LoadReport, &QToolButton::clicked, this, &TPageTextTools::RestartSearch);
+    window->QRPreview->PageImage()->installEventFilter(this);
+}
+
+void TPageTextTools::OpenFindBar() {
+    m_findBar->Open();
+}
+
+void TPageTextTools::StartSearch(const QString& text) {
+    m_currentHit = -1;
+    m_jumpToFirstHit = true;
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    m_search->Start(m_window->QRPreview->ReportPrinter(), words, m_window->QRPreview->PageNumber());
+}
+
+// With the bar closed the old hits are dropped (a search of no words).
+void TPageTextTools::RestartSearch() {
+    m_followedPage = nullptr;
+    FollowShownPage();
+    StartSearch(m_findBar->isVisible() ? m_findBar->Text() : QString());
+}
+
+// F3 or Shift+F3 with the bar closed opens it and searches its words again
+// (closing the bar stopped the search).
+bool TPageTextTools::ReopenFindBar() {
+    if (m_findBar->isVisible())
+        return false;
+    m_findBar->Open();
+    StartSearch(m_findBar->Text());
+    return true;
+}
+
+// New hits keep the current one where it was; the first hit found after a
+// new search is shown (the search begins at the page shown).
+void TPageTextTools::HitsChanged() {
+    const auto& hits = m_search->Hits();
+    if (m_jumpToFirstHit && !hits.empty()) {
+        m_jumpToFirstHit = false;
+        const int shown = m_window->QRPreview->PageNumber();
+        const auto first =
+            std::find_if(hits.begin(), hits.end(), [shown](const WordHit& h) { return h.page >= shown; });
+        ShowHit(int((first != hits.end() ? first : hits.begin()) - hits.begin()));
+        return;
+    }
+    m_findBar->ShowCount(m_currentHit + 1, int(hits.size()), m_search->Running());
+    MarkHitsOnPage();
+}
+
+void TPageTextTools::FindNext() {
+    if (ReopenFindBar())
+        return;
+    const auto& hits = m_search->Hits();
+    if (hits.empty())
+        return;
+    if (m_currentHit >= 0) {
+        ShowHit((m_currentHit + 1) % int(hits.size()));
+        return;
+    }
+    const int shown = m_window->QRPreview->PageNumber();
+    const auto next =
+        std::find_if(hits.begin(), hits.end(), [shown](const WordHit& h) { return h.page >= shown; });
+    ShowHit(next != hits.end() ? int(next - hits.begin()) : 0);
+}
+
+void TPageTextTools::FindPrevious() {
+    if (ReopenFindBar())
+        return;
+    const auto& hits = m_search->Hits();
+    if (hits.empty())
+        return;
+    if (m_currentHit >= 0) {
+        ShowHit((m_currentHit + int(hits.size()) - 1) % int(hits.size()));
+        return;
+    }
+    const int shown = m_window->QRPreview->PageNumber();
+    const auto before =
+        std::find_if(hits.rbegin(), hits.rend(), [shown](const WordHit& h) { return h.page <= shown; });
+    ShowHit(before != hits.rend() ? int(hits.rend() - before) - 1 : int(hits.size()) - 1);
+}
+
+void TPageTextTools::ShowHit(int index) {
+    m_jumpToFirstHit = false;
+    m_currentHit = index;
+    const WordHit& hit = m_search->Hits()[size_t(index)];
+    if (m_window->QRPreview->PageNumber() != hit.page) {
+        m_window->QRPreview->SetPageNumber(hit.page);
+        m_window->RefreshStatus();
+    }
+    FollowShownPage();
+    MarkHitsOnPage();
+    ScrollToBox(hit.box);
+    m_findBar->ShowCount(index + 1, int(m_search->Hits().size()), m_search->Running());
+}
+
+void TPageTextTools::ScrollToBox(const QRectF& boxMm) {
+    TQRPreview* preview = m_window->QRPreview;
+    // In the scrolled content: the image's place plus the scroll positions.
+    const QRect box = m_overlay->ToPixels(boxMm).toAlignedRect().translated(
+        preview->PageImage()->pos() +
+        QPoint(preview->horizontalScrollBar()->value(), preview->verticalScrollBar()->value()));
+    const QSize view = preview->viewport()->size();
+    BringIntoView(preview->horizontalScrollBar(), box.left(), box.right(), view.width());
+    BringIntoView(preview->verticalScrollBar(), box.top(), box.bottom(), view.height());
+}
+
+// The page shown changed (a page button, a key, a hit elsewhere, a load):
+// the selection goes, the marks follow the new page.
+void TPageTextTools::FollowShownPage() {
+    const TQRPreviewImage* image = m_window->QRPreview->PageImage();
+    if (image->PageMetafile() == m_followedPage && image->PageNumber() == m_followedPageNumber)
+        return;
+    m_followedPage = image->PageMetafile();
+    m_followedPageNumber = image->PageNumber();
+    m_pageText.reset();
+    m_selection.clear();
+    m_overlay->SetPageSizeMm(SizeOrNone(m_followedPage));
+    m_overlay->SetSelection({});
+    MarkHitsOnPage();
+}
+
+void TPageTextTools::MarkHitsOnPage() {
+    std::vector<QRectF> boxes;
+    int current = -1;
+    if (m_findBar->isVisible()) {
+        const auto& hits = m_search->Hits();
+        const int shown = m_window->QRPreview->PageImage()->PageNumber();
+        for (size_t i = 0; i < hits.size(); ++i) {
+            if (hits[i].page != shown)
+                continue;
+            if (int(i) == m_currentHit)
+                current = int(boxes.size());
+            boxes.push_back(hits[i].box);
+        }
+    }
+    m_overlay->SetHits(std::move(boxes), current);
+}
+
+const PageText* TPageTextTools::ShownPageText() {
+    FollowShownPage();
+    if (m_followedPage == nullptr)
+        return nullptr;
+    if (!m_pageText) {
+        try {
+            m_pageText = ReadPageText(*m_followedPage);
+        } catch (const std::exception&) {
+            m_pageText = PageText{};
+        }
+    }
+    return &*m_pageText;
+}
+
+void TPageTextTools::Select(std::vector<int> runs) {
+    m_selection = std::move(runs);
+    std::vector<QRectF> boxes;
+    if (const PageText* text = ShownPageText())
+        for (int index : m_selection)
+            boxes.push_back(text->runs[size_t(index)].box);
+    m_overlay->SetSelection(std::move(boxes));
+}
+
+QString TPageTextTools::SelectedText() const {
+    return m_pageText && !m_selection.empty() ? TextOfRuns(*m_pageText, m_selection) : QString();
+}
+
+void TPageTextTools::CopySelection() {
+    const QString text = SelectedText();
+    if (!text.isEmpty())
+        QApplication::clipboard()->setText(text);
+}
+
+void TPageTextTools::SelectAllOnPage() {
+    if (const PageText* text = ShownPageText())
+        Select(AllRuns(*text));
+}
+
+// The page at the screen's resolution: its size at 100 %, on white.
+void TPageTextTools::CopyPageAsImage() {
+    const TQRPreviewImage* image = m_window->QRPreview->PageImage();
+    const TQRPrinter* printer = m_window->QRPreview->ReportPrinter();
+    if (image->PageMetafile() == nullptr || printer == nullptr)
+        return;
+    const QSize size(printer->XPixels(printer->PaperWidthTenths()),
+                     printer->YPixels(printer->PaperLengthTenths()));
+    QImage page(size, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    PlayMetafile(painter, QRectF(QPointF(0, 0), QSizeF(size)), *image->PageMetafile());
+    painter.end();
+    QApplication::clipboard()->setImage(page);
+}
+
+bool TPageTextTools::eventFilter(QObject*, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Paint:
+        FollowShownPage();
+        return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        return Mouse(event);
+    case QEvent::ContextMenu:
+        ShowContextMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A left-button drag selects the runs its rectangle covers; a click alone
+// clears the selection.
+bool TPageTextTools::Mouse(QEvent* event) {
+    const auto* mouse = static_cast<const QMouseEvent*>(event);
+    const QPointF atMm = m_overlay->ToMm(mouse->position());
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (mouse->button() != Qt::LeftButton || ShownPageText() == nullptr)
+            return false;
+        m_dragStartMm = atMm;
+        Select({});
+        return true;
+    }
+    if (!m_dragStartMm)
+        return false;
+    Select(RunsInRect(*ShownPageText(), QRectF(*m_dragStartMm, atMm)));
+    if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton)
+        m_dragStartMm.reset();
+    return true;
+}
+
+void TPageTextTools::ShowContextMenu(QPoint globalPos) {
+    if (m_window->QRPreview->PageImage()->PageMetafile() == nullptr)
+        return;
+    QMenu menu(m_window);
+    menu.setObjectName(QStringLiteral("PageMenu"));
+    QAction* copy = menu.addAction(tr("Copy"), this, [this] { RunGuarded([&] { CopySelection(); }); });
+    copy->setEnabled(!m_selection.empty());
+    menu.addAction(
+        tr("Select all on this page"), this, [this] { RunGuarded([&] { SelectAllOnPage(); }); });
+    menu.addAction(tr("Copy page as image"), this, [this] { RunGuarded([&] { CopyPageAsImage(); }); });
+    menu.exec(globalPos);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "document/page_text.h"
+
+#include <QObject>
+#include <QPoint>
+
+#include <optional>
+#include <vector>
+
+class TFindBar;
+class TMetafile;
+class TPageOverlay;
+class TQRStandardPreview;
+class TTextSearch;
+
+// Find, select and copy in the preview window. Ctrl+F opens the find bar;
+// every hit on the page shown is marked over the page, and Enter/F3 and
+// Shift+Enter/Shift+F3 go to the next and previous hit across pages. A drag
+// with the left button selects the text runs it covers; Ctrl+C copies them
+// as lines of text; the page's context menu offers Copy, Select all on this
+// page and Copy page as image.
+class TPageTextTools : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TPageTextTools(TQRStandardPreview* window);
+
+    TFindBar* FindBar() const { return m_findBar; }
+    TTextSearch* Search() const { return m_search; }
+    // 0-based index into the search's hits, or -1.
+    int CurrentHit() const { return m_currentHit; }
+
+    void OpenFindBar();
+    void FindNext();
+    void FindPrevious();
+    void CopySelection();
+    void SelectAllOnPage();
+    void CopyPageAsImage();
+    QString SelectedText() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void StartSearch(const QString& text);
+    void RestartSearch();
+    bool ReopenFindBar();
+    void HitsChanged();
+    void ShowHit(int index);
+    void ScrollToBox(const QRectF& boxMm);
+    void FollowShownPage();
+    void MarkHitsOnPage();
+    const PageText* ShownPageText();
+    void Select(std::vector<int> runs);
+    bool Mouse(QEvent* event);
+    void ShowContextMenu(QPoint globalPos);
+
+    TQRStandardPreview* m_window;
+    TFindBar* m_findBar;
+    TPageOverlay* m_overlay;
+    TTextSearch* m_search;
+    int m_currentHit = -1;
+    bool m_jumpToFirstHit = false;
+    // The page the marks belong to: the image's metafile and page number.
+    const TMetafile* m_followedPage = nullptr;
+    int m_followedPageNumber = 0;
+    std::optional<PageText> m_pageText;
+    std::vector<int> m_selection;
+    std::optional<QPointF> m_dragStartMm;
+};

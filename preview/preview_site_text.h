@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+
+// The first status text of every preview window: the maker's site. Branding
+// belongs to the application, which sets it once at start.
+void SetPreviewSiteText(const QString& text);
+const QString& PreviewSiteText();

@@ -1,0 +1,21 @@
+#include "printer/deferred_release.h"
+
+void TDeferredRelease::Release() {
+    if (m_depth > 0)
+        m_requested = true;
+    else
+        Destroy();
+}
+
+TDeferredRelease::Scope::~Scope() {
+    if (--m_owner.m_depth == 0 && m_owner.m_requested)
+        m_owner.Destroy();
+}
+
+// The destroy function usually ends the object that holds this one, so it is
+// moved out and run from the stack.
+void TDeferredRelease::Destroy() {
+    const std::function<void()> destroy = std::move(m_destroy);
+    if (destroy)
+        destroy();
+}

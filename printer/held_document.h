@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class ReportDocument;
+class TMetafile;
+class TQRPageList;
+class TQRStream;
+
+// The pages the report printer holds, in one page list, and the page stream
+// behind them when the printer owns it: a fresh one while a document is
+// recorded, or the one opened on a loaded file.
+class THeldDocument {
+public:
+    THeldDocument();
+    ~THeldDocument();
+    THeldDocument(const THeldDocument&) = delete;
+    THeldDocument& operator=(const THeldDocument&) = delete;
+
+    const TQRPageList& Pages() const { return *m_pages; }
+    // The page stream held, or none.
+    const TQRStream* Stream() const;
+    void SetCompressPages(bool compress);
+
+    // Recording: a new page stream in memory, pages appended to it, and the
+    // final header once the document is done.
+    void StartRecording();
+    void AppendPage(const TMetafile& page);
+    void CommitHeader();
+
+    // Opens a saved report and holds it; returns the page count its header
+    // gives. When it cannot be read, nothing is held and the error reaches
+    // the caller.
+    int32_t Load(const std::string& fileName);
+    void Save(const std::string& fileName);
+    // Page n, read and rebuilt on every call through the document layer.
+    std::unique_ptr<TMetafile> FetchPage(int32_t pageNumber);
+    // The held pages as a read-only document.
+    ReportDocument& Document() const { return *m_document; }
+
+    // Lets the page stream go (a loaded file is closed).
+    void Drop();
+    // Drops the stream and empties the page list.
+    void Reset();
+
+private:
+    std::unique_ptr<TQRPageList> m_pages;
+    std::unique_ptr<ReportDocument> m_document; // reads m_pages
+    bool m_holdsStream = false;
+};

@@ -1,0 +1,36 @@
+#include "printer/page_coordinates.h"
+
+#include "platform/app_services.h"
+#include "platform/device/printer_device.h"
+#include "printer/paper_tables.h"
+
+void TPageCoordinates::SetOrigin(int32_t left, int32_t top) {
+    m_originLeft = left;
+    m_originTop = top;
+}
+
+void TPageCoordinates::UseScreenScale() {
+    m_yScale = ScreenPixelsPerInch() / 254.0L;
+    m_xScale = m_yScale;
+}
+
+void TPageCoordinates::UsePrinterScale(const TPrinter& device) {
+    m_xScale = device.GetDeviceCaps(LOGPIXELSX) / 254.0L;
+    m_yScale = device.GetDeviceCaps(LOGPIXELSY) / 254.0L;
+}
+
+int32_t TPageCoordinates::XPositionPixels(long double x) const {
+    return RoundHalfEven((x - m_originLeft) * m_xScale);
+}
+
+int32_t TPageCoordinates::YPositionPixels(long double y) const {
+    return RoundHalfEven((y - m_originTop) * m_yScale);
+}
+
+int32_t TPageCoordinates::XPixels(long double x) const {
+    return RoundHalfEven(x * m_xScale);
+}
+
+int32_t TPageCoordinates::YPixels(long double y) const {
+    return RoundHalfEven(y * m_yScale);
+}

@@ -1,0 +1,39 @@
+#include "printer/page_recorder.h"
+
+#include "emf/format/metafile.h"
+#include "emf/recorder/metafile_canvas.h"
+#include "platform/app_services.h"
+#include "platform/device/printer_device.h"
+
+TPageRecorder::TPageRecorder() = default;
+TPageRecorder::~TPageRecorder() = default;
+
+void TPageRecorder::OpenMetafilePage(int width, int height) {
+    m_metafile = std::make_unique<TMetafile>();
+    m_metafile->SetWidth(width);
+    m_metafile->SetHeight(height);
+    m_metafileCanvas = std::make_unique<TMetafileCanvas>(*m_metafile, ScreenPixelsPerInch());
+    m_canvas = &m_metafileCanvas->Painter();
+}
+
+void TPageRecorder::OpenPrinterPage(TPrinter& device, const QString& title) {
+    if (device.Printing()) {
+        device.StartPage();
+    } else {
+        device.SetTitle(title);
+        device.BeginDoc();
+    }
+    m_canvas = device.Canvas();
+}
+
+std::unique_ptr<TMetafile> TPageRecorder::CloseMetafilePage() {
+    m_metafileCanvas.reset();
+    m_canvas = nullptr;
+    return std::move(m_metafile);
+}
+
+void TPageRecorder::Discard() {
+    m_metafileCanvas.reset();
+    m_metafile.reset();
+    m_canvas = nullptr;
+}

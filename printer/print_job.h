@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class TMetafile;
+class TPrinter;
+class TPrinterSettings;
+
+// One print job of held pages on the report printer's device: the settings
+// go into the device mode, the pages from first to last are each stretched
+// over the printable area, and the job is ended, also when a page fails
+// (the error then reaches the caller). Copies are the driver's business.
+class TPrintJob {
+public:
+    // Fetches page n, or none when the document has no such page (its sheet
+    // stays empty).
+    using PageSource = std::function<std::unique_ptr<TMetafile>(int32_t)>;
+
+    TPrintJob(TPrinter& device, TPrinterSettings& settings) : m_device(device), m_settings(settings) {}
+
+    // Prints pages first..last. Between pages the application processes its
+    // pending messages; when `cancelled` then says so, the job is aborted
+    // after that page.
+    void Run(const QString& title, int64_t first, int64_t last, const PageSource& pages,
+             const std::function<bool()>& cancelled);
+
+private:
+    void PrintRange(int64_t first, int64_t last, const PageSource& pages,
+                    const std::function<bool()>& cancelled);
+    void PrintPage(const TMetafile* page);
+    void EndIfPrinting();
+
+    TPrinter& m_device;
+    TPrinterSettings& m_settings;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "printer/paper_tables.h"
+
+#include <memory>
+
+class TPrinter;
+class TPrinterSettings;
+
+// The report printer's own printer-device object with its settings: whether
+// any printer is installed, which one is selected, and the paper a document
+// is laid out on (as laid out: width and length exchanged in landscape).
+class TReportPaper {
+public:
+    // Starts on the system's default printer and, when one is installed,
+    // reads it and lets the application process its pending messages once.
+    TReportPaper();
+    ~TReportPaper();
+    TReportPaper(const TReportPaper&) = delete;
+    TReportPaper& operator=(const TReportPaper&) = delete;
+
+    bool PrinterAvailable() const { return m_printerAvailable; }
+    TPrinter& Device() { return *m_device; }
+    const TPrinter& Device() const { return *m_device; }
+    TPrinterSettings& Settings() { return *m_settings; }
+    const TPrinterSettings& Settings() const { return *m_settings; }
+
+    int32_t WidthTenths() const;
+    int32_t LengthTenths() const;
+
+    // Selects the printer at `index` (-1: the system's default) with its
+    // driver's default device mode and reads it; nothing without printers.
+    void SelectPrinter(int index);
+
+    // Walks the paper table in order for a page of this size: each row whose
+    // size, in whole units of 4 mm, matches the page upright and then turned
+    // assigns size and orientation through the settings, which ignore what
+    // the device does not support. A later match overrides an earlier one.
+    void GuessFromPage(long double widthMm, long double heightMm);
+
+private:
+    std::unique_ptr<TPrinter> m_device;
+    std::unique_ptr<TPrinterSettings> m_settings;
+    bool m_printerAvailable = false;
+};

@@ -1,0 +1,84 @@
+// Pictures of the preview's find bar with its hits marked and of a text
+// selection, on a real display, for a person to look at. Not a test.
+//   find_screenshots <folder> <report.qrp> <word>
+// Run under Xvfb: xvfb-run -s '-screen 0 1280x1024x24' find_screenshots ...
+
+#include "app/application.h"
+#include "app/open_report.h"
+#include "app/principal.h"
+#include "app/program_start.h"
+#include "preview/page_text_tools.h"
+#include "preview/preview_control.h"
+#include "preview/preview_image.h"
+#include "preview/standard_preview.h"
+#include "preview/standard_preview_interface.h"
+#include "preview/text_search.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+void SaveScreen(const QString& fileName) {
+    QTest::qWait(400);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(fileName);
+}
+
+TQRStandardPreview* WaitForPreview() {
+    for (int i = 0; i < 100; ++i) {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* preview = qobject_cast<TQRStandardPreview*>(window); preview && preview->isVisible())
+                return preview;
+        QTest::qWait(50);
+    }
+    return nullptr;
+}
+
+// A left-button drag over the page image from `from` to `to`.
+void Drag(QWidget* image, QPoint from, QPoint to) {
+    QTest::mousePress(image, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, to, image->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(image, &move);
+    QTest::mouseRelease(image, Qt::LeftButton, {}, to);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    TApplication application(argc, argv);
+    if (argc != 4)
+        return 2;
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(folder);
+    RegisterStandardPreview();
+    TPrincipal principal;
+    ShowMainWindowAtStart(principal);
+    QueueReportFiles(&principal, {QString::fromLocal8Bit(argv[2])});
+    TQRStandardPreview* preview = WaitForPreview();
+    if (preview == nullptr)
+        return 1;
+    // Xvfb has no window manager to carry out the maximized state.
+    preview->setGeometry(preview->screen()->availableGeometry());
+    preview->activateWindow();
+    QTest::qWait(200);
+
+    QTest::keyClick(preview->windowHandle(), Qt::Key_F, Qt::ControlModifier);
+    auto* tools = preview->findChild<TPageTextTools*>();
+    QTest::keyClicks(preview->findChild<QLineEdit*>(QStringLiteral("FindField")),
+                     QString::fromLocal8Bit(argv[3]));
+    for (int i = 0; i < 200 && (tools->Search()->Hits().empty() || tools->Search()->Running()); ++i)
+        QTest::qWait(50);
+    QTest::keyClick(preview->windowHandle(), Qt::Key_F3);
+    SaveScreen(folder + "/find-bar-hits.png");
+
+    QTest::keyClick(preview->windowHandle(), Qt::Key_Escape);
+    QTest::keyClick(preview->windowHandle(), Qt::Key_Home);
+    QWidget* image = preview->QRPreview->PageImage();
+    Drag(image, QPoint(image->width() / 10, image->height() / 5),
+         QPoint(image->width() * 6 / 10, image->height() * 3 / 10));
+    SaveScreen(folder + "/selection.png");
+    preview->close();
+    return 0;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+// What every index store must do, run against SQLite and against PostgreSQL:
+// each test program instantiates StoreContract with the stores it can reach.
+
+#include "archive/index_store.h"
+#include "tests/support/qrp_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace archivetest {
+
+struct StoreKind {
+    std::string name;
+    // A --db value naming a new, empty index (folder: a temporary folder).
+    std::function<std::string(const std::string& folder)> newIndex;
+    // Why the store cannot be reached, or empty when it can.
+    std::function<std::string()> problem;
+};
+
+class StoreContract : public testing::TestWithParam<StoreKind> {
+protected:
+    void SetUp() override;
+    std::unique_ptr<IndexStore> Open(bool create = true) const;
+
+    qrvtest::TempFolder m_folder;
+    std::string m_db;
+};
+
+std::string PrintStoreKind(const testing::TestParamInfo<StoreKind>& info);
+inline void PrintTo(const StoreKind& kind, std::ostream* out) {
+    *out << kind.name;
+}
+
+} // namespace archivetest

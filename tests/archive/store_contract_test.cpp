@@ -1,0 +1,192 @@
+// The index stores' contract: a report stored whole and replaced whole,
+// searches that fold case and accents and honour phrases, prefixes and
+// operators, ranked hits with the words marked in the page's own spelling,
+// stamps for the incremental run, statistics, and no half-written report
+// visible to a search running beside a writer.
+
+#include "tests/archive/store_contract.h"
+
+#include "archive/open_store.h"
+#include "archive/word_tokens.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+namespace archivetest {
+
+void StoreContract::SetUp() {
+    if (std::string problem = GetParam().problem(); !problem.empty())
+        GTEST_SKIP() << GetParam().name << " is not available: " << problem;
+    m_db = GetParam().newIndex(m_folder.Path());
+}
+
+std::unique_ptr<IndexStore> StoreContract::Open(bool create) const {
+    return OpenIndexStore(m_db, create);
+}
+
+std::string PrintStoreKind(const testing::TestParamInfo<StoreKind>& info) {
+    return info.param.name;
+}
+
+namespace {
+
+IndexedReport Report(const std::string& path, const std::vector<std::string>& pages,
+                     FileStamp stamp = {1, 2, 3}) {
+    IndexedReport report{path, stamp, int32_t(pages.size()), {}, {}};
+    for (size_t i = 0; i < pages.size(); ++i)
+        report.pages.push_back({int32_t(i + 1), pages[i], int64_t(CountWords(pages[i]))});
+    return report;
+}
+
+// Hits as "PATH:PAGE", in rank order.
+std::string Hits(IndexStore& store, const std::string& query, int limit = 50) {
+    std::string text;
+    for (const SearchHit& hit : store.Search(ParseSearchQuery(query), limit))
+        text += (text.empty() ? "" : " ") + hit.path + ":" + std::to_string(hit.page);
+    return text;
+}
+
+std::string Sorted(const std::string& hits) {
+    std::vector<std::string> items;
+    for (size_t at = 0; at < hits.size();) {
+        size_t space = std::min(hits.find(' ', at), hits.size());
+        items.push_back(hits.substr(at, space - at));
+        at = space + 1;
+    }
+    std::sort(items.begin(), items.end());
+    std::string text;
+    for (const std::string& item : items)
+        text += (text.empty() ? "" : " ") + item;
+    return text;
+}
+
+void StoreSample(IndexStore& store) {
+    store.PutReport(
+        Report("/a/march.qrp", {"Statement of March\nCustomer 00123 due on the 5th",
+                                "Período de apuração\nStatement statement statement", "Invoice paid"}));
+    store.PutReport(
+        Report("/a/april.qrp", {"Statements of April\nCustomer 00456", "Invoice unpaid, due soon"}));
+}
+
+struct SearchCase {
+    const char* query;
+    const char* hits; // sorted "PATH:PAGE"
+};
+
+} // namespace
+
+TEST_P(StoreContract, FindsWordsPhrasesPrefixesAndOperators) {
+    auto store = Open();
+    StoreSample(*store);
+    const SearchCase cases[] = {
+        {"statement", "/a/march.qrp:1 /a/march.qrp:2"},
+        // Case and accents fold both ways.
+        {"PERIODO", "/a/march.qrp:2"},
+        {"apuração", "/a/march.qrp:2"},
+        {"Apuracao", "/a/march.qrp:2"},
+        {"statem*", "/a/april.qrp:1 /a/march.qrp:1 /a/march.qrp:2"},
+        {"\"due on\"", "/a/march.qrp:1"},
+        {"\"on due\"", ""},
+        {"customer 00456", "/a/april.qrp:1"},
+        {"00123 OR 00456", "/a/april.qrp:1 /a/march.qrp:1"},
+        {"invoice NOT paid", "/a/april.qrp:2"},
+        {"(paid OR unpaid) invoice", "/a/april.qrp:2 /a/march.qrp:3"},
+        {"nowhere", ""},
+    };
+    for (const SearchCase& row : cases)
+        EXPECT_EQ(Sorted(Hits(*store, row.query)), row.hits) << "query: " << row.query;
+}
+
+TEST_P(StoreContract, RanksAndMarksTheWordsFound) {
+    auto store = Open();
+    StoreSample(*store);
+    // The page that says it three times comes first.
+    EXPECT_EQ(Hits(*store, "statement"), "/a/march.qrp:2 /a/march.qrp:1");
+    EXPECT_EQ(Hits(*store, "statement", 1), "/a/march.qrp:2");
+    auto hits = store->Search(ParseSearchQuery("periodo"), 5);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_NE(hits[0].snippet.find(std::string(1, HitStart) + "Período" + HitEnd), std::string::npos)
+        << hits[0].snippet;
+    EXPECT_EQ(hits[0].machine, store->Machine());
+}
+
+TEST_P(StoreContract, AReportIsReplacedWholeAndRemoved) {
+    auto store = Open();
+    StoreSample(*store);
+    store->PutReport(Report("/a/march.qrp", {"Statement of June"}, {9, 9, 9}));
+    EXPECT_EQ(Hits(*store, "march"), "");
+    EXPECT_EQ(Hits(*store, "june"), "/a/march.qrp:1");
+    EXPECT_EQ(Hits(*store, "invoice"), "/a/april.qrp:2");
+    auto known = store->KnownReports();
+    ASSERT_EQ(known.size(), 2u);
+    EXPECT_EQ(known["/a/march.qrp"], (FileStamp{9, 9, 9}));
+    store->RemoveReport("/a/march.qrp");
+    EXPECT_EQ(Hits(*store, "june"), "");
+    EXPECT_EQ(store->KnownReports().size(), 1u);
+    IndexStats stats = store->Stats();
+    EXPECT_EQ(stats.reports, 1);
+    EXPECT_EQ(stats.pages, 2);
+}
+
+TEST_P(StoreContract, StatsCountAndListTheDamaged) {
+    auto store = Open();
+    StoreSample(*store);
+    IndexedReport damaged = Report("/b/damaged.qrp", {"One", "Two"});
+    damaged.pageCount = 4;
+    damaged.lostPages = {2, 4};
+    damaged.pages[1].number = 3;
+    store->PutReport(damaged);
+    store->RecordRun("indexed 3 reports");
+    IndexStats stats = Open(false)->Stats();
+    EXPECT_EQ(stats.reports, 3);
+    EXPECT_EQ(stats.pages, 7);
+    EXPECT_EQ(stats.words, 28);
+    EXPECT_GT(stats.bytesOnDisk, 0);
+    EXPECT_NE(stats.lastRun.find("UTC: indexed 3 reports"), std::string::npos) << stats.lastRun;
+    ASSERT_EQ(stats.damaged.size(), 1u);
+    EXPECT_EQ(stats.damaged[0].path, "/b/damaged.qrp");
+    EXPECT_EQ(stats.damaged[0].lostPages, (std::vector<int32_t>{2, 4}));
+    EXPECT_EQ(Hits(*store, "two"), "/b/damaged.qrp:3");
+}
+
+TEST_P(StoreContract, SearchingNeedsAnIndexMadeFirst) {
+    try {
+        Open(false);
+        ADD_FAILURE() << "opened an index that was never made";
+    } catch (const IndexError& error) {
+        EXPECT_NE(std::string(error.what()).find("no index here yet; make one with qrptool index"),
+                  std::string::npos)
+            << error.what();
+    }
+    Open(true);
+    EXPECT_NO_THROW(Open(true)); // made once, opened again as it is
+    EXPECT_NO_THROW(Open(false));
+}
+
+// A searcher beside a writer replacing a report again and again sees the
+// report with all its pages every time: never half of them, never none.
+TEST_P(StoreContract, ASearchNeverSeesAHalfWrittenReport) {
+    constexpr int Pages = 12;
+    auto writer = Open();
+    std::vector<std::string> texts(Pages, "alpha beta");
+    writer->PutReport(Report("/r/x.qrp", texts));
+    auto reader = Open(false);
+    std::atomic<bool> done{false};
+    std::thread writing([&] {
+        for (int round = 0; round < 25; ++round) {
+            std::vector<std::string> changed(Pages, "alpha round" + std::to_string(round));
+            writer->PutReport(Report("/r/x.qrp", changed, {round, round, round}));
+        }
+        done = true;
+    });
+    int searches = 0;
+    while (!done || searches == 0) {
+        ASSERT_EQ(reader->Search(ParseSearchQuery("alpha"), 100).size(), size_t(Pages));
+        ++searches;
+    }
+    writing.join();
+    EXPECT_EQ(reader->Search(ParseSearchQuery("round24"), 100).size(), size_t(Pages));
+}
+
+} // namespace archivetest

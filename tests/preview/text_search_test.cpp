@@ -1,0 +1,118 @@
+// The preview's search over a report printer's document: every hit of every
+// page in page order whatever page it starts from, its progress, and a new
+// search or a printer gone putting an end to the old one.
+#include "document/page_text.h"
+#include "document/word_search.h"
+#include "emf/format/metafile.h"
+#include "preview/text_search.h"
+#include "preview/text_selection.h"
+#include "tests/preview/preview_fixture.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using previewtest::MakeDocument;
+using previewtest::PageContent;
+
+namespace {
+constexpr int Pages = 7;
+
+// The hits of each page found page by page, in page order.
+std::vector<WordHit> HitsPageByPage(TQRPrinter& printer, const QStringList& words) {
+    std::vector<WordHit> hits;
+    for (int page = 1; page <= printer.TotalPages(); ++page) {
+        const std::vector<WordHit> found =
+            FindWords(ReadPageText(*printer.GetPageMetafile(page)), page, words);
+        hits.insert(hits.end(), found.begin(), found.end());
+    }
+    return hits;
+}
+
+bool SameHits(const std::vector<WordHit>& a, const std::vector<WordHit>& b) {
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(),
+        [](const WordHit& x, const WordHit& y) {
+            return x.page == y.page && x.line == y.line && x.box == y.box;
+        });
+}
+} // namespace
+
+class TextSearchTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { previewtest::UseTestPlatform(); }
+
+    // Whichever page it starts from (wrapping past the last), the hits come
+    // out in page, line and left-to-right order, and the last progress
+    // report counts every page.
+    void FindsEveryHitInPageOrder_data() {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<int>("firstPage");
+        QTest::newRow("every line, from page 1") << "LISTING" << 1;
+        QTest::newRow("every line, from the middle") << "listing" << 4;
+        QTest::newRow("once a page, from the last") << "page" << Pages;
+        QTest::newRow("nowhere") << "absent" << 3;
+    }
+    void FindsEveryHitInPageOrder() {
+        QFETCH(QString, word);
+        QFETCH(int, firstPage);
+        auto printer = MakeDocument(Pages, {}, PageContent::Text);
+        const std::vector<WordHit> expected = HitsPageByPage(*printer, {word});
+        TTextSearch search(nullptr);
+        QSignalSpy progress(&search, &TTextSearch::Progress);
+        QSignalSpy finished(&search, &TTextSearch::Finished);
+        search.Start(printer.get(), {word}, firstPage);
+        QVERIFY(finished.wait(20000));
+        QVERIFY(!search.Running());
+        QVERIFY(SameHits(search.Hits(), expected));
+        QCOMPARE(progress.last(), (QList<QVariant>{Pages, Pages}));
+        QCOMPARE(search.PagesSearched(), Pages);
+    }
+
+    // The second search replaces the first: its hits only, one end.
+    void NewSearchCancelsTheOld() {
+        auto printer = MakeDocument(Pages, {}, PageContent::Text);
+        const std::vector<WordHit> expected = HitsPageByPage(*printer, {"page"});
+        TTextSearch search(nullptr);
+        QSignalSpy finished(&search, &TTextSearch::Finished);
+        search.Start(printer.get(), {"listing"}, 1);
+        search.Start(printer.get(), {"page"}, 2);
+        QVERIFY(finished.wait(20000));
+        QTest::qWait(100);
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(SameHits(search.Hits(), expected));
+    }
+
+    // A printer released while the search runs ends it with what it found
+    // (more pages than one batch fetches, so that a fetch meets it gone).
+    void PrinterGoneEndsTheSearch() {
+        const int pages = 60;
+        auto printer = MakeDocument(pages, {}, PageContent::Text);
+        TTextSearch search(nullptr);
+        QSignalSpy finished(&search, &TTextSearch::Finished);
+        search.Start(printer.get(), {"listing"}, 1);
+        printer.reset();
+        QVERIFY(finished.wait(20000));
+        QVERIFY(search.PagesSearched() < pages);
+    }
+
+    // A rectangle selects the runs it touches; their text is the lines they
+    // make, top to bottom, as the page's own lines read.
+    void SelectionReadsAsLines() {
+        auto printer = MakeDocument(1, {}, PageContent::Text);
+        const PageText text = ReadPageText(*printer->GetPageMetafile(1));
+        QVERIFY(text.lines.size() > 3);
+        const QRectF firstTwo = text.lines[0].box.united(text.lines[1].box);
+        const std::vector<int> runs = RunsInRect(text, firstTwo.adjusted(0, 0.1, 0, -0.1));
+        QCOMPARE(TextOfRuns(text, runs), text.lines[0].text + '\n' + text.lines[1].text);
+        QStringList all;
+        for (const TextLine& line : text.lines)
+            all.append(line.text);
+        QCOMPARE(TextOfRuns(text, AllRuns(text)), all.join('\n'));
+        QCOMPARE(TextOfRuns(text, RunsInRect(text, QRectF(0, 0, 1, 1))), QString());
+    }
+};
+
+QTEST_MAIN(TextSearchTest)
+#include "text_search_test.moc"

@@ -1,0 +1,57 @@
+#include "printer/deferred_release.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+// An object that ends itself through the helper, as the report printer does.
+struct Owned {
+    int* destroyed;
+    TDeferredRelease release{[this] { delete this; }};
+    explicit Owned(int* counter) : destroyed(counter) {}
+    ~Owned() { ++*destroyed; }
+};
+
+TEST(DeferredRelease, OutsideEveryScopeDestroysAtOnce) {
+    int destroyed = 0;
+    auto* owned = new Owned(&destroyed);
+    owned->release.Release();
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST(DeferredRelease, InsideNestedScopesWaitsForTheOutermost) {
+    int destroyed = 0;
+    auto* owned = new Owned(&destroyed);
+    {
+        TDeferredRelease::Scope outer(owned->release);
+        {
+            TDeferredRelease::Scope inner(owned->release);
+            owned->release.Release();
+            EXPECT_TRUE(owned->release.Pending());
+        }
+        EXPECT_EQ(destroyed, 0) << "an inner scope closing must not end the object";
+    }
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST(DeferredRelease, ScopesWithoutAReleaseLeaveTheObject) {
+    int destroyed = 0;
+    auto owned = std::make_unique<Owned>(&destroyed);
+    { TDeferredRelease::Scope scope(owned->release); }
+    EXPECT_EQ(destroyed, 0);
+    owned.reset();
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST(DeferredRelease, ASecondReleaseAfterTheMarkDestroysOnce) {
+    int destroyed = 0;
+    auto* owned = new Owned(&destroyed);
+    {
+        TDeferredRelease::Scope scope(owned->release);
+        owned->release.Release();
+        owned->release.Release();
+    }
+    EXPECT_EQ(destroyed, 1);
+}
+} // namespace

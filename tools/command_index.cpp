@@ -1,0 +1,127 @@
+// qrptool index [--db DB] [-j N] PATH...: brings the archive index up to date
+// with the reports under the folders given; qrptool index --stats [--db DB]
+// describes the index. Ctrl+C or SIGTERM stops a run after the report being
+// stored (a second one stops it at once; the index stays whole either way).
+
+#include "archive/index_store.h"
+#include "archive/indexer.h"
+#include "archive/open_store.h"
+#include "tools/page_render.h"
+#include "tools/progress_bar.h"
+#include "tools/report_access.h"
+
+#include <atomic>
+#include <csignal>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+namespace {
+
+std::atomic<bool> StopRequested{false};
+
+void RequestStop(int) {
+    StopRequested = true;
+}
+
+void CatchStopSignals() {
+    struct sigaction action = {};
+    action.sa_handler = RequestStop;
+    action.sa_flags = SA_RESETHAND; // the second signal ends the process
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+std::optional<int> ParseWorkers(const ToolArgs& tool) {
+    auto value = tool.Option("-j");
+    if (!value)
+        return int(std::max(1u, std::thread::hardware_concurrency()));
+    try {
+        size_t used = 0;
+        int workers = std::stoi(*value, &used);
+        if (used == value->size() && workers >= 1 && workers <= 256)
+            return workers;
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+std::string PageList(const std::vector<int32_t>& pages) {
+    std::string text;
+    for (int32_t page : pages)
+        text += (text.empty() ? "" : ", ") + std::to_string(page);
+    return text;
+}
+
+std::string ShownPath(const std::string& machine, const std::string& path) {
+    return machine == MachineName() ? path : machine + ":" + path;
+}
+
+std::string Size(int64_t bytes) {
+    char text[32];
+    if (bytes < 1024 * 1024)
+        std::snprintf(text, sizeof text, "%.1f KiB", double(bytes) / 1024);
+    else
+        std::snprintf(text, sizeof text, "%.1f MiB", double(bytes) / (1024 * 1024));
+    return text;
+}
+
+int ShowStats(IndexStore& store) {
+    IndexStats stats = store.Stats();
+    std::cout << "index: " << store.Name() << "\nreports: " << stats.reports << "\npages: " << stats.pages
+              << "\nwords: " << stats.words << "\nsize on disk: " << Size(stats.bytesOnDisk);
+    if (stats.pages > 0)
+        std::cout << " (" << stats.bytesOnDisk / stats.pages << " bytes per page)";
+    std::cout << "\nlast run: " << (stats.lastRun.empty() ? "never" : stats.lastRun) << "\n";
+    if (!stats.damaged.empty())
+        std::cout << "damaged reports: " << stats.damaged.size() << "\n";
+    for (const DamagedReport& report : stats.damaged)
+        std::cout << "  " << ShownPath(report.machine, report.path)
+                  << ": pages lost: " << PageList(report.lostPages) << "\n";
+    return ExitOk;
+}
+
+int IndexRun(IndexStore& store, const std::vector<std::string>& roots, int workers) {
+    GuiApplicationScope gui; // page text is measured with the fonts a page names
+    std::unique_ptr<ProgressBar> bar;
+    IndexRunOptions options;
+    options.roots = roots;
+    options.workers = workers;
+    options.problem = [&](const std::string& path, const std::string& message) {
+        bar.reset();
+        Fail(path, message);
+    };
+    options.progress = [&](int64_t done, int64_t total) {
+        if (!bar)
+            bar = std::make_unique<ProgressBar>(total);
+        bar->Show(done);
+    };
+    CatchStopSignals();
+    IndexRunSummary summary = IndexFolders(store, options, StopRequested);
+    bar.reset();
+    for (const DamagedReport& report : summary.damaged)
+        Fail(report.path, "pages lost: " + PageList(report.lostPages) + " (the other pages are indexed)");
+    store.RecordRun(summary.Describe());
+    std::cout << summary.Describe() << "\n";
+    return summary.problems > 0 || summary.stopped ? ExitFailure : ExitOk;
+}
+
+} // namespace
+
+int RunIndex(const ToolArgs& tool) {
+    bool stats = tool.Option("--stats").has_value();
+    if (stats != tool.args.empty())
+        return UsageError(stats ? "index --stats takes no folders" : "index needs a folder or file to index");
+    auto workers = ParseWorkers(tool);
+    if (!workers)
+        return UsageError("-j takes a number of workers from 1 to 256");
+    std::string db = tool.Option("--db").value_or("");
+    try {
+        std::unique_ptr<IndexStore> store = OpenIndexStore(db, !stats);
+        return stats ? ShowStats(*store) : IndexRun(*store, tool.args, *workers);
+    } catch (const IndexError& error) {
+        std::cerr << "qrptool: " << error.what() << "\n";
+        return ExitFailure;
+    }
+}

@@ -1,0 +1,134 @@
+// qrptool print FILE [--printer NAME] [--pages FROM-TO] [--copies N]: prints
+// the report as the preview's print button does. The report printer selects
+// the printer (the system's default when no name is given), loads the file
+// with its paper guess, takes the range and the copies, and prints the pages.
+
+#include "platform/device/printer_device.h"
+#include "printer/report_printer.h"
+#include "storage/page_list.h"
+#include "tools/page_render.h"
+#include "tools/report_access.h"
+
+#include <QFileInfo>
+
+#include <charconv>
+#include <iostream>
+
+namespace {
+
+struct PageRange {
+    int32_t first = 0; // 0: the whole report
+    int32_t last = 0;
+};
+
+std::optional<int32_t> PositiveNumber(std::string_view text) {
+    int32_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end || value < 1)
+        return std::nullopt;
+    return value;
+}
+
+// "FROM-TO", or "N" for one page.
+std::optional<PageRange> ParseRange(std::string_view text) {
+    const size_t dash = text.find('-');
+    const auto first = PositiveNumber(text.substr(0, dash));
+    const auto last = dash == std::string_view::npos ? first : PositiveNumber(text.substr(dash + 1));
+    if (!first || !last || *first > *last)
+        return std::nullopt;
+    return PageRange{*first, *last};
+}
+
+struct PrintRequest {
+    std::string file;
+    std::optional<std::string> printerName;
+    std::optional<PageRange> range;
+    int32_t copies = 1;
+};
+
+// The request the options make, or the usage error they give.
+std::optional<PrintRequest> ParseRequest(const ToolArgs& tool, int& usageStatus) {
+    PrintRequest request{tool.args[0], tool.Option("--printer"), std::nullopt, 1};
+    if (auto pages = tool.Option("--pages")) {
+        request.range = ParseRange(*pages);
+        if (!request.range) {
+            usageStatus = UsageError("--pages takes FROM-TO, two page numbers from 1 up, FROM not after TO");
+            return std::nullopt;
+        }
+    }
+    if (auto copies = tool.Option("--copies")) {
+        const auto count = PositiveNumber(*copies);
+        if (!count || *count > 999) {
+            usageStatus = UsageError("--copies takes a number from 1 to 999");
+            return std::nullopt;
+        }
+        request.copies = *count;
+    }
+    return request;
+}
+
+bool ReadsCompressed(const std::string& file, CompressedOption compressed) {
+    return OpenReport(file, compressed)->CompressPages();
+}
+
+// Selects the named printer; false (after saying so) when there is none of
+// that name. The other printers' names are not shown.
+bool SelectNamedPrinter(TQRPrinter& printer, const PrintRequest& request) {
+    if (!request.printerName)
+        return true;
+    const int index = static_cast<int>(
+        printer.DevicePrinter().Printers().indexOf(QString::fromStdString(*request.printerName)));
+    if (index < 0)
+        return false;
+    printer.SelectPrinter(index);
+    return true;
+}
+
+std::string RangeText(const PageRange& range) {
+    return std::to_string(range.first) + "-" + std::to_string(range.last);
+}
+
+int Print(TQRPrinter& printer, const PrintRequest& request) {
+    if (request.range && request.range->last > printer.TotalPages())
+        return UsageError(request.file + ": pages " + RangeText(*request.range) +
+                          " are outside the report, which has " + std::to_string(printer.TotalPages()) +
+                          " pages");
+    if (request.range) {
+        printer.FirstPage = request.range->first;
+        printer.LastPage = request.range->last;
+    }
+    printer.SetCopies(request.copies);
+    if (printer.DeviceSettings().Copies() != request.copies)
+        return Fail(request.file, "the printer does not take a number of copies");
+    printer.DocumentTitle = QFileInfo(QString::fromStdString(request.file)).fileName();
+    if (int rc = Attempt(request.file, [&] { printer.PrintPages(); }))
+        return rc;
+    std::cout << "printed " << request.file << " on " << printer.DeviceSettings().DeviceName().toStdString()
+              << "\n";
+    return ExitOk;
+}
+
+} // namespace
+
+int RunPrint(const ToolArgs& tool) {
+    int usageStatus = ExitUsage;
+    const std::optional<PrintRequest> request = ParseRequest(tool, usageStatus);
+    if (!request)
+        return usageStatus;
+    GuiApplicationScope application;
+    TQRPrinter printer;
+    if (!printer.PrinterAvailable())
+        return Fail(request->file, "no printer is installed");
+    if (!SelectNamedPrinter(printer, *request))
+        return Fail(request->file, "no printer named \"" + *request->printerName + "\"");
+    bool compressed = false;
+    if (int rc =
+            Attempt(request->file, [&] { compressed = ReadsCompressed(request->file, tool.compressed); }))
+        return rc;
+    printer.SetCompression(compressed);
+    if (int rc =
+            Attempt(request->file, [&] { printer.LoadReportFile(QString::fromStdString(request->file)); }))
+        return rc;
+    return Print(printer, *request);
+}
