@@ -24,8 +24,8 @@ bool ReportDocument::IsBareEmf(const std::string& fileName) {
     uint8_t head[SignatureOffset + 4];
     if (file->Size() < int32_t(sizeof head) || file->Read(head, sizeof head) != int32_t(sizeof head))
         return false;
-    auto type = ByteReader(std::span<const uint8_t>(head, 4)).readU32le();
-    auto signature = ByteReader(std::span<const uint8_t>(head + SignatureOffset, 4)).readU32le();
+    auto type = ByteReader(std::span<const uint8_t>(head, 4)).ReadU32Le();
+    auto signature = ByteReader(std::span<const uint8_t>(head + SignatureOffset, 4)).ReadU32Le();
     return type && *type == EmfHeaderRecordType && signature && *signature == EmfSignature;
 }
 

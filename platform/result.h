@@ -23,16 +23,16 @@ public:
     Result(T value) : m_data(std::move(value)) {}
     Result(ParseError error) : m_data(std::move(error)) {}
 
-    bool ok() const { return m_data.index() == 0; }
-    explicit operator bool() const { return ok(); }
-    T& value() { return std::get<0>(m_data); }
-    const T& value() const { return std::get<0>(m_data); }
-    T& operator*() { return value(); }
-    const T& operator*() const { return value(); }
-    T* operator->() { return &value(); }
-    const T* operator->() const { return &value(); }
-    const ParseError& error() const { return std::get<1>(m_data); }
-    ParseError releaseError() { return std::move(std::get<1>(m_data)); }
+    bool Ok() const { return m_data.index() == 0; }
+    explicit operator bool() const { return Ok(); }
+    T& Value() { return std::get<0>(m_data); }
+    const T& Value() const { return std::get<0>(m_data); }
+    T& operator*() { return Value(); }
+    const T& operator*() const { return Value(); }
+    T* operator->() { return &Value(); }
+    const T* operator->() const { return &Value(); }
+    const ParseError& Error() const { return std::get<1>(m_data); }
+    ParseError ReleaseError() { return std::move(std::get<1>(m_data)); }
 
 private:
     std::variant<T, ParseError> m_data;
@@ -53,7 +53,7 @@ inline ParseError MakeError(ErrorKind kind, std::string what, uint64_t offset = 
 #define TRY(expr)                                                                                            \
     ({                                                                                                       \
         auto _tryResult = (expr);                                                                            \
-        if (!_tryResult.ok())                                                                                \
-            return _tryResult.releaseError();                                                                \
-        std::move(_tryResult.value());                                                                       \
+        if (!_tryResult.Ok())                                                                                \
+            return _tryResult.ReleaseError();                                                                \
+        std::move(_tryResult.Value());                                                                       \
     })

@@ -22,10 +22,10 @@ Result<DibLayout> ReadCoreHeader(ByteReader& reader) {
     DibLayout layout;
     DibInfo& info = layout.info;
     info.headerSize = CoreHeaderSize;
-    info.width = TRY(reader.readU16le());
-    info.height = TRY(reader.readU16le());
-    TRY(reader.skip(2)); // planes
-    info.bitCount = TRY(reader.readU16le());
+    info.width = TRY(reader.ReadU16Le());
+    info.height = TRY(reader.ReadU16Le());
+    TRY(reader.Skip(2)); // planes
+    info.bitCount = TRY(reader.ReadU16Le());
     if (info.bitCount != 1 && info.bitCount != 4 && info.bitCount != 8 && info.bitCount != 24)
         return Malformed("bit count not valid for a core header", 10);
     layout.colorEntrySize = 3;
@@ -36,22 +36,22 @@ Result<DibLayout> ReadInfoHeader(ByteReader& reader, uint32_t headerSize, uint32
     DibLayout layout;
     DibInfo& info = layout.info;
     info.headerSize = headerSize;
-    info.width = TRY(reader.readI32le());
-    int32_t height = TRY(reader.readI32le());
+    info.width = TRY(reader.ReadI32Le());
+    int32_t height = TRY(reader.ReadI32Le());
     if (height == INT_MIN)
         return Malformed("height out of range", 8);
     info.topDown = height < 0;
     info.height = height < 0 ? -height : height;
-    TRY(reader.skip(2)); // planes: GDI ignores anything but the bit count
-    info.bitCount = TRY(reader.readU16le());
-    uint32_t compression = TRY(reader.readU32le());
+    TRY(reader.Skip(2)); // planes: GDI ignores anything but the bit count
+    info.bitCount = TRY(reader.ReadU16Le());
+    uint32_t compression = TRY(reader.ReadU32Le());
     if (compression > uint32_t(DibCompression::AlphaBitFields))
         return MakeError(ErrorKind::Unsupported, "DIB: compression not supported", 16);
     info.compression = DibCompression(compression);
-    info.imageSize = TRY(reader.readU32le());
-    info.xPelsPerMeter = TRY(reader.readI32le());
-    info.yPelsPerMeter = TRY(reader.readI32le());
-    colorUsed = TRY(reader.readU32le());
+    info.imageSize = TRY(reader.ReadU32Le());
+    info.xPelsPerMeter = TRY(reader.ReadI32Le());
+    info.yPelsPerMeter = TRY(reader.ReadI32Le());
+    colorUsed = TRY(reader.ReadU32Le());
     return layout;
 }
 
@@ -112,9 +112,9 @@ Status ReadMasks(DibLayout& layout, std::span<const uint8_t> bmi) {
     else if (info.compression == DibCompression::AlphaBitFields)
         maskCount = 4;
     ByteReader reader(bmi);
-    TRY(reader.seek(MasksOffset));
+    TRY(reader.Seek(MasksOffset));
     for (size_t i = 0; i < maskCount; ++i)
-        layout.masks[i] = TRY(reader.readU32le());
+        layout.masks[i] = TRY(reader.ReadU32Le());
     if (info.headerSize == InfoHeaderSize)
         layout.colorTableOffset = MasksOffset + 4 * maskCount;
     return Ok();
@@ -124,7 +124,7 @@ Status ReadMasks(DibLayout& layout, std::span<const uint8_t> bmi) {
 
 Result<DibLayout> ReadDibLayout(std::span<const uint8_t> bmi) {
     ByteReader reader(bmi);
-    const uint32_t headerSize = TRY(reader.readU32le());
+    const uint32_t headerSize = TRY(reader.ReadU32Le());
     if (!IsKnownHeaderSize(headerSize))
         return MakeError(ErrorKind::Unsupported, "DIB: unknown header size", 0);
     if (bmi.size() < headerSize)

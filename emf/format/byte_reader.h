@@ -15,67 +15,67 @@ public:
     explicit ByteReader(std::span<const uint8_t> data, uint64_t baseOffset = 0)
         : m_data(data), m_base(baseOffset) {}
 
-    size_t position() const { return m_pos; }
-    size_t size() const { return m_data.size(); }
-    size_t remaining() const { return m_data.size() - m_pos; }
-    std::span<const uint8_t> data() const { return m_data; }
-    uint64_t absoluteOffset() const { return m_base + m_pos; }
+    size_t Position() const { return m_pos; }
+    size_t Size() const { return m_data.size(); }
+    size_t Remaining() const { return m_data.size() - m_pos; }
+    std::span<const uint8_t> Data() const { return m_data; }
+    uint64_t AbsoluteOffset() const { return m_base + m_pos; }
 
-    Status seek(size_t position) {
+    Status Seek(size_t position) {
         if (position > m_data.size())
-            return truncated(position);
+            return Truncated(position);
         m_pos = position;
         return Ok();
     }
-    Status skip(size_t count) {
-        if (count > remaining())
-            return truncated(count);
+    Status Skip(size_t count) {
+        if (count > Remaining())
+            return Truncated(count);
         m_pos += count;
         return Ok();
     }
 
-    Result<uint8_t> readU8() { return readLE<uint8_t>(); }
-    Result<uint16_t> readU16le() { return readLE<uint16_t>(); }
-    Result<int16_t> readI16le() { return readLE<int16_t>(); }
-    Result<uint32_t> readU32le() { return readLE<uint32_t>(); }
-    Result<int32_t> readI32le() { return readLE<int32_t>(); }
-    Result<float> readF32le() {
-        auto bits = readLE<uint32_t>();
+    Result<uint8_t> ReadU8() { return ReadLe<uint8_t>(); }
+    Result<uint16_t> ReadU16Le() { return ReadLe<uint16_t>(); }
+    Result<int16_t> ReadI16Le() { return ReadLe<int16_t>(); }
+    Result<uint32_t> ReadU32Le() { return ReadLe<uint32_t>(); }
+    Result<int32_t> ReadI32Le() { return ReadLe<int32_t>(); }
+    Result<float> ReadF32Le() {
+        auto bits = ReadLe<uint32_t>();
         if (!bits)
-            return bits.releaseError();
+            return bits.ReleaseError();
         float value;
         std::memcpy(&value, &*bits, sizeof value);
         return value;
     }
-    Result<double> readF64le() {
-        auto bits = readLE<uint64_t>();
+    Result<double> ReadF64Le() {
+        auto bits = ReadLe<uint64_t>();
         if (!bits)
-            return bits.releaseError();
+            return bits.ReleaseError();
         double value;
         std::memcpy(&value, &*bits, sizeof value);
         return value;
     }
 
     // A view of the next count bytes; the reader moves past them.
-    Result<std::span<const uint8_t>> readBytes(size_t count) {
-        if (count > remaining())
-            return truncated(count);
+    Result<std::span<const uint8_t>> ReadBytes(size_t count) {
+        if (count > Remaining())
+            return Truncated(count);
         auto view = m_data.subspan(m_pos, count);
         m_pos += count;
         return view;
     }
 
     // A reader over [offset, offset + count) of this reader's data, checked.
-    Result<ByteReader> slice(size_t offset, size_t count) const {
+    Result<ByteReader> Slice(size_t offset, size_t count) const {
         if (offset > m_data.size() || count > m_data.size() - offset)
             return MakeError(ErrorKind::Truncated, "range outside the data", m_base + offset);
         return ByteReader(m_data.subspan(offset, count), m_base + offset);
     }
 
 private:
-    template <typename T> Result<T> readLE() {
-        if (sizeof(T) > remaining())
-            return truncated(sizeof(T));
+    template <typename T> Result<T> ReadLe() {
+        if (sizeof(T) > Remaining())
+            return Truncated(sizeof(T));
         T value = 0;
         for (size_t i = 0; i < sizeof(T); ++i)
             value =
@@ -83,7 +83,7 @@ private:
         m_pos += sizeof(T);
         return value;
     }
-    ParseError truncated(size_t wanted) const {
+    ParseError Truncated(size_t wanted) const {
         (void)wanted;
         return MakeError(ErrorKind::Truncated, "data ends early", m_base + m_pos);
     }

@@ -7,42 +7,42 @@
 
 Result<RectL> ReadRectL(ByteReader& reader) {
     RectL rect;
-    rect.left = TRY(reader.readI32le());
-    rect.top = TRY(reader.readI32le());
-    rect.right = TRY(reader.readI32le());
-    rect.bottom = TRY(reader.readI32le());
+    rect.left = TRY(reader.ReadI32Le());
+    rect.top = TRY(reader.ReadI32Le());
+    rect.right = TRY(reader.ReadI32Le());
+    rect.bottom = TRY(reader.ReadI32Le());
     return rect;
 }
 
 Result<SizeL> ReadSizeL(ByteReader& reader) {
     SizeL size;
-    size.cx = TRY(reader.readI32le());
-    size.cy = TRY(reader.readI32le());
+    size.cx = TRY(reader.ReadI32Le());
+    size.cy = TRY(reader.ReadI32Le());
     return size;
 }
 
 Result<EmfHeader> ParseEmfHeader(std::span<const uint8_t> data) {
     ByteReader reader(data);
     EmfHeader header;
-    if (TRY(reader.readU32le()) != EmfHeaderRecordType)
+    if (TRY(reader.ReadU32Le()) != EmfHeaderRecordType)
         return MakeError(ErrorKind::Malformed, "the first record is not an EMF header", 0, 1);
-    header.recordSize = TRY(reader.readU32le());
+    header.recordSize = TRY(reader.ReadU32Le());
     if (header.recordSize < EmfBaseHeaderSize || header.recordSize % 4 != 0 ||
         header.recordSize > data.size())
         return MakeError(ErrorKind::Malformed, "bad EMF header size", 4, 1);
     header.bounds = TRY(ReadRectL(reader));
     header.frame = TRY(ReadRectL(reader));
-    header.signature = TRY(reader.readU32le());
+    header.signature = TRY(reader.ReadU32Le());
     if (header.signature != EmfSignature)
         return MakeError(ErrorKind::Malformed, "no EMF signature", 40, 1);
-    header.version = TRY(reader.readU32le());
-    header.totalBytes = TRY(reader.readU32le());
-    header.recordCount = TRY(reader.readU32le());
-    header.handleCount = TRY(reader.readU16le());
-    TRY(reader.skip(2));
-    header.descriptionChars = TRY(reader.readU32le());
-    header.descriptionOffset = TRY(reader.readU32le());
-    header.paletteEntries = TRY(reader.readU32le());
+    header.version = TRY(reader.ReadU32Le());
+    header.totalBytes = TRY(reader.ReadU32Le());
+    header.recordCount = TRY(reader.ReadU32Le());
+    header.handleCount = TRY(reader.ReadU16Le());
+    TRY(reader.Skip(2));
+    header.descriptionChars = TRY(reader.ReadU32Le());
+    header.descriptionOffset = TRY(reader.ReadU32Le());
+    header.paletteEntries = TRY(reader.ReadU32Le());
     header.devicePixels = TRY(ReadSizeL(reader));
     header.deviceMillimeters = TRY(ReadSizeL(reader));
 
@@ -56,12 +56,12 @@ Result<EmfHeader> ParseEmfHeader(std::span<const uint8_t> data) {
     };
     endBefore(header.descriptionChars, header.descriptionOffset);
     if (fixedEnd >= 100) {
-        uint32_t pixelFormatSize = TRY(reader.readU32le());
-        uint32_t pixelFormatOffset = TRY(reader.readU32le());
+        uint32_t pixelFormatSize = TRY(reader.ReadU32Le());
+        uint32_t pixelFormatOffset = TRY(reader.ReadU32Le());
         endBefore(pixelFormatSize, pixelFormatOffset);
     }
     if (fixedEnd >= 108) {
-        TRY(reader.seek(100));
+        TRY(reader.Seek(100));
         header.deviceMicrometers = TRY(ReadSizeL(reader));
         header.hasMicrometers = true;
     }
@@ -76,7 +76,7 @@ bool StartsLikeEmf(std::span<const uint8_t> data) {
 Status ValidateEmf(std::span<const uint8_t> data) {
     auto header = ParseEmfHeader(data);
     if (!header)
-        return header.releaseError();
+        return header.ReleaseError();
     if (header->totalBytes != data.size())
         return MakeError(ErrorKind::Malformed, "EMF size field does not match its data", 48, 1);
     size_t offset = 0;

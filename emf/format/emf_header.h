@@ -1,5 +1,6 @@
 #pragma once
 
+#include "emf/format/emf_records.h"
 #include "platform/result.h"
 
 #include <cstdint>
@@ -22,9 +23,9 @@ Result<RectL> ReadRectL(ByteReader& reader);
 Result<SizeL> ReadSizeL(ByteReader& reader);
 
 inline constexpr uint32_t EmfSignature = 0x464D4520; // " EMF"
-inline constexpr uint32_t EmfHeaderRecordType = 1;
-inline constexpr uint32_t EmfEofRecordType = 14;
-inline constexpr uint32_t EmfBaseHeaderSize = 88;
+inline constexpr uint32_t EmfHeaderRecordType = uint32_t(EmfRecordType::Header);
+inline constexpr uint32_t EmfEofRecordType = uint32_t(EmfRecordType::Eof);
+inline constexpr uint32_t EmfBaseHeaderSize = EmfRecordFixedSize(EmfRecordType::Header);
 
 struct EmfHeader {
     uint32_t recordSize = 0;

@@ -7,21 +7,21 @@ namespace emf_parse {
 
 ByteReader FieldsAt(const EmfRecord& record, size_t offset) {
     ByteReader reader(record.data, record.offset);
-    (void)reader.seek(offset); // callers read through the reader, which fails when past the end
+    (void)reader.Seek(offset); // callers read through the reader, which fails when past the end
     return reader;
 }
 
 Result<PointL> ReadPointL(ByteReader& reader) {
     PointL point;
-    point.x = TRY(reader.readI32le());
-    point.y = TRY(reader.readI32le());
+    point.x = TRY(reader.ReadI32Le());
+    point.y = TRY(reader.ReadI32Le());
     return point;
 }
 
 Result<XForm> ReadXForm(ByteReader& reader) {
     XForm form;
     for (float* field : {&form.m11, &form.m12, &form.m21, &form.m22, &form.dx, &form.dy})
-        *field = TRY(reader.readF32le());
+        *field = TRY(reader.ReadF32Le());
     return form;
 }
 
@@ -35,7 +35,7 @@ Result<std::span<const uint8_t>> Block(const EmfRecord& record, uint64_t offset,
 Result<DibFields> ReadDibFields(ByteReader& reader) {
     DibFields fields;
     for (uint32_t* field : {&fields.offBmi, &fields.cbBmi, &fields.offBits, &fields.cbBits})
-        *field = TRY(reader.readU32le());
+        *field = TRY(reader.ReadU32Le());
     return fields;
 }
 
@@ -64,25 +64,25 @@ Result<NoFields> ParseNoFields(const EmfRecord&) {
 Result<NoFields> ParseComment(const EmfRecord& record) {
     constexpr uint32_t EmfPlusSignature = 0x2B464D45; // "EMF+"
     auto reader = FieldsAt(record, 8);
-    uint32_t dataSize = TRY(reader.readU32le());
-    auto data = TRY(reader.readBytes(dataSize));
+    uint32_t dataSize = TRY(reader.ReadU32Le());
+    auto data = TRY(reader.ReadBytes(dataSize));
     ByteReader comment(data, record.offset + 12);
-    if (data.size() < 4 || TRY(comment.readU32le()) != EmfPlusSignature)
+    if (data.size() < 4 || TRY(comment.ReadU32Le()) != EmfPlusSignature)
         return NoFields{};
-    while (comment.remaining() > 0) {
-        TRY(comment.skip(4)); // type and flags
-        uint32_t size = TRY(comment.readU32le());
-        uint32_t payload = TRY(comment.readU32le());
-        if (size < 12 || size % 4 != 0 || size - 12 > comment.remaining() || payload > size - 12)
+    while (comment.Remaining() > 0) {
+        TRY(comment.Skip(4)); // type and flags
+        uint32_t size = TRY(comment.ReadU32Le());
+        uint32_t payload = TRY(comment.ReadU32Le());
+        if (size < 12 || size % 4 != 0 || size - 12 > comment.Remaining() || payload > size - 12)
             return Malformed(record, "bad EMF+ record in a comment");
-        TRY(comment.skip(size - 12));
+        TRY(comment.Skip(size - 12));
     }
     return NoFields{};
 }
 
 Result<ValueRecord> ParseValue(const EmfRecord& record) {
     auto reader = FieldsAt(record, 8);
-    return ValueRecord{TRY(reader.readU32le())};
+    return ValueRecord{TRY(reader.ReadU32Le())};
 }
 
 Result<PointRecord> ParsePoint(const EmfRecord& record) {
@@ -116,9 +116,9 @@ Result<AngleArcRecord> ParseAngleArc(const EmfRecord& record) {
     auto reader = FieldsAt(record, 8);
     AngleArcRecord out;
     out.center = TRY(ReadPointL(reader));
-    out.radius = TRY(reader.readU32le());
-    out.startAngle = TRY(reader.readF32le());
-    out.sweepAngle = TRY(reader.readF32le());
+    out.radius = TRY(reader.ReadU32Le());
+    out.startAngle = TRY(reader.ReadF32Le());
+    out.sweepAngle = TRY(reader.ReadF32Le());
     return out;
 }
 
@@ -126,17 +126,17 @@ Result<PixelRecord> ParsePixel(const EmfRecord& record) {
     auto reader = FieldsAt(record, 8);
     PixelRecord out;
     out.point = TRY(ReadPointL(reader));
-    out.color = TRY(reader.readU32le());
+    out.color = TRY(reader.ReadU32Le());
     return out;
 }
 
 Result<ScaleExtRecord> ParseScaleExt(const EmfRecord& record) {
     auto reader = FieldsAt(record, 8);
     ScaleExtRecord out;
-    out.xNum = TRY(reader.readI32le());
-    out.xDenom = TRY(reader.readI32le());
-    out.yNum = TRY(reader.readI32le());
-    out.yDenom = TRY(reader.readI32le());
+    out.xNum = TRY(reader.ReadI32Le());
+    out.xDenom = TRY(reader.ReadI32Le());
+    out.yNum = TRY(reader.ReadI32Le());
+    out.yDenom = TRY(reader.ReadI32Le());
     return out;
 }
 
@@ -144,7 +144,7 @@ Result<TransformRecord> ParseTransform(const EmfRecord& record) {
     auto reader = FieldsAt(record, 8);
     TransformRecord out;
     out.xform = TRY(ReadXForm(reader));
-    if (reader.remaining() >= 4)
-        out.mode = gdi::WorldTransformMode(TRY(reader.readU32le()));
+    if (reader.Remaining() >= 4)
+        out.mode = gdi::WorldTransformMode(TRY(reader.ReadU32Le()));
     return out;
 }

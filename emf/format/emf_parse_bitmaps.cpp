@@ -12,7 +12,7 @@ namespace {
 // DIB-to-device records start with.
 Status ReadDibPlacement(ByteReader& reader, BlitRecord& blit) {
     for (int32_t* field : {&blit.xDest, &blit.yDest, &blit.xSrc, &blit.ySrc, &blit.cxSrc, &blit.cySrc})
-        *field = TRY(reader.readI32le());
+        *field = TRY(reader.ReadI32Le());
     return Ok();
 }
 
@@ -21,16 +21,16 @@ Status ReadDibPlacement(ByteReader& reader, BlitRecord& blit) {
 // and colour, and the source DIB.
 Result<BlitRecord> ReadBltPrefix(const EmfRecord& record, ByteReader& reader) {
     BlitRecord blit;
-    blit.xDest = TRY(reader.readI32le());
-    blit.yDest = TRY(reader.readI32le());
-    blit.cxDest = TRY(reader.readI32le());
-    blit.cyDest = TRY(reader.readI32le());
-    blit.rop = TRY(reader.readU32le());
-    blit.xSrc = TRY(reader.readI32le());
-    blit.ySrc = TRY(reader.readI32le());
+    blit.xDest = TRY(reader.ReadI32Le());
+    blit.yDest = TRY(reader.ReadI32Le());
+    blit.cxDest = TRY(reader.ReadI32Le());
+    blit.cyDest = TRY(reader.ReadI32Le());
+    blit.rop = TRY(reader.ReadU32Le());
+    blit.xSrc = TRY(reader.ReadI32Le());
+    blit.ySrc = TRY(reader.ReadI32Le());
     blit.sourceXForm = TRY(ReadXForm(reader));
-    blit.sourceBkColor = TRY(reader.readU32le());
-    uint32_t usage = TRY(reader.readU32le());
+    blit.sourceBkColor = TRY(reader.ReadU32Le());
+    uint32_t usage = TRY(reader.ReadU32Le());
     blit.source = TRY(ReadDib(record, TRY(ReadDibFields(reader)), usage));
     blit.cxSrc = blit.cxDest;
     blit.cySrc = blit.cyDest;
@@ -43,8 +43,8 @@ Result<BlitRecord> ParseBitBlt(const EmfRecord& record) {
     auto reader = FieldsAt(record, 24);
     BlitRecord blit = TRY(ReadBltPrefix(record, reader));
     if (EmfRecordType(record.type) != EmfRecordType::BitBlt) { // the others name the source size
-        blit.cxSrc = TRY(reader.readI32le());
-        blit.cySrc = TRY(reader.readI32le());
+        blit.cxSrc = TRY(reader.ReadI32Le());
+        blit.cySrc = TRY(reader.ReadI32Le());
     }
     return blit;
 }
@@ -52,9 +52,9 @@ Result<BlitRecord> ParseBitBlt(const EmfRecord& record) {
 Result<BlitRecord> ParseMaskBlt(const EmfRecord& record) {
     auto reader = FieldsAt(record, 24);
     BlitRecord blit = TRY(ReadBltPrefix(record, reader));
-    blit.xMask = TRY(reader.readI32le());
-    blit.yMask = TRY(reader.readI32le());
-    uint32_t usage = TRY(reader.readU32le());
+    blit.xMask = TRY(reader.ReadI32Le());
+    blit.yMask = TRY(reader.ReadI32Le());
+    uint32_t usage = TRY(reader.ReadU32Le());
     blit.mask = TRY(ReadDib(record, TRY(ReadDibFields(reader)), usage));
     return blit;
 }
@@ -65,14 +65,14 @@ Result<BlitRecord> ParsePlgBlt(const EmfRecord& record) {
     for (PointL& corner : blit.corners)
         corner = TRY(ReadPointL(reader));
     for (int32_t* field : {&blit.xSrc, &blit.ySrc, &blit.cxSrc, &blit.cySrc})
-        *field = TRY(reader.readI32le());
+        *field = TRY(reader.ReadI32Le());
     blit.sourceXForm = TRY(ReadXForm(reader));
-    blit.sourceBkColor = TRY(reader.readU32le());
-    uint32_t usage = TRY(reader.readU32le());
+    blit.sourceBkColor = TRY(reader.ReadU32Le());
+    uint32_t usage = TRY(reader.ReadU32Le());
     blit.source = TRY(ReadDib(record, TRY(ReadDibFields(reader)), usage));
-    blit.xMask = TRY(reader.readI32le());
-    blit.yMask = TRY(reader.readI32le());
-    uint32_t maskUsage = TRY(reader.readU32le());
+    blit.xMask = TRY(reader.ReadI32Le());
+    blit.yMask = TRY(reader.ReadI32Le());
+    uint32_t maskUsage = TRY(reader.ReadU32Le());
     blit.mask = TRY(ReadDib(record, TRY(ReadDibFields(reader)), maskUsage));
     blit.cxDest = blit.cxSrc;
     blit.cyDest = blit.cySrc;
@@ -85,10 +85,10 @@ Result<BlitRecord> ParseStretchDiBits(const EmfRecord& record) {
     BlitRecord blit;
     TRY(ReadDibPlacement(reader, blit));
     const DibFields dib = TRY(ReadDibFields(reader));
-    uint32_t usage = TRY(reader.readU32le());
-    blit.rop = TRY(reader.readU32le());
-    blit.cxDest = TRY(reader.readI32le());
-    blit.cyDest = TRY(reader.readI32le());
+    uint32_t usage = TRY(reader.ReadU32Le());
+    blit.rop = TRY(reader.ReadU32Le());
+    blit.cxDest = TRY(reader.ReadI32Le());
+    blit.cyDest = TRY(reader.ReadI32Le());
     blit.source = TRY(ReadDib(record, dib, usage));
     blit.fromBottom = true;
     return blit;
@@ -99,9 +99,9 @@ Result<BlitRecord> ParseSetDiBitsToDevice(const EmfRecord& record) {
     BlitRecord blit;
     TRY(ReadDibPlacement(reader, blit));
     const DibFields dib = TRY(ReadDibFields(reader));
-    uint32_t usage = TRY(reader.readU32le());
-    blit.startScan = TRY(reader.readU32le());
-    blit.scanCount = TRY(reader.readU32le());
+    uint32_t usage = TRY(reader.ReadU32Le());
+    blit.startScan = TRY(reader.ReadU32Le());
+    blit.scanCount = TRY(reader.ReadU32Le());
     blit.source = TRY(ReadDib(record, dib, usage));
     blit.cxDest = blit.cxSrc;
     blit.cyDest = blit.cySrc;

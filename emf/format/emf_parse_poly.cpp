@@ -12,15 +12,15 @@ template <bool Wide> constexpr size_t PointSize = Wide ? 8 : 4;
 // Reads count points, after checking that the record holds them all.
 template <bool Wide>
 Result<std::vector<PointL>> ReadPoints(const EmfRecord& record, ByteReader& reader, uint64_t count) {
-    if (count > reader.remaining() / PointSize<Wide>)
+    if (count > reader.Remaining() / PointSize<Wide>)
         return Malformed(record, "more points than the record holds");
     std::vector<PointL> points(count);
     for (auto& point : points) {
         if constexpr (Wide) {
             point = TRY(ReadPointL(reader));
         } else {
-            point.x = TRY(reader.readI16le());
-            point.y = TRY(reader.readI16le());
+            point.x = TRY(reader.ReadI16Le());
+            point.y = TRY(reader.ReadI16Le());
         }
     }
     return points;
@@ -30,21 +30,21 @@ Result<std::vector<PointL>> ReadPoints(const EmfRecord& record, ByteReader& read
 
 template <bool Wide> Result<PolyRecord> ParsePoly(const EmfRecord& record) {
     auto reader = FieldsAt(record, 24); // after the bounds
-    uint32_t count = TRY(reader.readU32le());
+    uint32_t count = TRY(reader.ReadU32Le());
     return PolyRecord{TRY(ReadPoints<Wide>(record, reader, count))};
 }
 
 template <bool Wide> Result<PolyPolyRecord> ParsePolyPoly(const EmfRecord& record) {
     auto reader = FieldsAt(record, 24);
-    uint32_t polygons = TRY(reader.readU32le());
-    uint32_t total = TRY(reader.readU32le());
-    if (polygons > reader.remaining() / 4)
+    uint32_t polygons = TRY(reader.ReadU32Le());
+    uint32_t total = TRY(reader.ReadU32Le());
+    if (polygons > reader.Remaining() / 4)
         return Malformed(record, "more polygons than the record holds");
     PolyPolyRecord out;
     out.counts.resize(polygons);
     uint64_t sum = 0;
     for (auto& count : out.counts) {
-        count = TRY(reader.readU32le());
+        count = TRY(reader.ReadU32Le());
         sum += count;
     }
     if (sum != total)
@@ -55,12 +55,12 @@ template <bool Wide> Result<PolyPolyRecord> ParsePolyPoly(const EmfRecord& recor
 
 template <bool Wide> Result<PolyDrawRecord> ParsePolyDraw(const EmfRecord& record) {
     auto reader = FieldsAt(record, 24);
-    uint32_t count = TRY(reader.readU32le());
-    if (count > reader.remaining() / (PointSize<Wide> + 1))
+    uint32_t count = TRY(reader.ReadU32Le());
+    if (count > reader.Remaining() / (PointSize<Wide> + 1))
         return Malformed(record, "more points than the record holds");
     PolyDrawRecord out;
     out.points = TRY(ReadPoints<Wide>(record, reader, count));
-    auto types = TRY(reader.readBytes(count));
+    auto types = TRY(reader.ReadBytes(count));
     out.types.assign(types.begin(), types.end());
     return out;
 }
@@ -74,27 +74,27 @@ template Result<PolyDrawRecord> ParsePolyDraw<false>(const EmfRecord&);
 
 Result<GradientRecord> ParseGradientFill(const EmfRecord& record) {
     auto reader = FieldsAt(record, 24);
-    uint32_t vertexCount = TRY(reader.readU32le());
-    uint32_t shapeCount = TRY(reader.readU32le());
-    uint32_t mode = TRY(reader.readU32le());
+    uint32_t vertexCount = TRY(reader.ReadU32Le());
+    uint32_t shapeCount = TRY(reader.ReadU32Le());
+    uint32_t mode = TRY(reader.ReadU32Le());
     if (mode > GradientRecord::Triangle)
         return Malformed(record, "unknown gradient mode");
     GradientRecord out;
     out.mode = GradientRecord::Mode(mode);
     const uint64_t perShape = out.mode == GradientRecord::Triangle ? 3 : 2;
-    if (uint64_t(vertexCount) * 16 + uint64_t(shapeCount) * perShape * 4 > reader.remaining())
+    if (uint64_t(vertexCount) * 16 + uint64_t(shapeCount) * perShape * 4 > reader.Remaining())
         return Malformed(record, "more gradient vertices than the record holds");
     out.vertices.resize(vertexCount);
     for (auto& vertex : out.vertices) {
         vertex.point = TRY(ReadPointL(reader));
-        vertex.red = TRY(reader.readU16le());
-        vertex.green = TRY(reader.readU16le());
-        vertex.blue = TRY(reader.readU16le());
-        TRY(reader.readU16le()); // alpha: GRADIENTFILL paints opaque
+        vertex.red = TRY(reader.ReadU16Le());
+        vertex.green = TRY(reader.ReadU16Le());
+        vertex.blue = TRY(reader.ReadU16Le());
+        TRY(reader.ReadU16Le()); // alpha: GRADIENTFILL paints opaque
     }
     out.indexes.resize(shapeCount * perShape);
     for (auto& index : out.indexes) {
-        index = TRY(reader.readU32le());
+        index = TRY(reader.ReadU32Le());
         if (index >= vertexCount)
             return Malformed(record, "gradient vertex index out of range");
     }

@@ -15,10 +15,10 @@ Status ReadRegionData(const EmfRecord& record, RegionRecord& region, size_t at, 
         return Ok();
     auto data = TRY(Block(record, at, cbData));
     ByteReader reader(data, record.offset + at);
-    TRY(reader.skip(8)); // dwSize, iType
-    uint32_t count = TRY(reader.readU32le());
-    TRY(reader.seek(RgnDataHeaderSize));
-    if (count > reader.remaining() / 16)
+    TRY(reader.Skip(8)); // dwSize, iType
+    uint32_t count = TRY(reader.ReadU32Le());
+    TRY(reader.Seek(RgnDataHeaderSize));
+    if (count > reader.Remaining() / 16)
         return Malformed(record, "more region rectangles than the record holds");
     region.rects.resize(count);
     for (auto& rect : region.rects)
@@ -34,17 +34,17 @@ Result<RegionRecord> ParseRegion(const EmfRecord& record) {
     const auto type = EmfRecordType(record.type);
     if (type == EmfRecordType::ExtSelectClipRgn) { // cbRgnData, mode, data
         auto reader = FieldsAt(record, 8);
-        uint32_t cbData = TRY(reader.readU32le());
-        region.mode = gdi::RegionMode(TRY(reader.readU32le()));
+        uint32_t cbData = TRY(reader.ReadU32Le());
+        region.mode = gdi::RegionMode(TRY(reader.ReadU32Le()));
         TRY(ReadRegionData(record, region, 16, cbData));
         return region;
     }
     auto reader = FieldsAt(record, 24); // after the bounds
-    uint32_t cbData = TRY(reader.readU32le());
+    uint32_t cbData = TRY(reader.ReadU32Le());
     if (type == EmfRecordType::FillRgn || type == EmfRecordType::FrameRgn) // these carry a brush
-        region.brushIndex = TRY(reader.readU32le());
+        region.brushIndex = TRY(reader.ReadU32Le());
     if (type == EmfRecordType::FrameRgn)
         region.frameSize = TRY(ReadPointL(reader));
-    TRY(ReadRegionData(record, region, reader.position(), cbData));
+    TRY(ReadRegionData(record, region, reader.Position(), cbData));
     return region;
 }

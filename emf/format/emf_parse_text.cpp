@@ -40,12 +40,12 @@ Result<TextItem> ReadEmrText(const EmfRecord& record, size_t at, bool ansi) {
     TextItem item;
     item.ansi = ansi;
     item.reference = TRY(ReadPointL(reader));
-    uint32_t count = TRY(reader.readU32le());
-    uint32_t offString = TRY(reader.readU32le());
-    item.options = gdi::TextOutOptions(TRY(reader.readU32le()));
+    uint32_t count = TRY(reader.ReadU32Le());
+    uint32_t offString = TRY(reader.ReadU32Le());
+    item.options = gdi::TextOutOptions(TRY(reader.ReadU32Le()));
     item.rect = TRY(ReadRectL(reader));
     item.hasRect = !item.options.Has(gdi::TextOutFlag::NoRect);
-    uint32_t offDx = TRY(reader.readU32le());
+    uint32_t offDx = TRY(reader.ReadU32Le());
     TRY(ReadChars(record, item, count, offString));
     ReadDx(record, item, offDx);
     return item;
@@ -54,9 +54,9 @@ Result<TextItem> ReadEmrText(const EmfRecord& record, size_t at, bool ansi) {
 Result<TextRecord> ReadTextPrefix(const EmfRecord& record) {
     auto reader = FieldsAt(record, 24);
     TextRecord text;
-    text.graphicsMode = gdi::GraphicsMode(TRY(reader.readU32le()));
-    text.exScale = TRY(reader.readF32le());
-    text.eyScale = TRY(reader.readF32le());
+    text.graphicsMode = gdi::GraphicsMode(TRY(reader.ReadU32Le()));
+    text.exScale = TRY(reader.ReadF32Le());
+    text.eyScale = TRY(reader.ReadF32Le());
     return text;
 }
 
@@ -76,8 +76,8 @@ Result<TextRecord> ParseExtTextOut(const EmfRecord& record) {
 Result<TextRecord> ParsePolyTextOut(const EmfRecord& record) {
     TextRecord text = TRY(ReadTextPrefix(record));
     auto reader = FieldsAt(record, 36);
-    uint32_t strings = TRY(reader.readU32le());
-    if (strings > reader.remaining() / EmrTextSize)
+    uint32_t strings = TRY(reader.ReadU32Le());
+    if (strings > reader.Remaining() / EmrTextSize)
         return Malformed(record, "more strings than the record holds");
     for (uint32_t i = 0; i < strings; ++i)
         text.items.push_back(TRY(ReadEmrText(record, 40 + i * EmrTextSize, IsAnsi(record))));
@@ -88,17 +88,17 @@ Result<TextRecord> ParseSmallTextOut(const EmfRecord& record) {
     auto reader = FieldsAt(record, 8);
     TextItem item;
     item.reference = TRY(ReadPointL(reader));
-    uint32_t count = TRY(reader.readU32le());
-    item.options = gdi::TextOutOptions(TRY(reader.readU32le()));
+    uint32_t count = TRY(reader.ReadU32Le());
+    item.options = gdi::TextOutOptions(TRY(reader.ReadU32Le()));
     TextRecord text;
-    text.graphicsMode = gdi::GraphicsMode(TRY(reader.readU32le()));
-    text.exScale = TRY(reader.readF32le());
-    text.eyScale = TRY(reader.readF32le());
+    text.graphicsMode = gdi::GraphicsMode(TRY(reader.ReadU32Le()));
+    text.exScale = TRY(reader.ReadF32Le());
+    text.eyScale = TRY(reader.ReadF32Le());
     item.hasRect = !item.options.Has(gdi::TextOutFlag::NoRect);
     if (item.hasRect)
         item.rect = TRY(ReadRectL(reader));
     item.ansi = item.options.Has(gdi::TextOutFlag::SmallChars);
-    TRY(ReadChars(record, item, count, reader.position()));
+    TRY(ReadChars(record, item, count, reader.Position()));
     text.items.push_back(std::move(item));
     return text;
 }

@@ -13,7 +13,7 @@ template <auto Parse> constexpr Status (*Checker())(const EmfRecord&) {
     } else {
         return [](const EmfRecord& record) -> Status {
             auto parsed = Parse(record);
-            return parsed ? Ok() : Status(parsed.releaseError());
+            return parsed ? Ok() : Status(parsed.ReleaseError());
         };
     }
 }

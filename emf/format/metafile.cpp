@@ -49,7 +49,7 @@ void TMetafile::SaveToStream(TStream& stream) const {
 void TMetafile::SetEmfBytes(std::vector<uint8_t> bytes) {
     if (!ValidateEmf(bytes))
         throw EInvalidGraphic();
-    m_header = ParseEmfHeader(bytes).value();
+    m_header = ParseEmfHeader(bytes).Value();
     m_bytes = std::move(bytes);
     m_width = EmfPixelWidth(m_header);
     m_height = EmfPixelHeight(m_header);

@@ -97,7 +97,7 @@ bool EmfPlayback::Play(const EmfRecord& record) {
         status = handler->play(*this, record);
     if (status)
         return true;
-    ParseError error = status.releaseError();
+    ParseError error = status.ReleaseError();
     m_report.Add({error.kind, error.what, record.offset, record.type});
     return false;
 }

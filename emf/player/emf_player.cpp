@@ -18,7 +18,7 @@ void WalkRecords(std::span<const uint8_t> bytes, PlaybackReport& report, Visit v
     while (true) {
         auto next = walker.Next();
         if (!next) {
-            const ParseError& error = next.error();
+            const ParseError& error = next.Error();
             report.Add({error.kind, error.what, error.offset, error.recordType});
             report.stoppedEarly = true;
             return;
@@ -58,7 +58,7 @@ PlaybackReport PlayEmfBytes(QPainter& painter, const QRectF& target, std::span<c
                             const PlaybackOptions& options) {
     auto header = ParseEmfHeader(bytes);
     if (!header)
-        return NotAnEmf(header.error());
+        return NotAnEmf(header.Error());
     PlaybackReport report;
     CheckHeader(*header, report);
     if (!painter.isActive() || target.isEmpty())
@@ -81,7 +81,7 @@ PlaybackReport PlayMetafile(QPainter& painter, const QRectF& target, const TMeta
 PlaybackReport ParseEmfRecords(std::span<const uint8_t> bytes) {
     auto header = ParseEmfHeader(bytes);
     if (!header)
-        return NotAnEmf(header.error());
+        return NotAnEmf(header.Error());
     PlaybackReport report;
     CheckHeader(*header, report);
     WalkRecords(bytes, report, [&](const EmfRecord& record) {
@@ -91,7 +91,7 @@ PlaybackReport ParseEmfRecords(std::span<const uint8_t> bytes) {
             Status status = spec->parse(record);
             if (status)
                 return true;
-            report.Add({status.error().kind, status.error().what, record.offset, record.type});
+            report.Add({status.Error().kind, status.Error().what, record.offset, record.type});
         }
         return false;
     });

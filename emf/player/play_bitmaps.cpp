@@ -3,7 +3,6 @@
 // decoder; raster operations use QPainter's raster modes where the device has
 // them and fall back to a copy elsewhere (PDF, printers).
 #include "emf/dib/dib.h"
-#include "emf/format/byte_reader.h"
 #include "emf/player/emf_playback.h"
 #include "emf/player/gdi_painting.h"
 #include "emf/player/play_handlers.h"
@@ -45,24 +44,11 @@ Status PlayPatternBlit(EmfPlayback& pb, const BlitRecord& blit) {
     return Ok();
 }
 
-// Pixels of a DIB as its header states them, to check the page's pixel
-// budget before decoding.
-int64_t DibPixels(std::span<const uint8_t> bmi) {
-    if (bmi.size() < 12)
-        return 0;
-    if (ReadU32At(bmi, 0) == 12)
-        return int64_t(bmi[4] | bmi[5] << 8) * (bmi[6] | bmi[7] << 8);
-    if (bmi.size() < 16)
-        return 0;
-    return std::abs(int64_t(ReadI32At(bmi, 4))) * std::abs(int64_t(ReadI32At(bmi, 8)));
-}
-
-bool BottomUp(std::span<const uint8_t> bmi) {
-    return bmi.size() < 16 || ReadU32At(bmi, 0) == 12 || ReadI32At(bmi, 8) > 0;
-}
-
+// Decodes a DIB once its header, read by the DIB module's checked reader, has
+// passed the page's pixel budget.
 Result<QImage> Decode(EmfPlayback& pb, const DibRef& dib, uint32_t scanCount = 0) {
-    if (!pb.SpendPixels(DibPixels(dib.bmi)))
+    const DibInfo info = TRY(ReadDibInfo(dib.bmi));
+    if (!pb.SpendPixels(int64_t(info.width) * info.height))
         return MakeError(ErrorKind::Unsupported, "bitmap pixel budget of the page exhausted");
     DibDecodeOptions options;
     options.usage = static_cast<DibColorUsage>(dib.usage);
@@ -208,8 +194,9 @@ template <BlitKind Kind> Status PlayBlit(EmfPlayback& pb, const BlitRecord& blit
         return PlayPatternBlit(pb, blit);
     if (blit.cxDest == 0 || blit.cyDest == 0 || blit.cxSrc == 0 || blit.cySrc == 0)
         return Ok();
+    const DibInfo info = TRY(ReadDibInfo(blit.source.bmi));
     QImage image = TRY(Decode(pb, blit.source, blit.scanCount));
-    SourcePart part = CutSource(image, blit, blit.fromBottom && BottomUp(blit.source.bmi));
+    SourcePart part = CutSource(image, blit, blit.fromBottom && !info.topDown);
     if (part.image.isNull())
         return Ok();
     part.image = TRY(Prepare(pb, std::move(part.image), blit, Kind));

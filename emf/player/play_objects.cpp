@@ -67,7 +67,7 @@ QImage DecodePattern(EmfPlayback& pb, const DibRef& dib, bool monochrome) {
     auto image = monochrome ? DecodeDibMask(dib.bmi, dib.bits)
                             : DecodeDib(dib.bmi, dib.bits, static_cast<DibColorUsage>(dib.usage));
     if (!image) {
-        pb.Problem(image.error().kind, "brush pattern: " + image.error().what);
+        pb.Problem(image.Error().kind, "brush pattern: " + image.Error().what);
         return {};
     }
     return *image;

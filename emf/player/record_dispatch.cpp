@@ -23,7 +23,7 @@ template <T Type, auto Play> constexpr Entry On() {
             [](EmfPlayback& pb, const EmfRecord& record) -> Status {
                 auto parsed = EmfRecordParser<Type>::Parse(record);
                 if (!parsed)
-                    return parsed.releaseError();
+                    return parsed.ReleaseError();
                 return Play(pb, *parsed);
             }};
 }

@@ -9,8 +9,8 @@
 namespace {
 
 constexpr uint32_t DibRgbColors = 0;
-constexpr uint32_t StretchDibitsFixedSize = 80;
-constexpr uint32_t AlphaBlendFixedSize = 108;
+constexpr uint32_t StretchDibitsFixedSize = EmfRecordFixedSize(EmfRecordType::StretchDIBits);
+constexpr uint32_t AlphaBlendFixedSize = EmfRecordFixedSize(EmfRecordType::AlphaBlend);
 constexpr uint8_t AcSrcOver = 0, AcSrcAlpha = 1;
 
 struct ImagePlacement {

@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr uint32_t EmrTextEnd = 76; // where the string starts: after the fixed fields
+constexpr uint32_t EmrTextEnd =
+    EmfRecordFixedSize(EmfRecordType::ExtTextOutW); // the string follows the fixed fields
 
 std::vector<uint8_t> ExtTextOutRecord(const QRect& deviceBounds, const QPoint& reference, const QString& text,
                                       const std::vector<int32_t>& advances) {

@@ -113,7 +113,8 @@ bool IsHatch(Qt::BrushStyle style) {
 
 GdiObjectRecipe DibPatternBrush(const QImage& tile) {
     const EncodedDib dib = EncodeDib(tile.convertToFormat(QImage::Format_RGB32));
-    constexpr uint32_t BmiOffset = 32; // after type, size, handle and the five fields
+    constexpr uint32_t BmiOffset =
+        EmfRecordFixedSize(EmfRecordType::CreateDIBPatternBrushPt); // after the fixed fields
     LeByteWriter fields;
     fields.U32(DibRgbColors);
     fields.U32(BmiOffset).U32(uint32_t(dib.header.size()));

@@ -20,14 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto bmi = input.first(split);
     const auto bits = input.subspan(split);
     auto info = ReadDibInfo(bmi);
-    if (!info.ok() || int64_t(info->width) * info->height > FuzzMaxPixels)
+    if (!info.Ok() || int64_t(info->width) * info->height > FuzzMaxPixels)
         return 0;
     DibDecodeOptions options;
     options.usage = DibColorUsage(data[1] % 3);
     options.alpha = DibAlpha(data[1] / 3 % 3);
     options.scanCount = data[1] / 9 % 4;
     auto image = DecodeDib(bmi, bits, options);
-    if (image.ok())
+    if (image.Ok())
         (void)EncodeDib(*image);
     (void)DecodeDibMask(bmi, bits);
     return 0;

@@ -52,19 +52,19 @@ void DecodeRecordDib(std::span<const uint8_t> record, uint32_t type, const std::
     const uint32_t offBmi = ReadU32At(record, f.offBmi), cbBmi = ReadU32At(record, f.offBmi + 4);
     const uint32_t offBits = ReadU32At(record, f.offBmi + 8), cbBits = ReadU32At(record, f.offBmi + 12);
     const ByteReader reader(record);
-    auto bmi = reader.slice(offBmi, cbBmi);
-    auto bits = reader.slice(offBits, cbBits);
-    if (cbBmi == 0 || !bmi.ok() || !bits.ok())
+    auto bmi = reader.Slice(offBmi, cbBmi);
+    auto bits = reader.Slice(offBits, cbBits);
+    if (cbBmi == 0 || !bmi.Ok() || !bits.Ok())
         return;
     DibDecodeOptions options;
     options.usage = DibColorUsage(ReadU32At(record, f.usage));
     if (f.scanCount != 0 && record.size() >= f.scanCount + 4)
         options.scanCount = ReadU32At(record, f.scanCount);
-    auto image = DecodeDib(bmi->data(), bits->data(), options);
-    if (image.ok())
+    auto image = DecodeDib(bmi->Data(), bits->Data(), options);
+    if (image.Ok())
         ++tally.decoded;
     else
-        tally.refused.push_back(where + ": " + image.error().what);
+        tally.refused.push_back(where + ": " + image.Error().what);
 }
 
 void DecodeFileDibs(const fs::path& path, Tally& tally) {

@@ -266,7 +266,7 @@ TEST_P(DecodeDibTest, GivesExpectedPixels) {
     options.logicalPalette = c.palette;
     options.scanCount = c.scanCount;
     auto image = DecodeDib(c.bmi, c.bits, options);
-    ASSERT_TRUE(image.ok()) << image.error().what;
+    ASSERT_TRUE(image.Ok()) << image.Error().what;
     ASSERT_EQ(image->size(), QSize(c.width, c.height));
     EXPECT_EQ(PixelsOf(*image), c.pixels);
     const bool translucent =
@@ -288,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(Rle, DecodeDibTest, ::testing::ValuesIn(RleCases()), Ca
 TEST(ReadDibInfoTest, ReportsHeaderWithoutBits) {
     HeaderFields f = Sized(Fields(7, -5, 8, 0, 1000), 124, {});
     auto info = ReadDibInfo(InfoHeader(f).data());
-    ASSERT_TRUE(info.ok()) << info.error().what;
+    ASSERT_TRUE(info.Ok()) << info.Error().what;
     EXPECT_EQ(info->width, 7);
     EXPECT_EQ(info->height, 5);
     EXPECT_TRUE(info->topDown);

@@ -63,7 +63,7 @@ TEST_P(EmbeddedDibTest, DecodesWhatTheHeaderDescribes) {
     const uint32_t size = uint32_t(data.size());
     data.resize(data.size() + 16, 0xEE); // bytes beyond ImageSize are not part of the image
     auto image = DecodeDib(Header(4, 3, c.compression, size), data);
-    ASSERT_TRUE(image.ok()) << image.error().what;
+    ASSERT_TRUE(image.Ok()) << image.Error().what;
     ASSERT_EQ(image->size(), sample.size());
     EXPECT_EQ(DibHasAlpha(*image), c.withAlpha);
     const std::vector<QRgb> expected = PixelsOf(sample), actual = PixelsOf(*image);
@@ -76,15 +76,15 @@ TEST_P(EmbeddedDibTest, RefusesImageOfAnotherSize) {
     const EmbeddedCase& c = GetParam();
     const std::vector<uint8_t> data = Encode(Sample(c.withAlpha), c.format);
     auto image = DecodeDib(Header(5, 3, c.compression, 0), data);
-    ASSERT_FALSE(image.ok());
-    EXPECT_EQ(image.error().kind, ErrorKind::Malformed);
+    ASSERT_FALSE(image.Ok());
+    EXPECT_EQ(image.Error().kind, ErrorKind::Malformed);
 }
 
 TEST_P(EmbeddedDibTest, RefusesDataOfTheOtherFormat) {
     const EmbeddedCase& c = GetParam();
     const char* other = std::string(c.format) == "png" ? "jpeg" : "png";
     auto image = DecodeDib(Header(4, 3, c.compression, 0), Encode(Sample(false), other));
-    EXPECT_FALSE(image.ok());
+    EXPECT_FALSE(image.Ok());
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, EmbeddedDibTest,

@@ -68,7 +68,7 @@ TEST_P(EncodeDibTest, DecodesToTheSamePixels) {
     const QImage image = GetParam().make();
     const EncodedDib dib = EncodeDib(image);
     auto decoded = DecodeDib(dib.header, dib.bits);
-    ASSERT_TRUE(decoded.ok()) << decoded.error().what;
+    ASSERT_TRUE(decoded.Ok()) << decoded.Error().what;
     EXPECT_EQ(PixelsOf(*decoded), PixelsOf(image));
     EXPECT_EQ(decoded->dotsPerMeterX(), image.dotsPerMeterX());
     EXPECT_EQ(decoded->dotsPerMeterY(), image.dotsPerMeterY());
@@ -84,7 +84,7 @@ TEST(EncodeDibEdgeTest, FullyTransparentImageReadsBackExactlyWhenAlphaIsExact) {
     DibDecodeOptions options;
     options.alpha = DibAlpha::Exact;
     auto decoded = DecodeDib(dib.header, dib.bits, options);
-    ASSERT_TRUE(decoded.ok()) << decoded.error().what;
+    ASSERT_TRUE(decoded.Ok()) << decoded.Error().what;
     EXPECT_EQ(PixelsOf(*decoded), PixelsOf(image));
 }
 

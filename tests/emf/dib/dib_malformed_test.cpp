@@ -93,8 +93,8 @@ class MalformedDibTest : public ::testing::TestWithParam<MalformedCase> {};
 TEST_P(MalformedDibTest, IsRefused) {
     const MalformedCase& c = GetParam();
     auto image = DecodeDib(c.bmi, c.bits);
-    ASSERT_FALSE(image.ok());
-    EXPECT_EQ(image.error().kind, c.kind) << image.error().what;
+    ASSERT_FALSE(image.Ok());
+    EXPECT_EQ(image.Error().kind, c.kind) << image.Error().what;
 }
 
 std::string CaseName(const ::testing::TestParamInfo<MalformedCase>& info) {

@@ -25,7 +25,7 @@ std::vector<uint8_t> MaskValues(const QImage& mask) {
 TEST(DecodeDibMaskTest, SetBitsAreOpaqueWhateverTheColours) {
     const Bytes bmi = InfoHeader(MaskFields(2, 1)).quad(0xFFFFFFFF).quad(0xFF000000);
     auto mask = DecodeDibMask(bmi.data(), std::vector<uint8_t>{0xA0, 0, 0, 0, 0x40, 0, 0, 0});
-    ASSERT_TRUE(mask.ok()) << mask.error().what;
+    ASSERT_TRUE(mask.Ok()) << mask.Error().what;
     EXPECT_EQ(mask->format(), QImage::Format_Alpha8);
     EXPECT_EQ(MaskValues(*mask), (std::vector<uint8_t>{0, 255, 0, 255, 0, 255}));
 }
@@ -33,14 +33,14 @@ TEST(DecodeDibMaskTest, SetBitsAreOpaqueWhateverTheColours) {
 TEST(DecodeDibMaskTest, TopDownRowsKeepTheirOrder) {
     auto mask =
         DecodeDibMask(InfoHeader(MaskFields(-2, 1)).data(), std::vector<uint8_t>{0xA0, 0, 0, 0, 0x40});
-    ASSERT_TRUE(mask.ok()) << mask.error().what;
+    ASSERT_TRUE(mask.Ok()) << mask.Error().what;
     EXPECT_EQ(MaskValues(*mask), (std::vector<uint8_t>{255, 0, 255, 0, 255, 0}));
 }
 
 TEST(DecodeDibMaskTest, RefusesColourBitmapsAndShortBits) {
-    EXPECT_EQ(DecodeDibMask(InfoHeader(MaskFields(1, 8)).data(), std::vector<uint8_t>(4, 0)).error().kind,
+    EXPECT_EQ(DecodeDibMask(InfoHeader(MaskFields(1, 8)).data(), std::vector<uint8_t>(4, 0)).Error().kind,
               ErrorKind::Unsupported);
-    EXPECT_EQ(DecodeDibMask(InfoHeader(MaskFields(2, 1)).data(), std::vector<uint8_t>(4, 0)).error().kind,
+    EXPECT_EQ(DecodeDibMask(InfoHeader(MaskFields(2, 1)).data(), std::vector<uint8_t>(4, 0)).Error().kind,
               ErrorKind::Truncated);
 }
 

@@ -32,8 +32,8 @@ class RecordedHeader : public ::testing::TestWithParam<HeaderCase> {};
 TEST_P(RecordedHeader, IsConsistentWithTheRecords) {
     const TMetafile page = RecordPage(400, 600, GetParam().draw);
     const auto bytes = page.Bytes();
-    ASSERT_TRUE(ValidateEmf(bytes).ok());
-    const EmfHeader header = ParseEmfHeader(bytes).value();
+    ASSERT_TRUE(ValidateEmf(bytes).Ok());
+    const EmfHeader header = ParseEmfHeader(bytes).Value();
     const auto records = SplitRecords(bytes);
 
     EXPECT_EQ(header.recordSize, 108u);

@@ -73,7 +73,7 @@ TEST_P(RecordedPageSize, MetafileMeasuresItsCreatedSize) {
     const TMetafile page = RecordPage(
         width, height, [](QPainter& painter) { painter.drawLine(0, 0, 10, 10); }, dpi);
     ASSERT_FALSE(page.Empty());
-    EXPECT_TRUE(ValidateEmf(page.Bytes()).ok());
+    EXPECT_TRUE(ValidateEmf(page.Bytes()).Ok());
     EXPECT_EQ(page.Width(), width);
     EXPECT_EQ(page.Height(), height);
 }

@@ -61,7 +61,7 @@ class PrimitiveRecords : public ::testing::TestWithParam<PrimitiveCase> {};
 TEST_P(PrimitiveRecords, AreWrittenForTheDrawing) {
     const PrimitiveCase& c = GetParam();
     const TMetafile page = RecordPage(c.pageSize, c.pageSize, c.draw);
-    ASSERT_TRUE(ValidateEmf(page.Bytes()).ok());
+    ASSERT_TRUE(ValidateEmf(page.Bytes()).Ok());
     const auto types = TypesOf(SplitRecords(page.Bytes()));
     EXPECT_TRUE(ContainsInOrder(types, c.expected)) << Names(types);
 }

@@ -43,7 +43,7 @@ TEST_P(SamplePages, AreA4PagesNumberedWithASummaryOnTheLast) {
     ASSERT_EQ(pages.size(), size_t(pageCount));
     for (int i = 0; i < pageCount; ++i) {
         const TMetafile& page = pages[size_t(i)];
-        ASSERT_TRUE(ValidateEmf(page.Bytes()).ok()) << "page " << i + 1;
+        ASSERT_TRUE(ValidateEmf(page.Bytes()).Ok()) << "page " << i + 1;
         EXPECT_EQ(QSize(page.Width(), page.Height()), a4);
         const auto texts = PageTexts(page);
         EXPECT_TRUE(Contains(texts, QString::fromUtf8("Página %1 de %2").arg(i + 1).arg(pageCount)));
