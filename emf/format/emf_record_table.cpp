@@ -21,12 +21,12 @@ template <auto Parse> constexpr Status (*Checker())(const EmfRecord&) {
 constexpr uint32_t TableSize = 128;
 
 // Indexed by record type; `first` is false for numbers outside the list.
-constexpr std::array<std::pair<bool, EmfRecordSpec>, TableSize> MakeTable() {
-    std::array<std::pair<bool, EmfRecordSpec>, TableSize> table{};
-#define QRV_EMF_SPEC_ENTRY(name, value, size, parse)                                                         \
+constexpr std::array<std::pair<bool, EmfRecordEntry>, TableSize> MakeTable() {
+    std::array<std::pair<bool, EmfRecordEntry>, TableSize> table{};
+#define QRV_EMF_RECORD_ENTRY(name, value, size, parse)                                                       \
     table[value] = {true, {size, Checker<EmfRecordParser<EmfRecordType::name>::Parse>()}};
-    QRV_ENUMERATE_EMF_RECORDS(QRV_EMF_SPEC_ENTRY)
-#undef QRV_EMF_SPEC_ENTRY
+    QRV_ENUMERATE_EMF_RECORDS(QRV_EMF_RECORD_ENTRY)
+#undef QRV_EMF_RECORD_ENTRY
     return table;
 }
 
@@ -34,18 +34,18 @@ constexpr auto Table = MakeTable();
 
 } // namespace
 
-const EmfRecordSpec* FindEmfRecordSpec(uint32_t type) {
+const EmfRecordEntry* FindEmfRecordEntry(uint32_t type) {
     if (type >= TableSize || !Table[type].first)
         return nullptr;
     return &Table[type].second;
 }
 
 Status ParseEmfRecord(const EmfRecord& record) {
-    const EmfRecordSpec* spec = FindEmfRecordSpec(record.type);
-    if (!spec || !spec->parse)
+    const EmfRecordEntry* entry = FindEmfRecordEntry(record.type);
+    if (!entry || !entry->parse)
         return MakeError(ErrorKind::Unsupported, "record type not read", record.offset, record.type);
-    if (record.data.size() < spec->fixedSize)
+    if (record.data.size() < entry->fixedSize)
         return MakeError(ErrorKind::Truncated, "record shorter than its type needs", record.offset,
                          record.type);
-    return spec->parse(record);
+    return entry->parse(record);
 }

@@ -19,13 +19,13 @@ template <EmfRecordType Type> struct EmfRecordParser;
 QRV_ENUMERATE_EMF_RECORDS(QRV_EMF_PARSER_ENTRY)
 #undef QRV_EMF_PARSER_ENTRY
 
-struct EmfRecordSpec {
+struct EmfRecordEntry {
     uint32_t fixedSize = 8;
     Status (*parse)(const EmfRecord&) = nullptr; // nullptr: known but not read
 };
 
 // The entry of a record type, or nullptr when the type is not in the list.
-const EmfRecordSpec* FindEmfRecordSpec(uint32_t type);
+const EmfRecordEntry* FindEmfRecordEntry(uint32_t type);
 
 // Parses one sliced record by its type, checking its fixed size first. Types
 // outside the list or not read are Unsupported.

@@ -85,10 +85,10 @@ PlaybackReport ParseEmfRecords(std::span<const uint8_t> bytes) {
     PlaybackReport report;
     CheckHeader(*header, report);
     WalkRecords(bytes, report, [&](const EmfRecord& record) {
-        const EmfRecordSpec* spec = FindEmfRecordSpec(record.type);
-        bool known = spec && spec->parse && record.data.size() >= spec->fixedSize;
+        const EmfRecordEntry* entry = FindEmfRecordEntry(record.type);
+        bool known = entry && entry->parse && record.data.size() >= entry->fixedSize;
         if (known) {
-            Status status = spec->parse(record);
+            Status status = entry->parse(record);
             if (status)
                 return true;
             report.Add({status.Error().kind, status.Error().what, record.offset, record.type});
