@@ -16,6 +16,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -80,8 +81,17 @@ public:
         for (auto& word : words)
             argv.push_back(word.data());
         argv.push_back(nullptr);
+        // The run's own settings replace inherited ones of the same name:
+        // getenv() finds the first, so a duplicate would be ignored.
+        auto setHere = [this](std::string_view inherited) {
+            for (const auto& setting : m_env)
+                if (inherited.substr(0, setting.find('=') + 1) == setting.substr(0, setting.find('=') + 1))
+                    return true;
+            return false;
+        };
         for (char** at = environ; *at; ++at)
-            envp.push_back(*at);
+            if (!setHere(*at))
+                envp.push_back(*at);
         for (auto& setting : m_env)
             envp.push_back(setting.data());
         envp.push_back(nullptr);
