@@ -10,12 +10,18 @@
 namespace {
 
 // Walks the records; `visit` plays or parses one and says whether it was
-// understood. Broken framing ends the walk and is reported.
+// understood. Broken framing ends the walk and is reported; so does the
+// caller's cancel flag.
 template <typename Visit>
-void WalkRecords(std::span<const uint8_t> bytes, PlaybackReport& report, Visit visit) {
+void WalkRecords(std::span<const uint8_t> bytes, PlaybackReport& report, Visit visit,
+                 const std::atomic<bool>* cancel = nullptr) {
     EmfRecordWalker walker(bytes);
     bool sawEof = false;
     while (true) {
+        if (cancel && cancel->load(std::memory_order_relaxed)) {
+            report.cancelled = report.stoppedEarly = true;
+            return;
+        }
         auto next = walker.Next();
         if (!next) {
             const ParseError& error = next.Error();
@@ -65,7 +71,8 @@ PlaybackReport PlayEmfBytes(QPainter& painter, const QRectF& target, std::span<c
         return report;
     EmfPlayback playback(painter, target, *header, report);
     playback.SetOptions(&options);
-    WalkRecords(bytes, report, [&](const EmfRecord& record) { return playback.Play(record); });
+    WalkRecords(
+        bytes, report, [&](const EmfRecord& record) { return playback.Play(record); }, options.cancel);
     return report;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QRectF>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -29,6 +30,7 @@ struct PlaybackReport {
     uint32_t recordsPlayed = 0;  // records understood (drawn, state changed or deliberately ignored)
     uint32_t recordsSkipped = 0; // records unknown, unsupported or bad, stepped over by size
     bool stoppedEarly = false;   // broken framing or a limit ended the page before its EOF record
+    bool cancelled = false;      // the caller's cancel flag ended the page (stoppedEarly is set too)
     std::vector<PlaybackProblem> problems;
 
     bool Clean() const { return recordsSkipped == 0 && !stoppedEarly; }
@@ -53,6 +55,10 @@ struct PlaybackOptions {
     // drawn. Strings of glyph indexes (ETO_GLYPH_INDEX) carry no characters
     // and are not passed on.
     std::function<void(const PlayedText&)> textRun;
+    // Read before each record; once it is true the page stops there, so
+    // that a drawing nobody waits for any more ends soon. The flag may be set
+    // from another thread.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 // Stretch-draws a page: the picture frame of its header maps onto `target`

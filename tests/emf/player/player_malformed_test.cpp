@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+
+#include <atomic>
+
 namespace {
 
 using namespace playertest;
@@ -330,6 +334,25 @@ TEST(MalformedPage, ParseOnlyCountsAsPlaybackDoes) {
     PlaybackReport parsed = ParseEmfRecords(w.Finish());
     EXPECT_EQ(parsed.recordsSkipped, 2u);
     EXPECT_EQ(parsed.recordsPlayed, 4u);
+}
+
+// A drawing cancelled from elsewhere stops before its next record.
+TEST(CancelledPage, StopsBeforeTheNextRecord) {
+    EmfWriter w;
+    w.Select(Stock(4)).Rect(0, 0, 50, 50);
+    const std::vector<uint8_t> bytes = w.Finish();
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    std::atomic<bool> cancel{true};
+    PlaybackOptions options;
+    options.cancel = &cancel;
+    PlaybackReport report = PlayEmfBytes(painter, QRectF(0, 0, 100, 100), bytes, options);
+    painter.end();
+    EXPECT_TRUE(report.cancelled);
+    EXPECT_TRUE(report.stoppedEarly);
+    EXPECT_EQ(report.recordsPlayed, 0u);
+    EXPECT_EQ(InkPixels(image), 0);
 }
 
 } // namespace
