@@ -1,8 +1,8 @@
 // archive_index_bench [REPORTS [PAGES]]: pages indexed per second by
 // `qrptool index` with -j 1 and -j 2 over an archive of REPORTS reports
 // (default 1,000) of PAGES text-heavy pages (default 100), into a new SQLite
-// index each time, and into a PostgreSQL server of the benchmark's own with
-// -j 2 when one can be started; then the size of each index per page.
+// index each time, and into a PostgreSQL server of the benchmark's own (a new
+// database each time) when one can be started; then the size of each index per page.
 //
 // The archive's reports are hard links to one report file, so that 100,000
 // pages take 3 MB of disk rather than 3 GB; each path is opened and read on
@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
         Measure(folder, "SQLite", folder + "/index-" + std::to_string(workers) + ".sqlite", workers, total);
     archivetest::PgTestServer server;
     if (server.Running())
-        Measure(folder, "PostgreSQL", server.NewDatabase(), 2, total);
+        for (int workers : {1, 2})
+            Measure(folder, "PostgreSQL", server.NewDatabase(), workers, total);
     else
         std::printf("PostgreSQL: not measured (%s)\n", server.Problem().c_str());
     fs::remove_all(folder);
