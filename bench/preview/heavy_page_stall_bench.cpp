@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
     {
         previewtest::PrinterPtr maker(new TQRPrinter);
         maker->StartDocument();
-        const QSize pageSize(maker->XPixels(maker->PaperWidthTenths()), maker->YPixels(maker->PaperLengthTenths()));
+        const QSize pageSize(maker->XPixels(maker->PaperWidthTenths()),
+                             maker->YPixels(maker->PaperLengthTenths()));
         for (const auto content : {previewtest::PageContent::Band, previewtest::PageContent::Heavy}) {
             maker->NewPage();
             previewtest::DrawPage(*maker->PageCanvas(), pageSize, 2, content);

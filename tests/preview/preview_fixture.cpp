@@ -62,12 +62,12 @@ void DrawPage(QPainter& canvas, QSize pageSize, int pageNumber, PageContent cont
 }
 
 namespace {
-void ProducePages(TQRPrinter& printer, int pages, PageContent content) {
+void ProducePages(TQRPrinter& printer, const std::vector<PageContent>& pages) {
     const QSize pageSize(printer.XPixels(printer.PaperWidthTenths()),
                          printer.YPixels(printer.PaperLengthTenths()));
-    for (int page = 1; page <= pages; ++page) {
+    for (size_t page = 0; page < pages.size(); ++page) {
         printer.NewPage();
-        DrawPage(*printer.PageCanvas(), pageSize, page, content);
+        DrawPage(*printer.PageCanvas(), pageSize, int(page) + 1, pages[page]);
     }
 }
 } // namespace
@@ -76,7 +76,15 @@ PrinterPtr MakeDocument(int pages, const QString& title, PageContent content) {
     PrinterPtr printer(new TQRPrinter);
     printer->DocumentTitle = title;
     printer->StartDocument();
-    ProducePages(*printer, pages, content);
+    ProducePages(*printer, std::vector<PageContent>(size_t(pages), content));
+    printer->FinishDocument();
+    return printer;
+}
+
+PrinterPtr MakeDocument(const std::vector<PageContent>& pages) {
+    PrinterPtr printer(new TQRPrinter);
+    printer->StartDocument();
+    ProducePages(*printer, pages);
     printer->FinishDocument();
     return printer;
 }
@@ -84,7 +92,7 @@ PrinterPtr MakeDocument(int pages, const QString& title, PageContent content) {
 PrinterPtr StartDocument(int openPages) {
     PrinterPtr printer(new TQRPrinter);
     printer->StartDocument();
-    ProducePages(*printer, openPages, PageContent::Band);
+    ProducePages(*printer, std::vector<PageContent>(size_t(openPages), PageContent::Band));
     return printer;
 }
 

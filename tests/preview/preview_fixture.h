@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QPainter;
 class QWidget;
@@ -45,6 +46,8 @@ void DrawPage(QPainter& canvas, QSize pageSize, int pageNumber, PageContent cont
 
 // A report printer holding a Complete document of `pages` pages.
 PrinterPtr MakeDocument(int pages, const QString& title = {}, PageContent content = PageContent::Band);
+// A Complete document with one page of each content, in order.
+PrinterPtr MakeDocument(const std::vector<PageContent>& pages);
 
 // A report printer that is producing a document: `openPages` pages have been
 // started, all but the last one are finished (ReadyPages = openPages - 1).
