@@ -71,7 +71,9 @@ void TQRPreviewImage::DrawFor(const ImageLook& look, const QRect& exposed) {
     m_drawing.FinishWithin(BlankPageDelay);
 }
 
+// Only what the drawing covers is repainted: at high zooms a repaint of more
+// would ask for yet another drawing.
 void TQRPreviewImage::Drawn(const PageRaster& raster, QImage pixels) {
     m_cache.Store(raster, std::move(pixels));
-    update();
+    update(raster.window);
 }

@@ -23,6 +23,19 @@ constexpr std::chrono::minutes Generously{1};
 QColor Shown(TQRPreviewImage& image, QPoint point) {
     return image.grab(QRect(point, QSize(1, 1))).toImage().pixelColor(0, 0);
 }
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
 } // namespace
 
 class PageDrawingTest : public QObject {
@@ -33,7 +46,7 @@ private slots:
     void init();
     void cleanup();
 
-    void HeavyPageShowsBlankWhileTheInterfaceRuns();
+    void HeavyPageShowsBlankWhileTheInterfaceRunsThenLands();
     void PageChangeShowsTheNewPage();
     void ChangesOfWhatIsShownCancelTheDrawing_data();
     void ChangesOfWhatIsShownCancelTheDrawing();
@@ -71,8 +84,9 @@ void PageDrawingTest::cleanup() {
 }
 
 // The interface thread's timer goes on ticking while the page draws, and the
-// page shows white, framed and shadowed, without its content.
-void PageDrawingTest::HeavyPageShowsBlankWhileTheInterfaceRuns() {
+// page shows white, framed and shadowed, without its content, until the
+// drawing lands.
+void PageDrawingTest::HeavyPageShowsBlankWhileTheInterfaceRunsThenLands() {
     int ticks = 0;
     QTimer ticker;
     connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
@@ -87,6 +101,15 @@ void PageDrawingTest::HeavyPageShowsBlankWhileTheInterfaceRuns() {
     QCOMPARE(Shown(image, QPoint(0, 300)), QColor(Qt::black));
     QCOMPARE(Shown(image, QPoint(image.width() - 1, 300)), QColor(Qt::black));
     QCOMPARE(Shown(image, QPoint(400, image.height() - 3)), QColor(Qt::black));
+
+    // When the drawing lands the image repaints by itself.
+    PaintCounter counter(&image);
+    QTRY_VERIFY_WITH_TIMEOUT(image.Drawing() == nullptr, 60000);
+    QTRY_VERIFY(counter.paints > 0);
+    const QImage drawn = previewtest::DrawnPage(image);
+    QCOMPARE(drawn.pixel(HeavyBlock.center()), previewtest::HeavyColour().rgb());
+    QCOMPARE(drawn.pixel(400, 50), previewtest::PageColour(1).rgb());
+    QVERIFY(!m_drawing->Report().cancelled);
 }
 
 void PageDrawingTest::PageChangeShowsTheNewPage() {
