@@ -11,3 +11,8 @@ qrv_add_benchmark(preview_bench ${CMAKE_CURRENT_SOURCE_DIR}/preview/next_page_be
 # text-heavy report (the report comes from the tools benchmarks' maker).
 qrv_add_benchmark(find_bench ${CMAKE_CURRENT_SOURCE_DIR}/preview/find_bench.cpp
     LIBS preview preview_test_fixture tools_bench_reports)
+
+# The interface thread's longest stall while the preview turns to a page whose
+# playback takes seconds (a small main, not a Google Benchmark).
+add_executable(heavy_page_stall_bench ${CMAKE_CURRENT_SOURCE_DIR}/preview/heavy_page_stall_bench.cpp)
+target_link_libraries(heavy_page_stall_bench PRIVATE preview preview_test_fixture Qt6::Test)

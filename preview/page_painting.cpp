@@ -1,27 +1,20 @@
 #include "preview/page_painting.h"
 
 #include "emf/format/metafile.h"
-#include "emf/player/emf_player.h"
 
 #include <QPainter>
 #include <QSize>
 
+namespace {
 // The rectangles below are the pixel areas that the Windows rectangle and line
 // calls cover: a rectangle from (l, t) to (r, b) fills columns l..r-1 and rows
 // t..b-1, and a closed outline through (0, 0) and (W-3, H-3) covers both of
 // its corner columns and rows.
-void PaintPreviewPage(QPainter& painter, const QSize& size, const TMetafile* page) {
-    if (page == nullptr)
-        return;
-    const int w = size.width();
-    const int h = size.height();
+void PaintPaper(QPainter& painter, int w, int h) {
     painter.fillRect(QRect(1, 1, w - 4, h - 4), Qt::white);
+}
 
-    painter.save();
-    painter.setClipRect(QRect(0, 0, w, h), Qt::IntersectClip);
-    PlayMetafile(painter, QRectF(0, 0, w, h), *page);
-    painter.restore();
-
+void PaintFrameAndShadow(QPainter& painter, int w, int h) {
     painter.fillRect(QRect(0, 0, w - 2, 1), Qt::black);
     painter.fillRect(QRect(0, h - 3, w - 2, 1), Qt::black);
     painter.fillRect(QRect(0, 0, 1, h - 2), Qt::black);
@@ -29,4 +22,27 @@ void PaintPreviewPage(QPainter& painter, const QSize& size, const TMetafile* pag
 
     painter.fillRect(QRect(w - 2, 2, 2, h - 2), Qt::black);
     painter.fillRect(QRect(2, h - 2, w - 2, 2), Qt::black);
+}
+} // namespace
+
+PlaybackReport PaintPreviewPage(QPainter& painter, const QSize& size, const TMetafile& page,
+                                const std::atomic<bool>* cancel) {
+    const int w = size.width();
+    const int h = size.height();
+    PaintPaper(painter, w, h);
+
+    painter.save();
+    painter.setClipRect(QRect(0, 0, w, h), Qt::IntersectClip);
+    PlaybackOptions options;
+    options.cancel = cancel;
+    const PlaybackReport report = PlayMetafile(painter, QRectF(0, 0, w, h), page, options);
+    painter.restore();
+
+    PaintFrameAndShadow(painter, w, h);
+    return report;
+}
+
+void PaintBlankPage(QPainter& painter, const QSize& size) {
+    PaintPaper(painter, size.width(), size.height());
+    PaintFrameAndShadow(painter, size.width(), size.height());
 }

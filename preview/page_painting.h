@@ -1,5 +1,9 @@
 #pragma once
 
+#include "emf/player/emf_player.h"
+
+#include <atomic>
+
 class QPainter;
 class QSize;
 class TMetafile;
@@ -8,6 +12,11 @@ class TMetafile;
 // in this order: the white page, the page's metafile stretched over the whole
 // rectangle, a black frame, and the drop shadow along the right and bottom
 // edges. The frame and shadow take the last 3 columns and rows, which is why
-// the preview lays its image out 4 pixels larger than the page. Without a page
-// nothing is painted at all, so the background shows through.
-void PaintPreviewPage(QPainter& painter, const QSize& size, const TMetafile* page);
+// the preview lays its image out 4 pixels larger than the page. `cancel`, when
+// given, stops the metafile before its next record once it is set.
+PlaybackReport PaintPreviewPage(QPainter& painter, const QSize& size, const TMetafile& page,
+                                const std::atomic<bool>* cancel = nullptr);
+
+// The same page without its metafile: white, framed and shadowed. It stands
+// for the page while the page is being drawn.
+void PaintBlankPage(QPainter& painter, const QSize& size);

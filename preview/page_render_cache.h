@@ -3,27 +3,46 @@
 #include <QColor>
 #include <QImage>
 #include <QRect>
-#include <QRegion>
 #include <QSize>
 
 #include <functional>
 
 class QPainter;
 
-// The rendered pixels of one preview image, so that paints, scrolls and
-// exposes copy pixels instead of replaying the page's metafile.
+// How a preview image is shown on its screen: its size, the screen's device
+// pixel ratio, and the ground colour behind the page. Pixels drawn for one
+// look stand for no other.
+struct ImageLook {
+    QSize size;
+    qreal pixelRatio = 0;
+    QColor ground;
+
+    bool operator==(const ImageLook&) const = default;
+};
+
+// One drawing of a preview image: a window of it, in image coordinates, for a
+// look.
+struct PageRaster {
+    ImageLook look;
+    QRect window;
+
+    bool operator==(const PageRaster&) const = default;
+    // Whether these pixels can show `exposed` of an image of `wanted` look.
+    bool Covers(const ImageLook& wanted, const QRect& exposed) const;
+};
+
+// The drawn pixels of one preview image, so that paints, scrolls and exposes
+// copy pixels instead of replaying the page's metafile.
 //
-// The buffer is kept at the screen's device pixel ratio, so a HiDPI screen
-// gets the page drawn at its own resolution rather than an upscaled one. It
-// covers the whole image while that stays within MaxDevicePixels; beyond (the
-// high zooms) it covers the exposed part with one exposed size of margin on
-// each side and moves when the view leaves it. Within the buffer only what has
-// been asked for is rendered: a paint renders the exposed part it lacks, and
-// RenderRest fills the remainder when the application is idle.
+// A buffer is kept at the screen's device pixel ratio, so a HiDPI screen gets
+// the page drawn at its own resolution rather than an upscaled one. It covers
+// the whole image while that stays within MaxDevicePixels; beyond (the high
+// zooms) it covers the exposed part with one exposed size of margin on each
+// side, and a paint outside it needs a new drawing.
 //
-// The buffer is opaque: whatever the page leaves unpainted is filled with the
-// ground colour the paint names (the background behind the page), so that a
-// paint is a plain copy rather than a blend.
+// Drawing (RasterFor, Render) is apart from keeping (Store, Paint), so that
+// the drawing can run on another thread. A buffer is opaque: whatever the page
+// leaves unpainted is the ground colour, so a paint is a plain copy.
 class TPageRenderCache {
 public:
     // Draws the whole image in image coordinates onto the given painter.
@@ -31,33 +50,28 @@ public:
 
     static constexpr qint64 MaxDevicePixels = 16 * 1024 * 1024;
 
-    // Forgets every rendered pixel: the page changed.
+    // The drawing a paint of `exposed` needs: the whole image when it fits the
+    // budget; otherwise the exposed part with a margin of its own size around
+    // it, or only the exposed part when even that is too much.
+    static PageRaster RasterFor(const ImageLook& look, const QRect& exposed);
+    // Draws the raster's window of the image at the look's pixel ratio: the
+    // ground, then `render`. Safe on any thread.
+    static QImage Render(const PageRaster& raster, const Renderer& render);
+
+    // Forgets the pixels: the page changed.
     void Clear();
-
-    // Copies `exposed` (image coordinates) onto `target`, rendering first the
-    // part of it that is not in the buffer yet. A change of image size, pixel
-    // ratio or ground colour clears the buffer.
-    void Paint(QPainter& target, const QRect& exposed, const QSize& imageSize, qreal pixelRatio,
-               const QColor& ground, const Renderer& render);
-
-    // Renders whatever part of the buffer is still blank. Returns false when
-    // there was nothing to do.
-    bool RenderRest(const Renderer& render);
-
-    // The buffer holds every pixel it covers (also when it is empty).
-    bool Complete() const;
+    // Keeps `pixels`, drawn as `raster` by Render.
+    void Store(const PageRaster& raster, QImage pixels);
+    // Whether the buffer holds all of `exposed` for an image of this look.
+    bool Holds(const ImageLook& look, const QRect& exposed) const;
+    // Copies onto `target` what the buffer holds of `exposed` (image
+    // coordinates), nothing when it was drawn for another look.
+    void Paint(QPainter& target, const ImageLook& look, const QRect& exposed) const;
 
     // What the buffer covers, in image coordinates (for tests).
-    QRect Window() const { return m_window; }
+    QRect Window() const { return m_raster.window; }
 
 private:
-    void PlaceWindow(const QRect& exposed);
-    void Render(const QRect& area, const Renderer& render);
-
     QImage m_buffer;
-    QRect m_window;
-    QRegion m_rendered;
-    QSize m_imageSize;
-    qreal m_pixelRatio = 0;
-    QColor m_ground;
+    PageRaster m_raster;
 };

@@ -7,20 +7,20 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-TQRPreviewImage::TQRPreviewImage(QWidget* owner) : QWidget(owner) {
+TQRPreviewImage::TQRPreviewImage(QWidget* owner)
+    : QWidget(owner),
+      m_drawing(this, [this](const PageRaster& raster, QImage pixels) { Drawn(raster, std::move(pixels)); }) {
     setGeometry(0, 0, 100, 50);
     // Every pixel is painted here (the ground where the page leaves any), so
     // the viewport need not be painted beneath.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_renderRestTimer.setSingleShot(true);
-    m_renderRestTimer.setInterval(0);
-    connect(&m_renderRestTimer, &QTimer::timeout, this, &TQRPreviewImage::RenderRest);
 }
 
 TQRPreviewImage::~TQRPreviewImage() = default;
 
 void TQRPreviewImage::ShowPage(int pageNumber) {
     m_pageNumber = pageNumber;
+    m_drawing.Cancel();
     m_pageMetafile.reset();
     m_cache.Clear();
     if (m_reportPrinter != nullptr)
@@ -33,31 +33,47 @@ void TQRPreviewImage::DrawPage() {
 }
 
 // Without a page only the ground shows, as if the image were not there.
+// Where the pixels are not drawn yet, the blank page stands for the page.
 void TQRPreviewImage::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    const QColor ground = palette().color(backgroundRole());
+    const ImageLook look = Look();
+    const QRect exposed = event->rect();
     if (!PageReady()) {
-        painter.fillRect(event->rect(), ground);
+        painter.fillRect(exposed, look.ground);
         return;
     }
-    m_cache.Paint(painter, event->rect(), size(), devicePixelRatioF(), ground,
-                  [this](QPainter& target) { RenderPage(target); });
-    if (!m_cache.Complete())
-        m_renderRestTimer.start();
+    if (!m_cache.Holds(look, exposed))
+        DrawFor(look, exposed);
+    if (!m_cache.Holds(look, exposed)) {
+        painter.fillRect(exposed, look.ground);
+        PaintBlankPage(painter, size());
+    }
+    m_cache.Paint(painter, look, exposed);
 }
 
 void TQRPreviewImage::resizeEvent(QResizeEvent* event) {
+    m_drawing.Cancel();
     m_cache.Clear();
     QWidget::resizeEvent(event);
 }
 
-// Fills the rest of the cache once the application is idle, so that the
-// first scroll after a page change copies pixels too.
-void TQRPreviewImage::RenderRest() {
-    if (PageReady())
-        m_cache.RenderRest([this](QPainter& target) { RenderPage(target); });
+ImageLook TQRPreviewImage::Look() const {
+    return {size(), devicePixelRatioF(), palette().color(backgroundRole())};
 }
 
-void TQRPreviewImage::RenderPage(QPainter& painter) const {
-    PaintPreviewPage(painter, size(), m_pageMetafile.get());
+// Starts the drawing that `exposed` needs unless one is on its way, and gives
+// a fresh one a moment to end.
+void TQRPreviewImage::DrawFor(const ImageLook& look, const QRect& exposed) {
+    const auto running = m_drawing.Running();
+    if (running != nullptr && running->Raster().Covers(look, exposed))
+        return;
+    m_drawing.Start(m_pageMetafile, TPageRenderCache::RasterFor(look, exposed));
+    m_drawing.FinishWithin(BlankPageDelay);
+}
+
+// Only what the drawing covers is repainted: at high zooms a repaint of more
+// would ask for yet another drawing.
+void TQRPreviewImage::Drawn(const PageRaster& raster, QImage pixels) {
+    m_cache.Store(raster, std::move(pixels));
+    update(raster.window);
 }

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "preview/page_drawing.h"
 #include "preview/page_render_cache.h"
 #include "printer/report_printer.h"
 
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <memory>
 
 class TMetafile;
@@ -14,8 +15,14 @@ class TMetafile;
 // The page of a preview control: a child whose whole area is the page. It
 // holds the metafile of the page it shows, fetched once per page change, and
 // paints it stretched to its own size with a black frame and a drop shadow.
-// Painting copies from a cache of rendered pixels, so that scrolling and
-// repaints never replay or refetch the page.
+//
+// The page is drawn on a worker thread into a cache of pixels, so that no page
+// holds up the interface and paints and scrolls copy pixels. A paint that
+// finds no pixels for what it shows starts the drawing and gives it
+// BlankPageDelay to end; a light page is drawn by then and shows at once,
+// while a heavier one shows as a blank page (white, framed and shadowed) until
+// its drawing lands. A page change, a resize (a zoom) or the image's end
+// cancels the drawing running.
 //
 // Mouse events on the image go on to the preview control (Qt passes events a
 // child leaves unhandled to its parent), so mouse handlers of the control
@@ -24,6 +31,8 @@ class TQRPreviewImage : public QWidget {
     Q_OBJECT
 
 public:
+    static constexpr std::chrono::milliseconds BlankPageDelay{40};
+
     explicit TQRPreviewImage(QWidget* owner);
     ~TQRPreviewImage() override;
 
@@ -42,17 +51,21 @@ public:
     // Repaints the page now.
     void DrawPage();
 
+    // The drawing of the page under way, or null.
+    std::shared_ptr<const TPageDrawing::Job> Drawing() const { return m_drawing.Running(); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void RenderRest();
-    void RenderPage(QPainter& painter) const;
+    ImageLook Look() const;
+    void DrawFor(const ImageLook& look, const QRect& exposed);
+    void Drawn(const PageRaster& raster, QImage pixels);
 
     QPointer<TQRPrinter> m_reportPrinter;
     int m_pageNumber = 1;
-    std::unique_ptr<TMetafile> m_pageMetafile;
+    std::shared_ptr<const TMetafile> m_pageMetafile;
     TPageRenderCache m_cache;
-    QTimer m_renderRestTimer;
+    TPageDrawing m_drawing;
 };

@@ -3,9 +3,11 @@
 // is read from a saved-report file, as the viewer reads it. The target is one
 // frame at 60 Hz (16 ms).
 //
-// PageTurn times the key press up to the painted page (the visible part is
-// rendered at once); the rest of the page is rendered when the application
-// is idle, which PageTurnAndIdleRender adds (so scrolling then only copies). Run offscreen:
+// PageTurn times the key press up to the painted page: the whole page is
+// drawn on a worker thread, and the press waits for it up to the image's
+// blank-page delay (40 ms), so a page drawn by then is on screen when the
+// press returns. PageTurnAndIdleRender adds the events that follow (a drawing
+// that lands later, the repaint it asks for). Run offscreen:
 //   QT_QPA_PLATFORM=offscreen preview_bench
 // and with QT_SCALE_FACTOR=2 for a HiDPI screen.
 #include "preview/preview_control.h"

@@ -12,6 +12,7 @@
 #include "preview/standard_preview_interface.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/report_road_support.h"
+#include "tests/preview/drawn_page.h"
 
 #include <QDropEvent>
 #include <QLabel>
@@ -98,7 +99,7 @@ private slots:
         QVERIFY(control->PageImage()->PageReady());
         QCOMPARE(preview->StatusPanel(1)->text(), QStringLiteral("Page 1 of 3"));
         QVERIFY(preview->Print->isEnabled());
-        const QImage firstPage = control->PageImage()->grab().toImage();
+        const QImage firstPage = previewtest::DrawnPage(*control->PageImage());
         QCOMPARE(DescriptorsOn(source), 1);
 
         // Page Down: page 2.
@@ -106,7 +107,7 @@ private slots:
         QCOMPARE(control->PageNumber(), 2);
         QCOMPARE(control->PageImage()->PageNumber(), 2);
         QCOMPARE(preview->StatusPanel(1)->text(), QStringLiteral("Page 2 of 3"));
-        QVERIFY(control->PageImage()->grab().toImage() != firstPage);
+        QVERIFY(previewtest::DrawnPage(*control->PageImage()) != firstPage);
 
         // Print: one job of every page on the default printer, one copy, no name.
         QTest::mouseClick(preview->Print, Qt::LeftButton);

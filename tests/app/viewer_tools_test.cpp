@@ -14,6 +14,7 @@
 #include "preview/text_search.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/report_road_support.h"
+#include "tests/preview/drawn_page.h"
 
 #include <QClipboard>
 #include <QDialogButtonBox>
@@ -158,7 +159,7 @@ private slots:
             image->width() / ReportDocument::Open(m_report.toStdString())->PageSizeMm(1).width();
         const QRect box(QPoint(qRound(reached.box.left() * scale), qRound(reached.box.top() * scale)),
                         QPoint(qRound(reached.box.right() * scale), qRound(reached.box.bottom() * scale)));
-        QVERIFY2(OrangePixels(image->grab().toImage(), box) > box.width() * box.height() / 3,
+        QVERIFY2(OrangePixels(previewtest::DrawnPage(*image), box) > box.width() * box.height() / 3,
                  "the current hit is not marked");
 
         Key(preview, Qt::Key_F3, Qt::ShiftModifier);
@@ -170,7 +171,7 @@ private slots:
         QVERIFY(preview->isVisible());
         // With the bar closed the marks are gone.
         preview->QRPreview->SetPageNumber(reached.page);
-        QCOMPARE(OrangePixels(image->grab().toImage(), box), 0);
+        QCOMPARE(OrangePixels(previewtest::DrawnPage(*image), box), 0);
         QPointer<TQRStandardPreview> window(preview);
         Key(preview, Qt::Key_Escape);
         QTRY_VERIFY(window.isNull() || !window->isVisible());

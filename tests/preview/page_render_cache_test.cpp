@@ -1,23 +1,21 @@
-// The render cache: a paint renders only what the buffer lacks, repaints and
-// scrolls copy pixels, and the buffer follows the screen's pixel ratio.
+// The render cache: the drawing a paint needs, repaints and scrolls that copy
+// pixels, and a buffer that follows the screen's pixel ratio.
 #include "preview/page_render_cache.h"
 
 #include <QPainter>
 #include <QTest>
 
+Q_DECLARE_METATYPE(ImageLook)
+
 namespace {
-// Draws a page-sized pattern and counts how often it was asked to.
-struct CountingRenderer {
-    int calls = 0;
-    TPageRenderCache::Renderer Function() {
-        return [this](QPainter& painter) {
-            ++calls;
-            painter.fillRect(QRect(0, 0, 400, 600), Qt::white);
-            painter.setPen(QPen(Qt::black, 0));
-            painter.drawLine(QPointF(10.25, 10.25), QPointF(390.25, 590.25));
-        };
-    }
-};
+const ImageLook Page{QSize(400, 600), 1, Qt::gray};
+
+// Draws a page-sized pattern.
+void DrawPattern(QPainter& painter) {
+    painter.fillRect(QRect(0, 0, 400, 600), Qt::white);
+    painter.setPen(QPen(Qt::black, 0));
+    painter.drawLine(QPointF(10.25, 10.25), QPointF(390.25, 590.25));
+}
 
 QImage Target(QSize size, qreal ratio) {
     QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
@@ -25,70 +23,74 @@ QImage Target(QSize size, qreal ratio) {
     image.fill(Qt::gray);
     return image;
 }
+
+ImageLook WithRatio(qreal ratio) {
+    ImageLook look = Page;
+    look.pixelRatio = ratio;
+    return look;
+}
+
+// A cache holding the drawing a paint of `exposed` asks for.
+void DrawInto(TPageRenderCache& cache, const ImageLook& look, const QRect& exposed) {
+    const PageRaster raster = TPageRenderCache::RasterFor(look, exposed);
+    cache.Store(raster, TPageRenderCache::Render(raster, DrawPattern));
+}
 } // namespace
 
 class PageRenderCacheTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void RepaintsCopyWhatWasRendered();
-    void RestIsRenderedOnceThenNothing();
+    void RepaintsCopyWhatWasDrawn();
     void ClearForgetsThePage();
-    void SizeRatioOrGroundChangeRendersAgain();
+    void SizeRatioOrGroundChangeNeedsANewDrawing_data();
+    void SizeRatioOrGroundChangeNeedsANewDrawing();
     void HighRatioRendersAtDeviceResolution_data();
     void HighRatioRendersAtDeviceResolution();
     void HugeImagesKeepOnlyAWindow();
 };
 
-void PageRenderCacheTest::RepaintsCopyWhatWasRendered() {
+// A drawing covers the whole image, so any part of it is copied afterwards.
+void PageRenderCacheTest::RepaintsCopyWhatWasDrawn() {
     TPageRenderCache cache;
-    CountingRenderer renderer;
+    QVERIFY(!cache.Holds(Page, QRect(0, 0, 400, 300)));
+    DrawInto(cache, Page, QRect(0, 0, 400, 300));
+    for (const QRect& exposed : {QRect(0, 0, 400, 300), QRect(50, 50, 100, 100), QRect(0, 250, 400, 350)})
+        QVERIFY(cache.Holds(Page, exposed));
     QImage target = Target(QSize(400, 600), 1);
     QPainter painter(&target);
-    cache.Paint(painter, QRect(0, 0, 400, 300), QSize(400, 600), 1, Qt::gray, renderer.Function());
-    cache.Paint(painter, QRect(0, 0, 400, 300), QSize(400, 600), 1, Qt::gray, renderer.Function());
-    cache.Paint(painter, QRect(50, 50, 100, 100), QSize(400, 600), 1, Qt::gray, renderer.Function());
-    QCOMPARE(renderer.calls, 1);
-    QVERIFY(!cache.Complete());
-    cache.Paint(painter, QRect(0, 250, 400, 100), QSize(400, 600), 1, Qt::gray, renderer.Function());
-    QCOMPARE(renderer.calls, 2);
-}
-
-void PageRenderCacheTest::RestIsRenderedOnceThenNothing() {
-    TPageRenderCache cache;
-    CountingRenderer renderer;
-    QImage target = Target(QSize(400, 600), 1);
-    QPainter painter(&target);
-    cache.Paint(painter, QRect(0, 0, 400, 300), QSize(400, 600), 1, Qt::gray, renderer.Function());
-    QVERIFY(cache.RenderRest(renderer.Function()));
-    QVERIFY(cache.Complete());
-    QVERIFY(!cache.RenderRest(renderer.Function()));
-    cache.Paint(painter, QRect(0, 0, 400, 600), QSize(400, 600), 1, Qt::gray, renderer.Function());
-    QCOMPARE(renderer.calls, 2);
+    cache.Paint(painter, Page, QRect(0, 500, 400, 100));
     QCOMPARE(target.pixelColor(200, 590), QColor(Qt::white));
+    QCOMPARE(target.pixelColor(200, 100), QColor(Qt::gray));
 }
 
 void PageRenderCacheTest::ClearForgetsThePage() {
     TPageRenderCache cache;
-    CountingRenderer renderer;
+    DrawInto(cache, Page, QRect(0, 0, 400, 600));
+    cache.Clear();
+    QVERIFY(!cache.Holds(Page, QRect(0, 0, 400, 600)));
     QImage target = Target(QSize(400, 600), 1);
     QPainter painter(&target);
-    cache.Paint(painter, QRect(0, 0, 400, 600), QSize(400, 600), 1, Qt::gray, renderer.Function());
-    cache.Clear();
-    cache.Paint(painter, QRect(0, 0, 400, 600), QSize(400, 600), 1, Qt::gray, renderer.Function());
-    QCOMPARE(renderer.calls, 2);
+    cache.Paint(painter, Page, QRect(0, 0, 400, 600));
+    QCOMPARE(target.pixelColor(200, 590), QColor(Qt::gray));
 }
 
-void PageRenderCacheTest::SizeRatioOrGroundChangeRendersAgain() {
+void PageRenderCacheTest::SizeRatioOrGroundChangeNeedsANewDrawing_data() {
+    QTest::addColumn<ImageLook>("look");
+    QTest::newRow("ratio") << WithRatio(2);
+    QTest::newRow("size") << ImageLook{QSize(401, 600), 1, Qt::gray};
+    QTest::newRow("ground") << ImageLook{Page.size, 1, Qt::darkGray};
+}
+
+void PageRenderCacheTest::SizeRatioOrGroundChangeNeedsANewDrawing() {
+    QFETCH(ImageLook, look);
     TPageRenderCache cache;
-    CountingRenderer renderer;
-    QImage target = Target(QSize(400, 600), 2);
+    DrawInto(cache, Page, QRect(0, 0, 400, 600));
+    QVERIFY(!cache.Holds(look, QRect(0, 0, 400, 600)));
+    QImage target = Target(QSize(400, 600), look.pixelRatio);
     QPainter painter(&target);
-    cache.Paint(painter, QRect(0, 0, 400, 600), QSize(400, 600), 1, Qt::gray, renderer.Function());
-    cache.Paint(painter, QRect(0, 0, 400, 600), QSize(400, 600), 2, Qt::gray, renderer.Function());
-    cache.Paint(painter, QRect(0, 0, 400, 600), QSize(401, 600), 2, Qt::gray, renderer.Function());
-    cache.Paint(painter, QRect(0, 0, 400, 600), QSize(401, 600), 2, Qt::darkGray, renderer.Function());
-    QCOMPARE(renderer.calls, 4);
+    cache.Paint(painter, look, QRect(0, 0, 400, 600));
+    QCOMPARE(target.pixelColor(200, 590), QColor(Qt::gray));
 }
 
 // What the cache puts on a screen of any pixel ratio is exactly what drawing
@@ -103,35 +105,33 @@ void PageRenderCacheTest::HighRatioRendersAtDeviceResolution_data() {
 
 void PageRenderCacheTest::HighRatioRendersAtDeviceResolution() {
     QFETCH(qreal, ratio);
-    CountingRenderer renderer;
     QImage direct = Target(QSize(400, 600), ratio);
     {
         QPainter painter(&direct);
-        renderer.Function()(painter);
+        DrawPattern(painter);
     }
     TPageRenderCache cache;
+    DrawInto(cache, WithRatio(ratio), QRect(0, 0, 400, 300));
     QImage cached = Target(QSize(400, 600), ratio);
     {
         QPainter painter(&cached);
-        cache.Paint(painter, QRect(0, 0, 400, 300), QSize(400, 600), ratio, Qt::gray, renderer.Function());
-        cache.RenderRest(renderer.Function());
-        cache.Paint(painter, QRect(0, 300, 400, 300), QSize(400, 600), ratio, Qt::gray, renderer.Function());
+        cache.Paint(painter, WithRatio(ratio), QRect(0, 0, 400, 300));
+        cache.Paint(painter, WithRatio(ratio), QRect(0, 300, 400, 300));
     }
     QCOMPARE(cached, direct);
 }
 
+// Beyond the budget a drawing covers the exposed part and a margin of its
+// size; a paint within it copies, one beyond it needs a new drawing.
 void PageRenderCacheTest::HugeImagesKeepOnlyAWindow() {
+    const ImageLook huge{QSize(15000, 21000), 1, Qt::gray};
     TPageRenderCache cache;
-    CountingRenderer renderer;
-    const QSize huge(15000, 21000);
-    QImage target = Target(QSize(800, 600), 1);
-    QPainter painter(&target);
-    painter.translate(-5000, -8000);
-    cache.Paint(painter, QRect(5000, 8000, 800, 600), huge, 1, Qt::gray, renderer.Function());
+    DrawInto(cache, huge, QRect(5000, 8000, 800, 600));
     QCOMPARE(cache.Window(), QRect(4200, 7400, 2400, 1800));
-    cache.Paint(painter, QRect(5100, 8100, 800, 600), huge, 1, Qt::gray, renderer.Function());
-    QCOMPARE(renderer.calls, 2);
-    QCOMPARE(cache.Window(), QRect(4200, 7400, 2400, 1800));
+    QVERIFY(cache.Holds(huge, QRect(5100, 8100, 800, 600)));
+    QVERIFY(!cache.Holds(huge, QRect(6000, 8100, 800, 600)));
+    QCOMPARE(TPageRenderCache::RasterFor(huge, QRect(6000, 8100, 800, 600)).window,
+             QRect(5200, 7500, 2400, 1800));
 }
 
 QTEST_MAIN(PageRenderCacheTest)

@@ -3,6 +3,7 @@
 #include "platform/window_messages.h"
 #include "preview/preview_control.h"
 #include "preview/preview_image.h"
+#include "tests/preview/drawn_page.h"
 #include "tests/preview/preview_fixture.h"
 
 #include <QScrollBar>
@@ -18,7 +19,7 @@ QSize ImageSize(const TQRPreview& preview) {
 
 // The colour at a point of the page image, as it is on screen.
 QRgb ShownColour(TQRPreview& preview, QPoint point) {
-    return preview.PageImage()->grab().toImage().pixel(point);
+    return previewtest::DrawnPage(*preview.PageImage()).pixel(point);
 }
 
 QRgb Colour(Qt::GlobalColor colour) {
@@ -330,7 +331,7 @@ void PreviewControlTest::PaintsPageFrameAndShadow() {
     TQRPreview preview;
     preview.SetReportPrinter(printer.get());
     preview.SetZoom(50);
-    const QImage shown = preview.PageImage()->grab().toImage();
+    const QImage shown = previewtest::DrawnPage(*preview.PageImage());
     const QRgb background = preview.PageImage()->palette().color(preview.PageImage()->backgroundRole()).rgb();
     QCOMPARE(shown.size(), QSize(401, 565));
     QCOMPARE(shown.pixel(200, 20), PageColour(1).rgb());

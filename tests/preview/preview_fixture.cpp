@@ -22,11 +22,27 @@ QColor PageColour(int pageNumber) {
     return QColor::fromHsv((pageNumber * 67) % 360, 200, 220).toRgb();
 }
 
+QColor HeavyColour() {
+    return QColor(20, 40, 160);
+}
+
+namespace {
+// The block filled again and again, each time a pixel off the last, so that
+// every record costs the player a fill of the whole block.
+void DrawHeavyBlock(QPainter& canvas) {
+    constexpr int Fills = 200000;
+    for (int fill = 0; fill < Fills; ++fill)
+        canvas.fillRect(HeavyBlock.translated(fill % 2, fill % 2), HeavyColour());
+}
+} // namespace
+
 void DrawPage(QPainter& canvas, QSize pageSize, int pageNumber, PageContent content) {
     canvas.fillRect(QRect(0, 0, pageSize.width(), pageSize.height() / 10), PageColour(pageNumber));
     canvas.setPen(Qt::black);
     canvas.setFont(QFont(QStringLiteral("Liberation Sans"), 14));
     canvas.drawText(QPoint(40, pageSize.height() / 10 + 40), QStringLiteral("Page %1").arg(pageNumber));
+    if (content == PageContent::Heavy)
+        DrawHeavyBlock(canvas);
     if (content != PageContent::Text)
         return;
     canvas.setFont(QFont(QStringLiteral("Liberation Mono"), 7));
@@ -46,12 +62,12 @@ void DrawPage(QPainter& canvas, QSize pageSize, int pageNumber, PageContent cont
 }
 
 namespace {
-void ProducePages(TQRPrinter& printer, int pages, PageContent content) {
+void ProducePages(TQRPrinter& printer, const std::vector<PageContent>& pages) {
     const QSize pageSize(printer.XPixels(printer.PaperWidthTenths()),
                          printer.YPixels(printer.PaperLengthTenths()));
-    for (int page = 1; page <= pages; ++page) {
+    for (size_t page = 0; page < pages.size(); ++page) {
         printer.NewPage();
-        DrawPage(*printer.PageCanvas(), pageSize, page, content);
+        DrawPage(*printer.PageCanvas(), pageSize, int(page) + 1, pages[page]);
     }
 }
 } // namespace
@@ -60,7 +76,15 @@ PrinterPtr MakeDocument(int pages, const QString& title, PageContent content) {
     PrinterPtr printer(new TQRPrinter);
     printer->DocumentTitle = title;
     printer->StartDocument();
-    ProducePages(*printer, pages, content);
+    ProducePages(*printer, std::vector<PageContent>(size_t(pages), content));
+    printer->FinishDocument();
+    return printer;
+}
+
+PrinterPtr MakeDocument(const std::vector<PageContent>& pages) {
+    PrinterPtr printer(new TQRPrinter);
+    printer->StartDocument();
+    ProducePages(*printer, pages);
     printer->FinishDocument();
     return printer;
 }
@@ -68,7 +92,7 @@ PrinterPtr MakeDocument(int pages, const QString& title, PageContent content) {
 PrinterPtr StartDocument(int openPages) {
     PrinterPtr printer(new TQRPrinter);
     printer->StartDocument();
-    ProducePages(*printer, openPages, PageContent::Band);
+    ProducePages(*printer, std::vector<PageContent>(size_t(openPages), PageContent::Band));
     return printer;
 }
 
@@ -89,8 +113,8 @@ void TypeFileName(QWidget* fileDialog, const QString& name) {
     QTest::keyClick(edit, Qt::Key_Return);
 }
 
-void WriteReport(const QString& fileName, int pages) {
-    MakeDocument(pages)->SaveReportFile(fileName);
+void WriteReport(const QString& fileName, int pages, PageContent content) {
+    MakeDocument(pages, {}, content)->SaveReportFile(fileName);
 }
 
 } // namespace previewtest

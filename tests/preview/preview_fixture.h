@@ -3,10 +3,12 @@
 #include "printer/report_printer.h"
 
 #include <QColor>
+#include <QRect>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QPainter;
 class QWidget;
@@ -30,7 +32,13 @@ using PrinterPtr = std::unique_ptr<TQRPrinter, PrinterRelease>;
 // Page n carries a band of its own colour across its top and its number.
 QColor PageColour(int pageNumber);
 
-enum class PageContent { Band, Text };
+enum class PageContent { Band, Text, Heavy };
+
+// Heavy pages paint the square HeavyBlock of the page canvas (an inch from
+// the top left, at 96 pixels per inch) in HeavyColour with hundreds of
+// thousands of small rectangles, so that playing the page takes seconds.
+inline const QRect HeavyBlock(96, 200, 500, 500);
+QColor HeavyColour();
 
 // Draws page `pageNumber` onto a page canvas of `pageSize` pixels. Text pages
 // are full of small print, like a long listing.
@@ -38,6 +46,8 @@ void DrawPage(QPainter& canvas, QSize pageSize, int pageNumber, PageContent cont
 
 // A report printer holding a Complete document of `pages` pages.
 PrinterPtr MakeDocument(int pages, const QString& title = {}, PageContent content = PageContent::Band);
+// A Complete document with one page of each content, in order.
+PrinterPtr MakeDocument(const std::vector<PageContent>& pages);
 
 // A report printer that is producing a document: `openPages` pages have been
 // started, all but the last one are finished (ReadyPages = openPages - 1).
@@ -51,6 +61,6 @@ void WhenModalShows(std::function<void(QWidget*)> drive);
 void TypeFileName(QWidget* fileDialog, const QString& name);
 
 // Saves a document of `pages` pages as a saved-report file.
-void WriteReport(const QString& fileName, int pages);
+void WriteReport(const QString& fileName, int pages, PageContent content = PageContent::Band);
 
 } // namespace previewtest
