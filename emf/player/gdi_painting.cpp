@@ -154,8 +154,12 @@ QBrush ToQBrush(EmfPlayback& pb, const LogicalBrush& brush, const QColor& color)
     default:
         return Qt::NoBrush;
     }
-    QPointF origin = pb.dc.brushOrigin;
-    qbrush.setTransform(QTransform::fromTranslate(origin.x(), origin.y()));
+    // Hatches are 8 pixels of the device drawn on, from the brush origin.
+    // Qt lays its own patterns out in the painter's device pixels but anchors
+    // them through the inverse of the whole transform, so the brush undoes
+    // all of it: what is left is a translation to the origin.
+    const QPointF origin = pb.DeviceToOutput().map(pb.dc.brushOrigin);
+    qbrush.setTransform(QTransform::fromTranslate(origin.x(), origin.y()) * pb.LogicalToOutput().inverted());
     return qbrush;
 }
 
