@@ -1,6 +1,7 @@
 #include "emf/player/gdi_painting.h"
 
 #include "emf/player/emf_playback.h"
+#include "emf/player/pixel_outline.h"
 
 #include <QLineF>
 #include <QPainter>
@@ -163,11 +164,12 @@ QBrush ToQBrush(EmfPlayback& pb, const LogicalBrush& brush, const QColor& color)
     return qbrush;
 }
 
-void FillShape(EmfPlayback& pb, const QPainterPath& logical, const LogicalBrush& brush) {
+void FillShape(EmfPlayback& pb, const QPainterPath& shape, const LogicalBrush& brush) {
     if (brush.style == gdi::BrushStyle::Null)
         return;
     QPainter& painter = pb.Painter();
     SetLogicalTransform(pb);
+    const QPainterPath logical = WithoutSubpixelPoints(shape, pb.LogicalToOutput());
     painter.setPen(Qt::NoPen);
     if (brush.style == gdi::BrushStyle::Hatched && pb.dc.bkMode == gdi::BkMode::Opaque) {
         QColor background = pb.dc.bkColor;
@@ -180,12 +182,13 @@ void FillShape(EmfPlayback& pb, const QPainterPath& logical, const LogicalBrush&
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
-void StrokeShape(EmfPlayback& pb, const QPainterPath& logical) {
+void StrokeShape(EmfPlayback& pb, const QPainterPath& shape) {
     const LogicalPen& pen = pb.dc.pen;
     if (pen.style.Line() == gdi::PenLine::Null)
         return;
     QPainter& painter = pb.Painter();
     SetLogicalTransform(pb);
+    const QPainterPath logical = WithoutSubpixelPoints(shape, pb.LogicalToOutput());
     painter.setBrush(Qt::NoBrush);
     QPen qpen = ToQPen(pen, pen.color, pb.dc.miterLimit);
     if (qpen.style() != Qt::SolidLine && pb.dc.bkMode == gdi::BkMode::Opaque) {
@@ -206,7 +209,7 @@ void StrokeShape(EmfPlayback& pb, const QPainterPath& logical) {
 }
 
 void AddToPath(EmfPlayback& pb, const QPainterPath& logical, bool connect) {
-    QPainterPath device = pb.LogicalToDevice().map(logical);
+    QPainterPath device = pb.LogicalToDevice().map(WithoutSubpixelPoints(logical, pb.LogicalToOutput()));
     QPainterPath& path = pb.dc.path.path;
     // A figure opened by a move stays open: Qt would join a connected path to
     // the figure before the move.
