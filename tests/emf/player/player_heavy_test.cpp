@@ -1,5 +1,8 @@
 // Heavy pages: shapes of more points than the device can show reach Qt with
-// no more points than their outline on the device, and draw as before.
+// no more points than their outline on the device, and draw as before; a
+// bitmap drawn by many records is decoded once, so the page's pixel budget
+// does not stop the later records.
+#include "emf/dib/dib.h"
 #include "emf/player/emf_player.h"
 #include "tests/emf/player/emf_writer.h"
 
@@ -220,6 +223,72 @@ TEST(Dense, PointsWithinAPixelDrawADot) {
     const int inDot = InkPixels(image.copy(50, 50, 2, 2));
     EXPECT_GT(inDot, 0);
     EXPECT_EQ(InkPixels(image), inDot);
+}
+
+// An RLE8 bitmap of `size` whose every row is one run after another of
+// colour index 1, the table holding `colors`.
+EncodedDib Rle8(QSize size, std::initializer_list<QColor> colors, uint8_t index) {
+    EncodedDib dib;
+    for (int row = 0; row < size.height(); ++row) {
+        for (int x = 0; x < size.width(); x += 255)
+            dib.bits.insert(dib.bits.end(), {uint8_t(std::min(255, size.width() - x)), index});
+        dib.bits.insert(dib.bits.end(), {0, 0});
+    }
+    dib.bits.insert(dib.bits.end(), {0, 1});
+    const uint32_t header[] = {40,
+                               uint32_t(size.width()),
+                               uint32_t(size.height()),
+                               8u << 16 | 1,
+                               1,
+                               uint32_t(dib.bits.size()),
+                               0,
+                               0,
+                               uint32_t(colors.size()),
+                               0};
+    for (uint32_t word : header)
+        for (int i = 0; i < 4; ++i)
+            dib.header.push_back(uint8_t(word >> (8 * i)));
+    for (const QColor& color : colors)
+        dib.header.insert(dib.header.end(),
+                          {uint8_t(color.blue()), uint8_t(color.green()), uint8_t(color.red()), 0});
+    return dib;
+}
+
+// Three bitmaps of 8.4 million pixels each, drawn 12 times each in 14-pixel
+// cells: 36 decodes would pass the page's budget. Two differ only in their
+// colour table and two only in their bits.
+TEST(RepeatedBitmaps, AreAllDrawn) {
+    const QSize size(2896, 2896);
+    const EncodedDib bitmaps[] = {Rle8(size, {Qt::green, Qt::red}, 1), Rle8(size, {Qt::green, Qt::blue}, 1),
+                                  Rle8(size, {Qt::green, Qt::red}, 0)};
+    const QColor colors[] = {Qt::red, Qt::blue, Qt::green};
+    EmfWriter w;
+    for (int cell = 0; cell < 36; ++cell)
+        w.StretchDiBits(QRect(cell % 6 * 16 + 1, cell / 6 * 16 + 1, 14, 14), bitmaps[cell % 3],
+                        QRect(QPoint(), size));
+    PlaybackReport report;
+    const QImage image = Render(w.Finish(), QSize(100, 100), &report);
+    EXPECT_TRUE(report.Clean());
+    for (int cell = 0; cell < 36; ++cell) {
+        const QPoint centre(cell % 6 * 16 + 8, cell / 6 * 16 + 8);
+        EXPECT_TRUE(Near(image.pixel(centre), colors[cell % 3])) << "cell " << cell;
+    }
+}
+
+// A bitmap far larger than its place on the page keeps its halves apart,
+// mirrored or not.
+TEST(LargeBitmaps, DrawnSmallKeepTheirLayout) {
+    QImage halves(2000, 400, QImage::Format_RGB32);
+    halves.fill(Qt::red);
+    for (int y = 0; y < halves.height(); ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(halves.scanLine(y)) + 1000, 1000, QColor(Qt::blue).rgb());
+    EmfWriter w;
+    w.StretchDiBits(QRect(10, 10, 40, 20), halves).StretchDiBits(QRect(90, 50, -40, 20), halves);
+    const QImage image = Render(w.Finish());
+    EXPECT_TRUE(Near(image.pixel(15, 20), Qt::red));
+    EXPECT_TRUE(Near(image.pixel(45, 20), Qt::blue));
+    EXPECT_TRUE(Near(image.pixel(55, 60), Qt::blue));
+    EXPECT_TRUE(Near(image.pixel(85, 60), Qt::red));
 }
 
 } // namespace
