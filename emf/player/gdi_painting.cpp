@@ -229,11 +229,12 @@ QPainterPath PathInLogicalUnits(EmfPlayback& pb) {
     return invertible ? toLogical.map(pb.dc.path.path) : QPainterPath();
 }
 
-void PaintShape(EmfPlayback& pb, const QPainterPath& logical, bool fill, bool stroke) {
+void PaintShape(EmfPlayback& pb, const QPainterPath& shape, bool fill, bool stroke) {
     if (pb.dc.path.open) {
-        AddToPath(pb, logical, false);
+        AddToPath(pb, shape, false);
         return;
     }
+    const QPainterPath logical = WithoutSubpixelPoints(shape, pb.LogicalToOutput()); // once for both
     if (fill) {
         QPainterPath filled = logical;
         filled.setFillRule(pb.dc.polyFillMode == gdi::PolyFillMode::Winding ? Qt::WindingFill
