@@ -194,12 +194,15 @@ QTransform ParallelogramTransform(const BlitRecord& blit) {
                       (p[2].x - double(p[0].x)) / cy, (p[2].y - double(p[0].y)) / cy, p[0].x, p[0].y);
 }
 
-// A source far larger than the pixels it covers on the device (a scan of a
-// page drawn as a thumbnail) is scaled down before it is prepared and drawn,
-// so that the work of a record follows what it shows. Sources the mask of a
-// MASKBLT or PLGBLT must line up with keep their pixels.
+// A large source far larger than the pixels it covers on the device (a scan
+// of a page drawn as a thumbnail) is scaled down before it is prepared and
+// drawn, so that the work of a record follows what it shows. Smaller ones
+// are drawn from their own pixels, as are sources the mask of a MASKBLT or
+// PLGBLT must line up with.
 QImage FitToDevice(EmfPlayback& pb, QImage image, const QRectF& target, BlitKind kind) {
-    if (kind == BlitKind::Mask || kind == BlitKind::Parallelogram)
+    constexpr int64_t LargeSource = 2'000'000; // pixels
+    if (kind == BlitKind::Mask || kind == BlitKind::Parallelogram ||
+        int64_t(image.width()) * image.height() <= LargeSource)
         return image;
     const QSizeF covered = pb.LogicalToOutput().mapRect(target).size();
     const int width = std::max(1, int(std::ceil(covered.width())));
