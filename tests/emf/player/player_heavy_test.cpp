@@ -278,10 +278,10 @@ TEST(RepeatedBitmaps, AreAllDrawn) {
 // A bitmap far larger than its place on the page keeps its halves apart,
 // mirrored or not.
 TEST(LargeBitmaps, DrawnSmallKeepTheirLayout) {
-    QImage halves(2000, 400, QImage::Format_RGB32);
+    QImage halves(2400, 1000, QImage::Format_RGB32); // 2.4 million pixels
     halves.fill(Qt::red);
     for (int y = 0; y < halves.height(); ++y)
-        std::fill_n(reinterpret_cast<QRgb*>(halves.scanLine(y)) + 1000, 1000, QColor(Qt::blue).rgb());
+        std::fill_n(reinterpret_cast<QRgb*>(halves.scanLine(y)) + 1200, 1200, QColor(Qt::blue).rgb());
     EmfWriter w;
     w.StretchDiBits(QRect(10, 10, 40, 20), halves).StretchDiBits(QRect(90, 50, -40, 20), halves);
     const QImage image = Render(w.Finish());
