@@ -1,5 +1,7 @@
 #include "bench/player/report_page.h"
 
+#include "bench/player/emf_page_writer.h"
+
 #include "emf/dib/dib.h"
 
 #include <QGlyphRun>
@@ -28,40 +30,7 @@ QImage Logo() {
     return image;
 }
 
-class Writer {
-public:
-    void Words(uint32_t type, const std::vector<uint32_t>& words, const std::vector<uint8_t>& tail = {}) {
-        Put(type);
-        Put(uint32_t(8 + 4 * words.size() + tail.size()));
-        for (uint32_t w : words)
-            Put(w);
-        m_body.insert(m_body.end(), tail.begin(), tail.end());
-        ++m_records;
-    }
-    std::vector<uint8_t> Finish() {
-        std::vector<uint8_t> body = std::move(m_body);
-        uint32_t total = uint32_t(108 + body.size() + 20);
-        for (uint32_t w : {1u,   108u,   0u,     0u,          793u,     1122u,  0u,
-                           0u,   21000u, 29700u, 0x464D4520u, 0x10000u, total,  m_records + 2,
-                           4u,   0u,     0u,     0u,          794u,     1123u,  210u,
-                           297u, 0u,     0u,     0u,          210000u,  297000u})
-            Put(w);
-        m_body.insert(m_body.end(), body.begin(), body.end());
-        for (uint32_t w : {14u, 20u, 0u, 16u, 20u})
-            Put(w);
-        return std::move(m_body);
-    }
-
-private:
-    void Put(uint32_t w) {
-        for (int i = 0; i < 4; ++i)
-            m_body.push_back(uint8_t(w >> (8 * i)));
-    }
-    std::vector<uint8_t> m_body;
-    uint32_t m_records = 0;
-};
-
-void AddFont(Writer& w) {
+void AddFont(EmfPageWriter& w) {
     std::vector<uint32_t> font = {1, uint32_t(FontHeight), 0, 0, 0, 400, 0, 0};
     std::u16string face = u"Arial";
     face.resize(32, 0);
@@ -72,7 +41,7 @@ void AddFont(Writer& w) {
     w.Words(37, {1});
 }
 
-void AddText(Writer& w, int line) {
+void AddText(EmfPageWriter& w, int line) {
     std::u16string text = LineText(line);
     uint32_t chars = uint32_t(text.size());
     std::vector<uint32_t> words = {
@@ -85,7 +54,7 @@ void AddText(Writer& w, int line) {
     w.Words(84, words);
 }
 
-void AddBitmap(Writer& w, const QImage& logo) {
+void AddBitmap(EmfPageWriter& w, const QImage& logo) {
     EncodedDib dib = EncodeDib(logo);
     std::vector<uint8_t> tail = dib.header;
     tail.insert(tail.end(), dib.bits.begin(), dib.bits.end());
@@ -106,7 +75,7 @@ QRawFont ReportFont() {
 } // namespace
 
 ReportPage MakeReportPage() {
-    Writer w;
+    EmfPageWriter w;
     w.Words(18, {1}); // transparent text background
     AddFont(w);
     for (int line = 0; line < Lines; ++line) {

@@ -4,6 +4,7 @@
 #include "emf/format/emf_record_walker.h"
 #include "emf/player/dc_state.h"
 #include "emf/player/emf_player.h"
+#include "emf/player/page_bitmap_cache.h"
 
 #include <QTransform>
 
@@ -54,8 +55,10 @@ public:
     void ClipChanged();
     bool SpendClipBudget(int64_t work);
     // Bitmap pixels decoded so far are bounded per page; false when `pixels`
-    // more would pass the budget.
+    // more would pass the budget. Bitmaps found in the page's cache are not
+    // decoded again and cost nothing.
     bool SpendPixels(int64_t pixels);
+    PageBitmapCache& Bitmaps() { return m_bitmaps; }
 
     // Restores the painter between operations that change its state.
     void ResetPainterState();
@@ -82,6 +85,7 @@ private:
     int64_t m_clipBudget;
     bool m_clipBudgetReported = false;
     int64_t m_pixelBudget;
+    PageBitmapCache m_bitmaps;
     static inline const PlaybackOptions s_noOptions{};
     const PlaybackOptions* m_options = &s_noOptions;
 };

@@ -1,6 +1,7 @@
 #include "emf/player/gdi_painting.h"
 
 #include "emf/player/emf_playback.h"
+#include "emf/player/pixel_outline.h"
 
 #include <QLineF>
 #include <QPainter>
@@ -154,16 +155,21 @@ QBrush ToQBrush(EmfPlayback& pb, const LogicalBrush& brush, const QColor& color)
     default:
         return Qt::NoBrush;
     }
-    QPointF origin = pb.dc.brushOrigin;
-    qbrush.setTransform(QTransform::fromTranslate(origin.x(), origin.y()));
+    // Hatches are 8 pixels of the device drawn on, from the brush origin.
+    // Qt lays its own patterns out in the painter's device pixels but anchors
+    // them through the inverse of the whole transform, so the brush undoes
+    // all of it: what is left is a translation to the origin.
+    const QPointF origin = pb.DeviceToOutput().map(pb.dc.brushOrigin);
+    qbrush.setTransform(QTransform::fromTranslate(origin.x(), origin.y()) * pb.LogicalToOutput().inverted());
     return qbrush;
 }
 
-void FillShape(EmfPlayback& pb, const QPainterPath& logical, const LogicalBrush& brush) {
+void FillShape(EmfPlayback& pb, const QPainterPath& shape, const LogicalBrush& brush) {
     if (brush.style == gdi::BrushStyle::Null)
         return;
     QPainter& painter = pb.Painter();
     SetLogicalTransform(pb);
+    const QPainterPath logical = WithoutSubpixelPoints(shape, pb.LogicalToOutput());
     painter.setPen(Qt::NoPen);
     if (brush.style == gdi::BrushStyle::Hatched && pb.dc.bkMode == gdi::BkMode::Opaque) {
         QColor background = pb.dc.bkColor;
@@ -176,12 +182,13 @@ void FillShape(EmfPlayback& pb, const QPainterPath& logical, const LogicalBrush&
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
-void StrokeShape(EmfPlayback& pb, const QPainterPath& logical) {
+void StrokeShape(EmfPlayback& pb, const QPainterPath& shape) {
     const LogicalPen& pen = pb.dc.pen;
     if (pen.style.Line() == gdi::PenLine::Null)
         return;
     QPainter& painter = pb.Painter();
     SetLogicalTransform(pb);
+    const QPainterPath logical = WithoutSubpixelPoints(shape, pb.LogicalToOutput());
     painter.setBrush(Qt::NoBrush);
     QPen qpen = ToQPen(pen, pen.color, pb.dc.miterLimit);
     if (qpen.style() != Qt::SolidLine && pb.dc.bkMode == gdi::BkMode::Opaque) {
@@ -202,7 +209,7 @@ void StrokeShape(EmfPlayback& pb, const QPainterPath& logical) {
 }
 
 void AddToPath(EmfPlayback& pb, const QPainterPath& logical, bool connect) {
-    QPainterPath device = pb.LogicalToDevice().map(logical);
+    QPainterPath device = pb.LogicalToDevice().map(WithoutSubpixelPoints(logical, pb.LogicalToOutput()));
     QPainterPath& path = pb.dc.path.path;
     // A figure opened by a move stays open: Qt would join a connected path to
     // the figure before the move.
@@ -222,11 +229,12 @@ QPainterPath PathInLogicalUnits(EmfPlayback& pb) {
     return invertible ? toLogical.map(pb.dc.path.path) : QPainterPath();
 }
 
-void PaintShape(EmfPlayback& pb, const QPainterPath& logical, bool fill, bool stroke) {
+void PaintShape(EmfPlayback& pb, const QPainterPath& shape, bool fill, bool stroke) {
     if (pb.dc.path.open) {
-        AddToPath(pb, logical, false);
+        AddToPath(pb, shape, false);
         return;
     }
+    const QPainterPath logical = WithoutSubpixelPoints(shape, pb.LogicalToOutput()); // once for both
     if (fill) {
         QPainterPath filled = logical;
         filled.setFillRule(pb.dc.polyFillMode == gdi::PolyFillMode::Winding ? Qt::WindingFill

@@ -24,7 +24,8 @@ void AddToPath(EmfPlayback& pb, const QPainterPath& logical, bool connect);
 QPainterPath PathInLogicalUnits(EmfPlayback& pb);
 
 // Fills a shape (logical units) with a brush, honouring hatch backgrounds and
-// the binary raster operation.
+// the binary raster operation. These three leave out the points the device
+// cannot show (pixel_outline.h).
 void FillShape(EmfPlayback& pb, const QPainterPath& logical, const LogicalBrush& brush);
 // Strokes a shape (logical units) with the selected pen.
 void StrokeShape(EmfPlayback& pb, const QPainterPath& logical);

@@ -11,7 +11,9 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -44,16 +46,21 @@ Status PlayPatternBlit(EmfPlayback& pb, const BlitRecord& blit) {
     return Ok();
 }
 
-// Decodes a DIB once its header, read by the DIB module's checked reader, has
-// passed the page's pixel budget.
+// The page's decoded image of a DIB: from the page's cache, or decoded once
+// its header, read by the DIB module's checked reader, has passed the page's
+// pixel budget.
 Result<QImage> Decode(EmfPlayback& pb, const DibRef& dib, uint32_t scanCount = 0) {
+    if (std::optional<QImage> cached = pb.Bitmaps().Find(dib, scanCount))
+        return *cached;
     const DibInfo info = TRY(ReadDibInfo(dib.bmi));
     if (!pb.SpendPixels(int64_t(info.width) * info.height))
         return MakeError(ErrorKind::Unsupported, "bitmap pixel budget of the page exhausted");
     DibDecodeOptions options;
     options.usage = static_cast<DibColorUsage>(dib.usage);
     options.scanCount = scanCount;
-    return DecodeDib(dib.bmi, dib.bits, options);
+    QImage image = TRY(DecodeDib(dib.bmi, dib.bits, options));
+    pb.Bitmaps().Add(dib, scanCount, image);
+    return image;
 }
 
 // The part of a bitmap a record draws, and where it goes.
@@ -187,6 +194,26 @@ QTransform ParallelogramTransform(const BlitRecord& blit) {
                       (p[2].x - double(p[0].x)) / cy, (p[2].y - double(p[0].y)) / cy, p[0].x, p[0].y);
 }
 
+// A large source far larger than the pixels it covers on the device (a scan
+// of a page drawn as a thumbnail) is scaled down before it is prepared and
+// drawn, so that the work of a record follows what it shows. Smaller ones
+// are drawn from their own pixels, as are sources the mask of a MASKBLT or
+// PLGBLT must line up with.
+QImage FitToDevice(EmfPlayback& pb, QImage image, const QRectF& target, BlitKind kind) {
+    constexpr int64_t LargeSource = 2'000'000; // pixels
+    if (kind == BlitKind::Mask || kind == BlitKind::Parallelogram ||
+        int64_t(image.width()) * image.height() <= LargeSource)
+        return image;
+    const QSizeF covered = pb.LogicalToOutput().mapRect(target).size();
+    const int width = std::max(1, int(std::ceil(covered.width())));
+    const int height = std::max(1, int(std::ceil(covered.height())));
+    if (image.width() < 2 * width && image.height() < 2 * height)
+        return image;
+    const bool smooth = pb.dc.stretchMode == gdi::StretchMode::Halftone && kind != BlitKind::Transparent;
+    return image.scaled(std::min(width, image.width()), std::min(height, image.height()),
+                        Qt::IgnoreAspectRatio, smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
+}
+
 } // namespace
 
 template <BlitKind Kind> Status PlayBlit(EmfPlayback& pb, const BlitRecord& blit) {
@@ -199,7 +226,7 @@ template <BlitKind Kind> Status PlayBlit(EmfPlayback& pb, const BlitRecord& blit
     SourcePart part = CutSource(image, blit, blit.fromBottom && !info.topDown);
     if (part.image.isNull())
         return Ok();
-    part.image = TRY(Prepare(pb, std::move(part.image), blit, Kind));
+    part.image = TRY(Prepare(pb, FitToDevice(pb, std::move(part.image), part.target, Kind), blit, Kind));
     QPainter& painter = pb.Painter();
     if constexpr (Kind == BlitKind::Parallelogram)
         painter.setWorldTransform(ParallelogramTransform(blit) * pb.LogicalToOutput());

@@ -162,13 +162,15 @@ EmfWriter& EmfWriter::AddWithDib(EmfRecordType type, std::vector<uint32_t> field
 }
 
 EmfWriter& EmfWriter::StretchDiBits(QRect dest, const QImage& image, uint32_t rop, QRect source) {
-    if (source.isNull())
-        source = image.rect();
+    return StretchDiBits(dest, EncodeDib(image), source.isNull() ? image.rect() : source, rop);
+}
+
+EmfWriter& EmfWriter::StretchDiBits(QRect dest, const EncodedDib& dib, QRect source, uint32_t rop) {
     return AddWithDib(EmfRecordType::StretchDIBits,
                       {0, 0, 0, 0, uint32_t(dest.x()), uint32_t(dest.y()), uint32_t(source.x()),
                        uint32_t(source.y()), uint32_t(source.width()), uint32_t(source.height()), 0, 0, 0, 0,
                        0, rop, uint32_t(dest.width()), uint32_t(dest.height())},
-                      10, EncodeDib(image));
+                      10, dib);
 }
 
 EmfWriter& EmfWriter::SetDiBitsToDevice(QPoint dest, const QImage& band, int height, int startScan) {

@@ -49,6 +49,9 @@ public:
     // Bitmap records with the image stored as a DIB after the fixed fields.
     // A null source rectangle names the whole image (y counted from its bottom).
     EmfWriter& StretchDiBits(QRect dest, const QImage& image, uint32_t rop = 0x00CC0020, QRect source = {});
+    // The same with a DIB given as its BMI block (header and colour table)
+    // and bits, coded any way.
+    EmfWriter& StretchDiBits(QRect dest, const EncodedDib& dib, QRect source, uint32_t rop = 0x00CC0020);
     // SETDIBITSTODEVICE of a bottom-up DIB `height` rows high whose bits hold
     // only the band's rows, the first (bottom) one being scan line startScan.
     EmfWriter& SetDiBitsToDevice(QPoint dest, const QImage& band, int height, int startScan);

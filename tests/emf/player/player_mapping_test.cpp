@@ -183,6 +183,91 @@ TEST_P(Mapping, PlacesTheBox) {
 INSTANTIATE_TEST_SUITE_P(Player, Mapping, ::testing::ValuesIn(MappingCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Hatches are laid out in device pixels from the brush origin, whatever the
+// mapping: the same device rectangle drawn through each of these mappings
+// gets the same hatch lines. Each setup names the device box (10,10)-(90,90).
+struct Box {
+    int left, top, right, bottom;
+};
+const Box DeviceBox = {10, 10, 90, 90};
+
+struct HatchMapping {
+    const char* name;
+    void (*setup)(EmfWriter&);
+    Box box; // logical
+};
+
+EmfWriter& Anisotropic(EmfWriter& w) { // x: ten logical units a pixel, y: five
+    Mode(w, 8).Add(T::SetWindowExtEx, {1000, 500}).Add(T::SetViewportExtEx, {100, 100});
+    return w.Add(T::SetWindowOrgEx, {500, U(-300)}).Add(T::SetViewportOrgEx, {20, 7});
+}
+EmfWriter& WorldTranslation(EmfWriter& w) {
+    return w.Add(T::SetWorldTransform, {F(1), 0, 0, F(1), F(13), F(-6)});
+}
+
+const HatchMapping HatchMappings[] = {
+    {"Anisotropic", [](EmfWriter& w) { Anisotropic(w); }, {400, -285, 1200, 115}},
+    {"WorldTranslation", [](EmfWriter& w) { WorldTranslation(w); }, {-3, 16, 77, 96}},
+    {"AnisotropicUnderWorldTranslation",
+     [](EmfWriter& w) { WorldTranslation(Anisotropic(w)); },
+     {387, -279, 1187, 121}},
+};
+
+QImage HatchedBox(uint32_t hatch, void (*setup)(EmfWriter&), Box box, QPoint brushOrigin = {}) {
+    EmfWriter w;
+    w.Add(T::SetBrushOrgEx, {U(brushOrigin.x()), U(brushOrigin.y())});
+    setup(w);
+    w.Select(Stock(8)).Brush(1, 2, Rgb(0, 0, 0), hatch).Select(1);
+    // A polygon, not a rectangle: its edges are the same device pixels in
+    // every mapping.
+    std::vector<uint32_t> words = {0, 0, 0, 0, 4};
+    for (auto [x, y] : {std::pair{box.left, box.top},
+                        {box.right, box.top},
+                        {box.right, box.bottom},
+                        {box.left, box.bottom}})
+        words.push_back(uint32_t(uint16_t(x)) | uint32_t(uint16_t(y)) << 16);
+    w.Add(T::Polygon16, words);
+    return Render(w.Finish());
+}
+
+int PixelsThatDiffer(const QImage& a, const QImage& b) {
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y);
+    return count;
+}
+
+class HatchAnchor : public ::testing::TestWithParam<uint32_t> {}; // HS_HORIZONTAL .. HS_DIAGCROSS
+
+TEST_P(HatchAnchor, StaysOnTheDevicePixelsWhateverTheMapping) {
+    const QImage expected = HatchedBox(
+        GetParam(), [](EmfWriter&) {}, DeviceBox);
+    ASSERT_GT(InkPixels(expected), 0);
+    for (const HatchMapping& mapping : HatchMappings)
+        EXPECT_EQ(PixelsThatDiffer(HatchedBox(GetParam(), mapping.setup, mapping.box), expected), 0)
+            << mapping.name;
+}
+
+TEST_P(HatchAnchor, StartsAtTheBrushOriginInDevicePixels) {
+    const QImage expected = HatchedBox(GetParam(), [](EmfWriter&) {}, DeviceBox, {3, 5});
+    const QImage moved = HatchedBox(
+                             GetParam(), [](EmfWriter&) {}, DeviceBox)
+                             .copy(-3, -5, 100, 100);
+    EXPECT_EQ(PixelsThatDiffer(moved.copy(13, 15, 77, 75), expected.copy(13, 15, 77, 75)), 0);
+    for (const HatchMapping& mapping : HatchMappings)
+        EXPECT_EQ(PixelsThatDiffer(HatchedBox(GetParam(), mapping.setup, mapping.box, {3, 5}), expected), 0)
+            << mapping.name;
+}
+
+std::string HatchName(const ::testing::TestParamInfo<uint32_t>& info) {
+    static const char* const names[] = {"Horizontal", "Vertical", "FDiagonal",
+                                        "BDiagonal",  "Cross",    "DiagCross"};
+    return names[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Player, HatchAnchor, ::testing::Range(0u, 6u), HatchName);
+
 TEST(PlayerTarget, FrameStretchesOntoTheTargetRectangle) {
     EmfWriter w; // a 100 x 100 page played into the right half of a 200 x 100 image, doubled in height
     w.Select(Stock(8)).Select(Stock(4)).Rect(0, 0, 50, 50);
