@@ -143,9 +143,19 @@ QPainter::CompositionMode SourceMode(EmfPlayback& pb, uint8_t op) {
     }
 }
 
+// A plain copy of an RLE bitmap leaves the pixels its data skips undrawn, as
+// GDI does; the decoder gives them as transparent.
+bool CopiesRleSkips(const BlitRecord& blit, const DibInfo& source, BlitKind kind) {
+    return kind == BlitKind::Raster && RopIndex(blit.rop) == RopIndex(SrcCopy) &&
+           (source.compression == DibCompression::Rle8 || source.compression == DibCompression::Rle4);
+}
+
 // Prepares the image for the blit kind: alpha from the blend function, the
-// colour key or the mask; opaque pixels for raster operations.
-Result<QImage> Prepare(EmfPlayback& pb, QImage part, const BlitRecord& blit, BlitKind kind) {
+// colour key or the mask, or RLE skips; opaque pixels for raster operations.
+Result<QImage> Prepare(EmfPlayback& pb, QImage part, const BlitRecord& blit, const DibInfo& source,
+                       BlitKind kind) {
+    if (CopiesRleSkips(blit, source, kind))
+        return part.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (kind == BlitKind::Alpha) {
         bool perPixel = (blit.rop >> 24) & 1; // AC_SRC_ALPHA
         return perPixel ? part.convertToFormat(QImage::Format_ARGB32_Premultiplied)
@@ -226,7 +236,8 @@ template <BlitKind Kind> Status PlayBlit(EmfPlayback& pb, const BlitRecord& blit
     SourcePart part = CutSource(image, blit, blit.fromBottom && !info.topDown);
     if (part.image.isNull())
         return Ok();
-    part.image = TRY(Prepare(pb, FitToDevice(pb, std::move(part.image), part.target, Kind), blit, Kind));
+    part.image =
+        TRY(Prepare(pb, FitToDevice(pb, std::move(part.image), part.target, Kind), blit, info, Kind));
     QPainter& painter = pb.Painter();
     if constexpr (Kind == BlitKind::Parallelogram)
         painter.setWorldTransform(ParallelogramTransform(blit) * pb.LogicalToOutput());

@@ -317,4 +317,26 @@ int InkPixels(const QImage& image) {
     return ink;
 }
 
+EncodedDib Rle8Dib(QSize size, std::initializer_list<QColor> colors, std::vector<uint8_t> bits) {
+    EncodedDib dib;
+    dib.bits = std::move(bits);
+    const uint32_t header[] = {40,
+                               uint32_t(size.width()),
+                               uint32_t(size.height()),
+                               8u << 16 | 1,
+                               1,
+                               uint32_t(dib.bits.size()),
+                               0,
+                               0,
+                               uint32_t(colors.size()),
+                               0};
+    for (uint32_t word : header)
+        for (int i = 0; i < 4; ++i)
+            dib.header.push_back(uint8_t(word >> (8 * i)));
+    for (const QColor& color : colors)
+        dib.header.insert(dib.header.end(),
+                          {uint8_t(color.blue()), uint8_t(color.green()), uint8_t(color.red()), 0});
+    return dib;
+}
+
 } // namespace playertest

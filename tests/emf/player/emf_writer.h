@@ -78,6 +78,9 @@ private:
 QImage Render(const std::vector<uint8_t>& emf, QSize size = QSize(100, 100),
               PlaybackReport* report = nullptr);
 
+// An RLE8 bitmap of `size` with the given colour table and compressed bits.
+EncodedDib Rle8Dib(QSize size, std::initializer_list<QColor> colors, std::vector<uint8_t> bits);
+
 // Whether a pixel is (close to) a colour.
 bool Near(QRgb pixel, QColor color, int tolerance = 8);
 // Pixels in the image that are not white.

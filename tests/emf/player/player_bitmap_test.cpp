@@ -1,5 +1,6 @@
 // Bitmap records: each blit kind and the common raster operations, drawn
 // over a red backdrop.
+#include "emf/dib/dib.h"
 #include "emf/player/emf_player.h"
 #include "tests/emf/player/emf_writer.h"
 
@@ -178,6 +179,26 @@ TEST(Blits, TransparentBltKeepsOtherColours) {
     QImage out = Render(w.Finish());
     EXPECT_TRUE(Near(out.pixel(10, 10), Qt::green));
     EXPECT_TRUE(Near(out.pixel(60, 60), Qt::white));
+}
+
+// Pixels that RLE data skips are left undrawn by a plain copy: the bottom row
+// holds two blue pixels and ends its line early, then the bitmap ends; the
+// rest shows the red below.
+TEST(Blits, RleSkippedPixelsLeaveTheBackdrop) {
+    const EncodedDib dib = Rle8Dib(QSize(4, 2), {Qt::green, Qt::blue}, {2, 1, 0, 0, 0, 1});
+    EmfWriter w;
+    w.Select(Stock(8)).Brush(7, 0, Rgb(255, 0, 0)).Select(7).Rect(0, 0, 100, 100);
+    w.StretchDiBits(QRect(0, 0, 100, 100), dib, QRect(0, 0, 4, 2));
+    PlaybackReport report;
+    const QImage image = Render(w.Finish(), QSize(100, 100), &report);
+    EXPECT_TRUE(report.Clean());
+    const struct {
+        QPoint at;
+        QColor color;
+    } expected[] = {{{25, 75}, Qt::blue}, {{75, 75}, Qt::red}, {{25, 25}, Qt::red}, {{75, 25}, Qt::red}};
+    for (const auto& [at, color] : expected)
+        EXPECT_TRUE(Near(image.pixel(at), color))
+            << at.x() << "," << at.y() << " is " << QColor(image.pixel(at)).name().toStdString();
 }
 
 } // namespace

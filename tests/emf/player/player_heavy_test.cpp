@@ -228,30 +228,14 @@ TEST(Dense, PointsWithinAPixelDrawADot) {
 // An RLE8 bitmap of `size` whose every row is one run after another of
 // colour index 1, the table holding `colors`.
 EncodedDib Rle8(QSize size, std::initializer_list<QColor> colors, uint8_t index) {
-    EncodedDib dib;
+    std::vector<uint8_t> bits;
     for (int row = 0; row < size.height(); ++row) {
         for (int x = 0; x < size.width(); x += 255)
-            dib.bits.insert(dib.bits.end(), {uint8_t(std::min(255, size.width() - x)), index});
-        dib.bits.insert(dib.bits.end(), {0, 0});
+            bits.insert(bits.end(), {uint8_t(std::min(255, size.width() - x)), index});
+        bits.insert(bits.end(), {0, 0});
     }
-    dib.bits.insert(dib.bits.end(), {0, 1});
-    const uint32_t header[] = {40,
-                               uint32_t(size.width()),
-                               uint32_t(size.height()),
-                               8u << 16 | 1,
-                               1,
-                               uint32_t(dib.bits.size()),
-                               0,
-                               0,
-                               uint32_t(colors.size()),
-                               0};
-    for (uint32_t word : header)
-        for (int i = 0; i < 4; ++i)
-            dib.header.push_back(uint8_t(word >> (8 * i)));
-    for (const QColor& color : colors)
-        dib.header.insert(dib.header.end(),
-                          {uint8_t(color.blue()), uint8_t(color.green()), uint8_t(color.red()), 0});
-    return dib;
+    bits.insert(bits.end(), {0, 1});
+    return Rle8Dib(size, colors, std::move(bits));
 }
 
 // Three bitmaps of 8.4 million pixels each, drawn 12 times each in 14-pixel
