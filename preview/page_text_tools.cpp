@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFutureWatcher>
 #include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
@@ -24,6 +25,7 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -249,20 +251,28 @@ void TPageTextTools::SelectAllOnPage() {
         Select(AllRuns(*text));
 }
 
-// The page at the screen's resolution: its size at 100 %, on white.
+// The page at the screen's resolution: its size at 100 %, on white. It is
+// drawn on a worker, as the shown page is, so that a heavy page does not
+// hold up the window; the clipboard gets it when it is done.
 void TPageTextTools::CopyPageAsImage() {
-    const TQRPreviewImage* image = m_window->QRPreview->PageImage();
+    std::shared_ptr<const TMetafile> metafile = m_window->QRPreview->PageImage()->SharedPageMetafile();
     const TQRPrinter* printer = m_window->QRPreview->ReportPrinter();
-    if (image->PageMetafile() == nullptr || printer == nullptr)
+    if (metafile == nullptr || printer == nullptr)
         return;
     const QSize size(printer->XPixels(printer->PaperWidthTenths()),
                      printer->YPixels(printer->PaperLengthTenths()));
-    QImage page(size, QImage::Format_RGB32);
-    page.fill(Qt::white);
-    QPainter painter(&page);
-    PlayMetafile(painter, QRectF(QPointF(0, 0), QSizeF(size)), *image->PageMetafile());
-    painter.end();
-    QApplication::clipboard()->setImage(page);
+    auto* watcher = new QFutureWatcher<QImage>(this);
+    connect(watcher, &QFutureWatcher<QImage>::finished, this, [watcher] {
+        QApplication::clipboard()->setImage(watcher->result());
+        watcher->deleteLater();
+    });
+    watcher->setFuture(QtConcurrent::run([metafile, size] {
+        QImage page(size, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        PlayMetafile(painter, QRectF(QPointF(0, 0), QSizeF(size)), *metafile);
+        return page;
+    }));
 }
 
 bool TPageTextTools::eventFilter(QObject*, QEvent* event) {

@@ -42,6 +42,8 @@ public:
     // The page it was last asked to show.
     int PageNumber() const { return m_pageNumber; }
     const TMetafile* PageMetafile() const { return m_pageMetafile.get(); }
+    // The same, for work that may outlive the page's stay on screen.
+    std::shared_ptr<const TMetafile> SharedPageMetafile() const { return m_pageMetafile; }
     // True exactly while a page metafile is held.
     bool PageReady() const { return m_pageMetafile != nullptr; }
 

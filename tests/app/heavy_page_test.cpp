@@ -1,10 +1,12 @@
 // A report whose page takes seconds to draw, opened as the program opens a
 // report named at start: the window comes up with the page blank while the
 // page draws, the interface thread goes on (its timer ticks, keys are taken),
-// Esc closes the preview at once, and the program ends cleanly.
+// a copy of the page as an image is made on a worker as well, Esc closes the
+// preview at once, and the program ends cleanly.
 
 #include "app/open_report.h"
 #include "app/principal.h"
+#include "preview/page_text_tools.h"
 #include "preview/preview_control.h"
 #include "preview/preview_image.h"
 #include "preview/standard_preview_interface.h"
@@ -12,6 +14,7 @@
 #include "tests/app/report_road_support.h"
 #include "tests/preview/preview_fixture.h"
 
+#include <QClipboard>
 #include <QTemporaryDir>
 
 using namespace road;
@@ -58,6 +61,24 @@ private slots:
         QTRY_VERIFY(preview.isNull() || !preview->isVisible());
         const int closedAt = ticks;
         QTRY_VERIFY(ticks >= closedAt + 5);
+    }
+
+    // The page copied as an image is drawn on a worker too: the command
+    // returns at once and the clipboard gets the page later.
+    void pageCopiedAsImageOffTheInterfaceThread() {
+        const QString report = m_folder.filePath(QStringLiteral("heavy.qrp"));
+        previewtest::WriteReport(report, 1, previewtest::PageContent::Heavy);
+        TPrincipal principal;
+        principal.show();
+        QueueReportFiles(&principal, {report});
+        QTRY_COMPARE(OpenPreviews().size(), 1);
+        TQRStandardPreview* preview = OpenPreviews().constFirst();
+        QVERIFY(preview->QRPreview->PageImage()->PageReady());
+        QApplication::clipboard()->clear();
+        preview->findChild<TPageTextTools*>()->CopyPageAsImage();
+        QVERIFY(QApplication::clipboard()->image().isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::clipboard()->image().isNull(), 120000);
+        preview->close();
     }
 };
 

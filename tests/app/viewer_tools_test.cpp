@@ -228,8 +228,7 @@ private slots:
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(50, 50), image->mapToGlobal(QPoint(50, 50)));
         QApplication::sendEvent(image, &event);
         QCOMPARE(offered, (QStringList{"Copy (off)", "Select all on this page", "Copy page as image"}));
-        const QImage copied = QApplication::clipboard()->image();
-        QCOMPARE(copied.size(), QSize(794, 1123));
+        QTRY_COMPARE(QApplication::clipboard()->image().size(), QSize(794, 1123));
     }
 
     // Ctrl+wheel zooms by a step with the zoom buttons released; the wheel
