@@ -201,6 +201,22 @@ INSTANTIATE_TEST_SUITE_P(Tool, RenderToStdout,
                                            StdoutCase{"pdf", "%PDF-"}),
                          [](const auto& info) { return std::string(info.param.format); });
 
+// The PDF of a whole report goes to standard output as its parts are joined
+// from disk: the same bytes as the file, every page there with its text.
+TEST_F(Render, PdfOfEveryPageToStandardOutputIsTheFile) {
+    ToolRun run = Run("render many.qrp -o - -j 2");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(Run("render many.qrp -o file.pdf -j 2").status, 0);
+    Bytes file = ReadFile(File("file.pdf"));
+    EXPECT_EQ(run.out, std::string(file.begin(), file.end()));
+    if (!HaveProgram("pdfinfo") || !HaveProgram("pdftotext"))
+        GTEST_SKIP() << "poppler-utils not installed";
+    WriteFile(File("stdout.pdf"), Bytes(run.out.begin(), run.out.end()));
+    EXPECT_NE(Shell("pdfinfo stdout.pdf").find("Pages:           70\n"), std::string::npos);
+    EXPECT_EQ(Shell("pdftotext -f 1 -l 2 stdout.pdf -"), "Page 1\n\n\fPage 2\n\n\f");
+    EXPECT_EQ(Shell("pdftotext -f 70 -l 70 stdout.pdf -"), "Page 70\n\n\f");
+}
+
 // Strings that lie wholly outside the page are not written: the SVG is
 // about as large as that of the page without them.
 TEST_F(Render, SvgLeavesOutWhatCannotBeSeen) {
