@@ -189,6 +189,26 @@ TEST_P(SvgTextPlaced, WherePageAndFontPutIt) {
 INSTANTIATE_TEST_SUITE_P(Tool, SvgTextPlaced, ::testing::ValuesIn(PlacedCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// In the advanced graphics mode glyphs may turn about their own origins
+// while the string runs straight: each character is an element of its own,
+// turned, at its advance.
+TEST(SvgText, GlyphsTurnedAlongTheStringComeOneByOne) {
+    TempFolder tmp;
+    constexpr uint32_t Advanced = 2;
+    WriteFile(tmp.File("page.emf"), BaselinePage()
+                                        .Font(1, -40, u"Arial", 400, 0, 0, 900)
+                                        .Select(1)
+                                        .Text(100, 400, u"ab", {50, 50}, 0, Advanced)
+                                        .Finish());
+    ASSERT_EQ(RunQrptool(tmp.Path(), "render page.emf -o page.svg").status, 0);
+    std::vector<SvgText> texts = ReadTexts(tmp.File("page.svg"));
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].text + texts[1].text, "ab");
+    ASSERT_FALSE(texts[1].at.empty());
+    EXPECT_NEAR(texts[1].at[0].x(), 150 * Scale, 0.5);
+    EXPECT_NEAR(texts[1].at[0].y(), 400 * Scale, 0.5);
+}
+
 // What lies off the page is not written: strings wholly off it, and the
 // characters of a string past the page's edge.
 TEST(SvgText, WritesOnlyWhatShows) {
