@@ -102,18 +102,20 @@ public:
     // The stand-in of a string of characters goes to the SVG generator,
     // which writes it as a <text> element in the current group; glyphs are
     // drawn as their outlines (this engine's own fallback, which fills them
-    // as a path through drawPath), charged before they are made.
+    // as a path through drawPath), charged before they are made: by
+    // DrawString, or here by a guess from the width for text that came
+    // another way (no glyph is narrower than a tenth of the line).
     void drawTextItem(const QPointF& at, const QTextItem& text) override {
         if (std::exchange(m_standInDue, false)) {
             Flush();
             m_svg->drawTextItem(at, text);
             return;
         }
-        if (!std::exchange(m_glyphsAdmitted, false)) { // only what DrawString admitted is drawn
+        if (!std::exchange(m_glyphsAdmitted, false)) {
             const double height = text.ascent() + text.descent();
-            QRectF bounds(at.x(), at.y() - text.ascent(), text.width(), height);
-            if (!Admit(bounds, BytesPerGlyph *
-                                   (1 + int64_t(std::min(1e12, text.width() / std::max(height / 10, 0.01))))))
+            const QRectF bounds(at.x(), at.y() - text.ascent(), text.width(), height);
+            const int64_t glyphs = 1 + int64_t(std::min(1e12, text.width() / std::max(height / 10, 0.01)));
+            if (!Admit(bounds, BytesPerGlyph * glyphs))
                 return;
         }
         m_textPathAdmitted = true;
