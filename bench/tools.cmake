@@ -16,3 +16,7 @@ add_dependencies(tools_render_bench qrptool)
 # The damaged report of the one-walk benchmark (see the program's comment).
 add_executable(make-damaged-report ${CMAKE_CURRENT_SOURCE_DIR}/tools/make_damaged_report.cpp)
 target_link_libraries(make-damaged-report PRIVATE qrv_test_support)
+
+# The large damaged report of the salvage benchmark (see the program's comment).
+add_executable(make-large-damaged-report ${CMAKE_CURRENT_SOURCE_DIR}/tools/make_large_damaged_report.cpp)
+target_link_libraries(make-large-damaged-report PRIVATE qrv_test_support)

@@ -10,18 +10,30 @@
 // S + 8 and " EMF" at S + 48, or, for compressed pages, a length at S + 8 and
 // code at S + 12 that decodes to the start of such a header. Every step moves
 // forward, so the work is bounded by the file's size.
+//
+// The file is read in blocks as the scan goes, and each page is handed on as
+// it is found, so memory holds a block and one page, whatever the file's size.
 
 #include "emf/format/metafile.h"
+#include "storage/block_reader.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
+
+class TStream;
 
 struct SalvagedPage {
     int32_t number; // as the record numbers it
     TMetafile page;
+};
+
+// Pages first..last that were kept.
+struct KeptPages {
+    int32_t first, last;
 };
 
 // Pages first..last that could not be read, and why.
@@ -31,12 +43,31 @@ struct LostPages {
 };
 
 struct SalvageResult {
-    std::vector<SalvagedPage> kept;
+    std::vector<KeptPages> kept; // runs of consecutive page numbers, in page order
+    int32_t keptCount = 0;
     std::vector<LostPages> lost; // in page order
     int32_t headerLength = 128;
-    bool compressed = false; // how the pages were read
 };
 
-// `compressed` says how the pages are stored; when it is not given, the
-// header's flag does.
-SalvageResult SalvageReport(std::vector<uint8_t> file, std::optional<bool> compressed);
+class SalvageScan {
+public:
+    // Scans the report in file (its position is moved). `compressed` says how
+    // the pages are stored; when it is not given, the header's flag does.
+    // Raises the file's read errors.
+    SalvageScan(TStream& file, std::optional<bool> compressed,
+                int32_t blockSize = TBlockReader::DefaultBlockSize);
+    ~SalvageScan();
+    SalvageScan(const SalvageScan&) = delete;
+    SalvageScan& operator=(const SalvageScan&) = delete;
+
+    // How the pages are read.
+    bool Compressed() const;
+    // Goes through the file once, handing each page that can be read to keep
+    // as it is found, in page order. What keep raises ends the scan and is
+    // passed on, as are the file's read errors outside a page.
+    SalvageResult Run(const std::function<void(SalvagedPage)>& keep);
+
+private:
+    class Scanner;
+    std::unique_ptr<Scanner> m_scanner;
+};

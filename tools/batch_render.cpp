@@ -2,7 +2,6 @@
 
 #include "platform/exceptions.h"
 #include "platform/replacing_file_stream.h"
-#include "platform/stream.h"
 
 #include "document/report_document.h"
 #include "emf/format/metafile.h"
@@ -12,6 +11,7 @@
 #include "tools/pdf_merge.h"
 #include "tools/pdf_part_store.h"
 #include "tools/report_access.h"
+#include "tools/standard_output_stream.h"
 #include "tools/worker_budget.h"
 
 #include <QIODevice>
@@ -156,9 +156,8 @@ private:
         return Attempt(job.out, [&] {
             auto readPart = [&](size_t part) { return m_parts.Read(state.parts[part]); };
             if (job.out == StandardOutput) {
-                TMemoryStream pdf;
-                WritePdfFromParts(state.parts.size(), readPart, PdfDateFromOle(job.createdAt), pdf);
-                WriteWholeFile(job.out, pdf.Bytes());
+                TStandardOutputStream out;
+                WritePdfFromParts(state.parts.size(), readPart, PdfDateFromOle(job.createdAt), out);
                 return;
             }
             TReplacingFileStream out(job.out);

@@ -1,11 +1,19 @@
 #include "tools/bounded_svg.h"
 
+#include "emf/player/emf_player.h"
+#include "tools/svg_text.h"
+
+#include <QGlyphRun>
 #include <QPaintEngine>
+#include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -91,24 +99,101 @@ public:
         if (Admit(target, BytesPerPixel * int64_t(image.width()) * image.height()))
             m_svg->drawImage(target, image, source, flags);
     }
-    // A string is drawn as the outlines of its glyphs (this engine's own
-    // fallback, which fills them as a path through drawPath).
+    // The stand-in of a string of characters goes to the SVG generator,
+    // which writes it as a <text> element in the current group; glyphs are
+    // drawn as their outlines (this engine's own fallback, which fills them
+    // as a path through drawPath), charged before they are made: by
+    // DrawString, or here by a guess from the width for text that came
+    // another way (no glyph is narrower than a tenth of the line).
     void drawTextItem(const QPointF& at, const QTextItem& text) override {
-        const double height = text.ascent() + text.descent();
-        QRectF bounds(at.x(), at.y() - text.ascent(), text.width(), height);
-        int64_t glyphs = std::exchange(m_expectedGlyphs, 0);
-        if (glyphs == 0) // a width-based guess: no glyph is narrower than a tenth of the line
-            glyphs = 1 + int64_t(std::min(1e12, text.width() / std::max(height / 10, 0.01)));
-        // The outlines are charged here, before they are made; the path they
-        // become is admitted free of charge.
-        if (!Admit(bounds, BytesPerGlyph * glyphs))
+        if (std::exchange(m_standInDue, false)) {
+            Flush();
+            m_svg->drawTextItem(at, text);
             return;
+        }
+        if (!std::exchange(m_glyphsAdmitted, false)) {
+            const double height = text.ascent() + text.descent();
+            const QRectF bounds(at.x(), at.y() - text.ascent(), text.width(), height);
+            const int64_t glyphs = 1 + int64_t(std::min(1e12, text.width() / std::max(height / 10, 0.01)));
+            if (!Admit(bounds, BytesPerGlyph * glyphs))
+                return;
+        }
         m_textPathAdmitted = true;
         QPaintEngine::drawTextItem(at, text);
         m_textPathAdmitted = false;
     }
 
-    void ExpectGlyphs(int64_t count) { m_expectedGlyphs = count; }
+    // The string's characters (or glyphs) that show on the page, and their
+    // bounds in the painter's coordinates.
+    std::vector<size_t> Shown(const PlacedString& string, QRectF& bounds) const {
+        const QTransform& toPage = state->transform();
+        const QRawFont& font = *string.font;
+        const double margin = font.pixelSize() / 4; // ink past the advance (italics, accents)
+        std::vector<size_t> shown;
+        for (size_t i = 0; i < string.text.size(); ++i) {
+            const QPointF at = string.positions[i];
+            const double advance = i + 1 < string.text.size()
+                                       ? std::abs(string.positions[i + 1].x() - at.x())
+                                       : std::max(font.maxCharWidth(), font.pixelSize());
+            const QRectF box(at.x() - margin, at.y() - font.ascent(), advance + 2 * margin,
+                             font.ascent() + font.descent());
+            const QRectF onPage = toPage.mapRect(box);
+            if (std::isfinite(onPage.width()) && std::isfinite(onPage.height()) &&
+                onPage.adjusted(-1, -1, 1, 1).intersects(m_page)) {
+                shown.push_back(i);
+                bounds |= box;
+            }
+        }
+        return shown;
+    }
+
+    // Keeps the text element of the string's characters that show on the
+    // page, when it fits the budget; its stand-in is then due. Returns the
+    // stand-in's text: the element's number.
+    std::optional<QString> QueueString(const PlacedString& string) {
+        if (m_exhausted)
+            return std::nullopt;
+        QRectF bounds;
+        QByteArray element = SvgTextElement(string, Shown(string, bounds));
+        if (element.isEmpty() || !Admit(bounds, element.size()))
+            return std::nullopt;
+        m_strings.push_back(std::move(element));
+        m_standInDue = true;
+        return QString::number(m_strings.size() - 1);
+    }
+    // After the stand-in was drawn: a stand-in the painter did not pass on
+    // takes its string with it.
+    void StandInDrawn() {
+        if (std::exchange(m_standInDue, false))
+            m_strings.pop_back();
+    }
+
+    // The glyphs of a string of glyph indexes that show on the page, when
+    // their outlines fit the budget; they are then to be drawn.
+    std::optional<QGlyphRun> AdmitGlyphs(const PlacedString& string) {
+        if (m_exhausted)
+            return std::nullopt;
+        QRectF bounds;
+        std::vector<size_t> shown = Shown(string, bounds);
+        if (shown.empty() || !Admit(bounds, BytesPerGlyph * int64_t(shown.size())))
+            return std::nullopt;
+        QList<quint32> ids;
+        QList<QPointF> positions;
+        for (size_t i : shown) {
+            ids.push_back(string.text[i]);
+            positions.push_back(string.positions[i]);
+        }
+        QGlyphRun run;
+        run.setRawFont(*string.font);
+        run.setGlyphIndexes(ids);
+        run.setPositions(positions);
+        m_glyphsAdmitted = true;
+        return run;
+    }
+    void GlyphsDrawn() { m_glyphsAdmitted = false; }
+
+    const std::vector<QByteArray>& Strings() const { return m_strings; }
+
     bool Exhausted() const { return m_exhausted; }
 
 private:
@@ -159,7 +244,9 @@ private:
     QPaintEngine::DirtyFlags m_pendingChanges;
     const int64_t m_budget;
     int64_t m_spent = 0;
-    int64_t m_expectedGlyphs = 0;
+    std::vector<QByteArray> m_strings; // the text elements, by number
+    bool m_standInDue = false;
+    bool m_glyphsAdmitted = false;
     bool m_exhausted = false;
     bool m_textPathAdmitted = false;
     QRectF m_page;
@@ -174,8 +261,22 @@ QPaintEngine* BoundedSvgGenerator::paintEngine() const {
     return m_engine.get();
 }
 
-void BoundedSvgGenerator::ExpectGlyphs(int64_t count) {
-    m_engine->ExpectGlyphs(count);
+void BoundedSvgGenerator::DrawString(QPainter& painter, const PlacedString& string) {
+    if (string.glyphIndexes) {
+        if (std::optional<QGlyphRun> glyphs = m_engine->AdmitGlyphs(string)) {
+            painter.drawGlyphRun(QPointF(), *glyphs);
+            m_engine->GlyphsDrawn();
+        }
+        return;
+    }
+    if (std::optional<QString> standIn = m_engine->QueueString(string)) {
+        painter.drawText(QPointF(), *standIn);
+        m_engine->StandInDrawn();
+    }
+}
+
+QByteArray BoundedSvgGenerator::WithStrings(const QByteArray& document) const {
+    return ReplaceTextElements(document, m_engine->Strings());
 }
 
 bool BoundedSvgGenerator::Exhausted() const {

@@ -14,26 +14,15 @@
 
 namespace {
 
-std::vector<uint8_t> ReadWholeFile(TStream& file) {
-    std::vector<uint8_t> bytes(size_t(file.Size()));
-    file.ReadBuffer(bytes.data(), int32_t(bytes.size()));
-    return bytes;
-}
-
 std::string PageRange(int32_t first, int32_t last) {
     return first == last ? std::to_string(first) : std::to_string(first) + "-" + std::to_string(last);
 }
 
 void PrintOutcome(const SalvageResult& result) {
     std::cout << "kept:";
-    for (size_t i = 0; i < result.kept.size();) {
-        size_t j = i;
-        while (j + 1 < result.kept.size() && result.kept[j + 1].number == result.kept[j].number + 1)
-            ++j;
-        std::cout << (i ? ", " : " ") << PageRange(result.kept[i].number, result.kept[j].number);
-        i = j + 1;
-    }
-    std::cout << " (" << result.kept.size() << " pages)\n";
+    for (size_t i = 0; i < result.kept.size(); ++i)
+        std::cout << (i ? ", " : " ") << PageRange(result.kept[i].first, result.kept[i].last);
+    std::cout << " (" << result.keptCount << " pages)\n";
     for (const LostPages& lost : result.lost)
         std::cout << "lost: " << PageRange(lost.first, lost.last) << ": " << lost.why << "\n";
 }
@@ -47,25 +36,35 @@ int RunSalvage(const ToolArgs& tool) {
     // (by any path or link) is refused as copy and pack refuse it, before the
     // damaged original could be replaced.
     std::unique_ptr<TFileStream> input;
-    std::vector<uint8_t> bytes;
-    if (int rc = Attempt(in, [&] {
-            input = TFileStream::OpenRead(in);
-            bytes = ReadWholeFile(*input);
-        }))
+    if (int rc = Attempt(in, [&] { input = TFileStream::OpenRead(in); }))
         return rc;
     if (OpenFileRegistry::IsPathHeld(out))
         return Fail(out, Messages::Format(Messages::FileCreate, out));
     std::optional<bool> compressed;
     if (tool.compressed != CompressedOption::Auto)
         compressed = tool.compressed == CompressedOption::Yes;
-    SalvageResult result = SalvageReport(std::move(bytes), compressed);
+    // Each page kept goes into the new report as the scan finds it (the page
+    // stream spills to a temporary file), so only one page is held at a time.
+    std::unique_ptr<TQRPageList> report;
+    SalvageResult result;
+    bool appending = false; // a failure meanwhile is the output's
+    auto failure = TryRun(in, [&] {
+        SalvageScan scan(*input, compressed);
+        report = NewReport(scan.Compressed());
+        result = scan.Run([&](SalvagedPage page) {
+            appending = true;
+            report->AppendPage(page.page);
+            appending = false;
+        });
+    });
+    if (failure) {
+        if (appending)
+            failure->file = out;
+        return failure->Report();
+    }
     PrintOutcome(result);
     if (result.kept.empty())
         return Fail(in, "no page could be read");
-    auto report = NewReport(result.compressed);
-    for (const SalvagedPage& page : result.kept)
-        if (int rc = Attempt(out, [&] { report->AppendPage(page.page); }))
-            return rc;
     if (int rc = Attempt(out, [&] {
             report->CommitHeader();
             report->WriteReportFile(out);

@@ -91,14 +91,14 @@ QByteArray RenderPageSvg(const TMetafile& page) {
     svg.setSize(size);
     svg.setViewBox(QRect(QPoint(0, 0), size));
     svg.setResolution(int(SvgDpi));
-    PlaybackOptions options;
-    options.textRun = [&svg](const PlayedText& run) { svg.ExpectGlyphs(int64_t(run.text.size())); };
     QPainter painter(&svg);
+    PlaybackOptions options;
+    options.drawString = [&svg, &painter](const PlacedString& string) { svg.DrawString(painter, string); };
     painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
     PlayMetafile(painter, QRectF(QPointF(0, 0), size), page, options);
     painter.end();
     if (svg.Exhausted())
         throw EQRError("the page draws more than an SVG file may hold (" +
                        std::to_string(MaxSvgBytes / 1000000) + " MB); render it to PNG or PDF");
-    return bytes;
+    return svg.WithStrings(bytes);
 }

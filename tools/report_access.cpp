@@ -4,15 +4,13 @@
 #include "emf/format/metafile.h"
 #include "platform/exceptions.h"
 #include "platform/file_stream.h"
-#include "platform/posix_io.h"
 #include "platform/replacing_file_stream.h"
 #include "storage/page_list.h"
 #include "storage/page_stream.h"
+#include "tools/standard_output_stream.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <iostream>
-#include <unistd.h>
 
 int Fail(const std::string& file, const std::string& message) {
     std::cerr << "qrptool: " << file << ": " << message << "\n";
@@ -106,25 +104,15 @@ TMetafile LoadEmfFile(const std::string& fileName) {
     return metafile;
 }
 
-namespace {
-
-void WriteStandardOutput(std::span<const uint8_t> bytes) {
-    std::cout.flush();
-    constexpr size_t Piece = size_t(1) << 30;
-    for (size_t at = 0; at < bytes.size(); at += Piece) {
-        auto count = static_cast<int32_t>(std::min(Piece, bytes.size() - at));
-        errno = 0;
-        if (WriteFully(STDOUT_FILENO, bytes.data() + at, count) != count)
-            throw EStreamError("Cannot write to standard output (" + Messages::Reason(errno ? errno : EIO) +
-                               ")");
-    }
-}
-
-} // namespace
-
 void WriteWholeFile(const std::string& fileName, std::span<const uint8_t> bytes) {
-    if (fileName == StandardOutput)
-        return WriteStandardOutput(bytes);
+    if (fileName == StandardOutput) {
+        // In pieces: a stream's counts are 32-bit.
+        TStandardOutputStream out;
+        constexpr size_t Piece = size_t(1) << 30;
+        for (size_t at = 0; at < bytes.size(); at += Piece)
+            out.WriteBuffer(bytes.data() + at, int32_t(std::min(Piece, bytes.size() - at)));
+        return;
+    }
     TReplacingFileStream file(fileName);
     if (file.Write(bytes.data(), static_cast<int32_t>(bytes.size())) != static_cast<int32_t>(bytes.size()))
         throw EStreamError(Messages::Format(Messages::FileWrite, fileName));

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QPainter;
+class QRawFont;
 class TMetafile;
 
 // One thing that went wrong while a page played: what, where, in which record.
@@ -50,11 +51,28 @@ struct PlayedText {
     double emHeight = 0; // the font's em height
 };
 
+// A string of characters as the player would draw it, for a caller that
+// writes text as text (an SVG). Positions are in the painter's coordinates
+// with its world transform as the player set it for the string.
+struct PlacedString {
+    std::u32string text;            // the decoded characters, or glyph indexes
+    std::vector<QPointF> positions; // each character's baseline origin
+    std::u16string face;            // the face the page asks for
+    const QRawFont* font = nullptr; // the face drawn, at its pixel size
+    uint32_t color = 0;             // the text colour, 0xAARRGGBB
+    bool glyphIndexes = false;      // text holds glyph indexes (ETO_GLYPH_INDEX)
+};
+
 struct PlaybackOptions {
     // Called for each string the page draws, in record order, before it is
     // drawn. Strings of glyph indexes (ETO_GLYPH_INDEX) carry no characters
     // and are not passed on.
     std::function<void(const PlayedText&)> textRun;
+    // When set, strings are handed to it in place of their glyphs (the
+    // background and the lines under or through them are still drawn); a
+    // string whose glyphs turn about their own origins comes one character
+    // at a time.
+    std::function<void(const PlacedString&)> drawString;
     // Read before each record; once it is true the page stops there, so
     // that a drawing nobody waits for any more ends soon. The flag may be set
     // from another thread.

@@ -180,6 +180,30 @@ void DrawTurnedGlyphs(QPainter& painter, const Glyphs& glyphs, QPointF start, co
     painter.setWorldTransform(base);
 }
 
+// Hands the string to the caller's drawString in place of its glyphs.
+void HandOverString(EmfPlayback& pb, const Glyphs& glyphs, QPointF start, const QRawFont& raw,
+                    const LogFontW& font, double turn, bool glyphIds) {
+    QPainter& painter = pb.Painter();
+    PlacedString placed{{}, {}, font.faceName, &raw, uint32_t(painter.pen().color().rgba()), glyphIds};
+    if (turn == 0) {
+        for (size_t i = 0; i < glyphs.chars.size(); ++i) {
+            placed.text.push_back(glyphs.chars[i].code);
+            placed.positions.push_back(start + glyphs.positions[i]);
+        }
+        pb.Options().drawString(placed);
+        return;
+    }
+    const QTransform base = painter.worldTransform();
+    placed.positions = {QPointF()};
+    for (size_t i = 0; i < glyphs.chars.size(); ++i) {
+        QPointF at = start + glyphs.positions[i];
+        painter.setWorldTransform(QTransform::fromTranslate(at.x(), at.y()).rotate(-turn) * base);
+        placed.text.assign(1, glyphs.chars[i].code);
+        pb.Options().drawString(placed);
+    }
+    painter.setWorldTransform(base);
+}
+
 void DrawDecorations(QPainter& painter, const LogFontW& font, const QRawFont& raw, QPointF start,
                      double width) {
     double thickness = std::max(1.0, raw.lineThickness());
@@ -285,7 +309,9 @@ Status PlayItem(EmfPlayback& pb, const TextRecord& record, const TextItem& item)
     double turn = record.graphicsMode == gdi::GraphicsMode::Advanced
                       ? std::fmod((double(font.orientation) - font.escapement) / 10, 360)
                       : 0;
-    if (turn != 0)
+    if (pb.Options().drawString)
+        HandOverString(pb, glyphs, glyphStart, raw, font, turn, glyphIds);
+    else if (turn != 0)
         DrawTurnedGlyphs(painter, glyphs, glyphStart, raw, glyphIds, font, turn);
     else
         DrawGlyphs(painter, glyphs, glyphStart, raw, glyphIds, font);

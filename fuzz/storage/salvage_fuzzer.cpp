@@ -1,8 +1,9 @@
 // Salvages pages from the input read as a damaged saved report, and from the
 // input placed as the EMF of two page records behind a report header (the
 // seeds are EMF files, and this way their mutations reach the record
-// recognition), each with plain and with compressed pages. Every page kept must be a valid EMF, pages must
-// come out in ascending order, and lost ranges must not overlap kept pages.
+// recognition), each with plain and with compressed pages, read in small blocks.
+// Every page kept must be a valid EMF, pages must come out in ascending
+// order, and lost ranges must not overlap kept pages.
 #include "emf/format/emf_header.h"
 #include "platform/stream.h"
 #include "storage/page_codec.h"
@@ -51,17 +52,20 @@ std::vector<uint8_t> AsTwoPageReport(std::span<const uint8_t> emf, bool compress
     return file;
 }
 
+// Read in blocks of 97 bytes, so that records and headers cross block edges.
 void Check(std::span<const uint8_t> file, bool compressed) {
-    const SalvageResult result = SalvageReport({file.begin(), file.end()}, compressed);
+    TMemoryStream stream({file.begin(), file.end()});
+    SalvageScan scan(stream, compressed, 97);
     int32_t previous = 0;
-    for (const SalvagedPage& page : result.kept) {
+    const SalvageResult result = scan.Run([&previous](SalvagedPage page) {
         if (page.number <= previous || !ValidateEmf(page.page.Bytes()))
             std::abort();
         previous = page.number;
+    });
+    for (const KeptPages& kept : result.kept)
         for (const LostPages& lost : result.lost)
-            if (page.number >= lost.first && page.number <= lost.last)
+            if (kept.first <= lost.last && lost.first <= kept.last)
                 std::abort();
-    }
 }
 
 } // namespace

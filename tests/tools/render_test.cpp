@@ -2,6 +2,7 @@
 // pages, sizes and text, identical PDFs whatever the number of workers, and
 // the folder form.
 
+#include "emf/format/gdi.h"
 #include "tests/support/qrp_builder.h"
 #include "tests/tools/tool_fixtures.h"
 #include "tests/tools/tool_runner.h"
@@ -21,10 +22,13 @@ using qrvtest::ReadFile;
 using qrvtest::TempFolder;
 using qrvtest::WriteFile;
 
+constexpr auto GlyphIndexOption = uint32_t(gdi::TextOutFlag::GlyphIndex);
+
 // good.qrp: 3 pages (A4, A4 landscape, A4); many.qrp: 70 pages (three PDF
 // parts); damaged.qrp: page 2 unreachable; page1.emf: page 1 of good.qrp;
 // offpage.emf: "Page 1" and 5,000 strings off the page; dense.emf: 200,000
-// characters of tiny type on the page.
+// characters of tiny type on the page; denseglyphs.emf: the same as glyph
+// indexes.
 class Render : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -43,6 +47,7 @@ protected:
         WriteFile(File("page1.emf"), BoxPage(1));
         WriteFile(File("offpage.emf"), OffPageTextPage(5000));
         WriteFile(File("dense.emf"), DenseTextPage(2000));
+        WriteFile(File("denseglyphs.emf"), DenseTextPage(2000, GlyphIndexOption));
         std::filesystem::create_directories(File("blocked/good-2.png")); // a folder where a PNG goes
         std::filesystem::create_directory(File("sub"));
         WriteFile(File("sub/good.qrp"), ReportOf({BoxPage(1)}));
@@ -112,8 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "qrptool: no/such/folder/out.png: "},
         // An SVG page has a budget, as a PNG has its pixels: past it, a clear
         // failure rather than gigabytes of glyph outlines (or an abort).
-        ErrorCase{"svgPastItsBudget", "render dense.emf -o dense.svg", 1,
-                  "qrptool: dense.emf: page 1: the page draws more than an SVG file may hold"},
+        // Strings of glyph indexes are still outlines; characters are text.
+        ErrorCase{"svgPastItsBudget", "render denseglyphs.emf -o dense.svg", 1,
+                  "qrptool: denseglyphs.emf: page 1: the page draws more than an SVG file may hold"},
         ErrorCase{"optionGivenTwice", "render good.qrp -o a.png -o b.png", 2, "qrptool: -o is given twice\n"},
         // A4 at 2400 dpi is over 500 million pixels: known before anything is drawn.
         ErrorCase{"dpiTooHighForThePage", "render good.qrp -o out.png --dpi 2400", 2,
@@ -200,6 +206,22 @@ INSTANTIATE_TEST_SUITE_P(Tool, RenderToStdout,
                          ::testing::Values(StdoutCase{"png", "\x89PNG\r\n"}, StdoutCase{"svg", "<?xml"},
                                            StdoutCase{"pdf", "%PDF-"}),
                          [](const auto& info) { return std::string(info.param.format); });
+
+// The PDF of a whole report goes to standard output as its parts are joined
+// from disk: the same bytes as the file, every page there with its text.
+TEST_F(Render, PdfOfEveryPageToStandardOutputIsTheFile) {
+    ToolRun run = Run("render many.qrp -o - -j 2");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(Run("render many.qrp -o file.pdf -j 2").status, 0);
+    Bytes file = ReadFile(File("file.pdf"));
+    EXPECT_EQ(run.out, std::string(file.begin(), file.end()));
+    if (!HaveProgram("pdfinfo") || !HaveProgram("pdftotext"))
+        GTEST_SKIP() << "poppler-utils not installed";
+    WriteFile(File("stdout.pdf"), Bytes(run.out.begin(), run.out.end()));
+    EXPECT_NE(Shell("pdfinfo stdout.pdf").find("Pages:           70\n"), std::string::npos);
+    EXPECT_EQ(Shell("pdftotext -f 1 -l 2 stdout.pdf -"), "Page 1\n\n\fPage 2\n\n\f");
+    EXPECT_EQ(Shell("pdftotext -f 70 -l 70 stdout.pdf -"), "Page 70\n\n\f");
+}
 
 // Strings that lie wholly outside the page are not written: the SVG is
 // about as large as that of the page without them.

@@ -41,11 +41,11 @@ Bytes OffPageTextPage(int count) {
     return page.Finish();
 }
 
-Bytes DenseTextPage(int count) {
+Bytes DenseTextPage(int count, uint32_t options) {
     EmfWriter page(QSize(840, 1188));
     page.Font(1, -8, u"Arial").Select(1);
     for (int i = 0; i < count; ++i)
-        page.Text(10 + 410 * (i % 2), 10 + (i / 2) % 1170, HundredCharacters(i));
+        page.Text(10 + 410 * (i % 2), 10 + (i / 2) % 1170, HundredCharacters(i), {}, options);
     return page.Finish();
 }
 

@@ -20,8 +20,9 @@ Bytes LandscapePage();
 // A4 with "Page 1" and then count strings of 100 characters drawn far
 // to the right of the page, where nothing shows.
 Bytes OffPageTextPage(int count);
-// A4 covered with count strings of 100 characters in 2-mm type.
-Bytes DenseTextPage(int count);
+// A4 covered with count strings of 100 characters in 2-mm type, drawn with
+// the EXTTEXTOUT options given (ETO_GLYPH_INDEX: as glyph indexes).
+Bytes DenseTextPage(int count, uint32_t options = 0);
 // A report of pages (OLE creation date 45000.75: 15 March 2023, 18:00).
 Bytes ReportOf(const std::vector<Bytes>& pages);
 

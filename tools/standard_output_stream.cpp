@@ -1,0 +1,19 @@
+#include "tools/standard_output_stream.h"
+
+#include "platform/exceptions.h"
+#include "platform/posix_io.h"
+
+#include <cerrno>
+#include <iostream>
+#include <unistd.h>
+
+TStandardOutputStream::TStandardOutputStream() {
+    std::cout.flush();
+}
+
+int32_t TStandardOutputStream::Write(const void* buffer, int32_t count) {
+    errno = 0;
+    if (WriteFully(STDOUT_FILENO, buffer, count) != count)
+        throw EStreamError("Cannot write to standard output (" + Messages::Reason(errno ? errno : EIO) + ")");
+    return count;
+}
