@@ -19,13 +19,7 @@ using namespace qrvtest;
 using Bytes = std::vector<uint8_t>;
 
 std::vector<Bytes> Pages() {
-    std::vector<Bytes> pages;
-    for (uint32_t i = 0; i < 5; ++i) {
-        EmfRecipe page;
-        page.payload = PatternBytes(300 + 170 * i, i);
-        pages.push_back(BuildEmf(page));
-    }
-    return pages;
+    return PatternPages(5, 170);
 }
 
 QrpRecipe Report(bool compressed) {

@@ -77,4 +77,14 @@ std::vector<uint8_t> PatternBytes(size_t count, uint32_t seed) {
     return out;
 }
 
+std::vector<std::vector<uint8_t>> PatternPages(uint32_t count, size_t growth) {
+    std::vector<std::vector<uint8_t>> pages;
+    for (uint32_t i = 0; i < count; ++i) {
+        EmfRecipe page;
+        page.payload = PatternBytes(300 + growth * i, i);
+        pages.push_back(BuildEmf(page));
+    }
+    return pages;
+}
+
 } // namespace qrvtest

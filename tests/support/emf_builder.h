@@ -31,4 +31,8 @@ std::vector<uint8_t> BuildEmf(const EmfRecipe& recipe = {});
 // A payload of n bytes that differ from page to page (seeded).
 std::vector<uint8_t> PatternBytes(size_t count, uint32_t seed);
 
+// `count` distinct EMF pages whose payloads hold 300, 300 + growth, 300 +
+// 2 * growth ... pattern bytes.
+std::vector<std::vector<uint8_t>> PatternPages(uint32_t count, size_t growth);
+
 } // namespace qrvtest

@@ -317,6 +317,14 @@ int InkPixels(const QImage& image) {
     return ink;
 }
 
+int PixelsThatDiffer(const QImage& a, const QImage& b) {
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y);
+    return count;
+}
+
 EncodedDib Rle8Dib(QSize size, std::initializer_list<QColor> colors, std::vector<uint8_t> bits) {
     EncodedDib dib;
     dib.bits = std::move(bits);

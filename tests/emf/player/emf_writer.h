@@ -85,5 +85,7 @@ EncodedDib Rle8Dib(QSize size, std::initializer_list<QColor> colors, std::vector
 bool Near(QRgb pixel, QColor color, int tolerance = 8);
 // Pixels in the image that are not white.
 int InkPixels(const QImage& image);
+// Pixels that differ between two images of the same size.
+int PixelsThatDiffer(const QImage& a, const QImage& b);
 
 } // namespace playertest

@@ -172,14 +172,6 @@ std::vector<uint8_t> DensePage(const DenseShape& shape, int perEdge) {
     return w.Finish();
 }
 
-int PixelsThatDiffer(const QImage& a, const QImage& b) {
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            count += a.pixel(x, y) != b.pixel(x, y);
-    return count;
-}
-
 void PrintTo(const DenseShape& shape, std::ostream* out) {
     *out << shape.name;
 }

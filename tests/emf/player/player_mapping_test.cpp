@@ -230,14 +230,6 @@ QImage HatchedBox(uint32_t hatch, void (*setup)(EmfWriter&), Box box, QPoint bru
     return Render(w.Finish());
 }
 
-int PixelsThatDiffer(const QImage& a, const QImage& b) {
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            count += a.pixel(x, y) != b.pixel(x, y);
-    return count;
-}
-
 class HatchAnchor : public ::testing::TestWithParam<uint32_t> {}; // HS_HORIZONTAL .. HS_DIAGCROSS
 
 TEST_P(HatchAnchor, StaysOnTheDevicePixelsWhateverTheMapping) {
