@@ -18,13 +18,22 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+
 namespace {
 constexpr int Pages = 1000;
 
 previewtest::PrinterPtr g_printer;
 
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 void Find(benchmark::State& state, const char* word) {
     double firstHitMs = 0;
+    double interfaceCpuMs = 0;
     size_t hits = 0;
     for (auto _ : state) {
         TTextSearch search(nullptr);
@@ -36,14 +45,17 @@ void Find(benchmark::State& state, const char* word) {
                 firstHit = clock.nsecsElapsed();
         });
         QObject::connect(&search, &TTextSearch::Finished, &loop, &QEventLoop::quit);
+        const double cpuBefore = ThreadCpuMs();
         clock.start();
         search.Start(g_printer.get(), {QString::fromUtf8(word)}, 1);
         if (search.Running())
             loop.exec();
+        interfaceCpuMs += ThreadCpuMs() - cpuBefore;
         firstHitMs += firstHit / 1e6;
         hits = search.Hits().size();
     }
     state.counters["first_hit_ms"] = firstHitMs / double(state.iterations());
+    state.counters["ui_cpu_ms"] = interfaceCpuMs / double(state.iterations());
     state.counters["hits"] = double(hits);
     state.counters["pages"] = Pages;
 }
