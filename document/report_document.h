@@ -5,7 +5,8 @@
 // saved report or on a bare EMF file (one page), told apart by the file's
 // first bytes. Each document holds its own read-only stream, so threads may
 // each open one on the same file; one document is used by one thread at a
-// time.
+// time, but for the report printer's held document, whose pages any thread
+// may read while the printer changes what it holds.
 
 #include "storage/page_walk.h"
 

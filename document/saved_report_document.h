@@ -11,9 +11,11 @@ public:
     // Opens the file with a page list of its own. Pages are decoded as the
     // header's compressed flag says unless `compressed` overrides it.
     SavedReportDocument(const std::string& fileName, std::optional<bool> compressed);
-    // Reads the pages of a list that stays its owner's (the report printer's
-    // held document, being produced or read from a file).
-    explicit SavedReportDocument(TQRPageList& list);
+    // Reads the pages of a list its owner keeps working on (the report
+    // printer's held document, being produced or read from a file); the
+    // document shares the list, so it may outlive the owner's hold on it.
+    // Pages may be read on any thread meanwhile (see page_list.h).
+    explicit SavedReportDocument(std::shared_ptr<TQRPageList> list);
     ~SavedReportDocument() override;
 
     int32_t PageCount() const override;
@@ -24,6 +26,5 @@ public:
     PageWalkResult VisitPages(int32_t first, int32_t last, const PageVisit& visit) override;
 
 private:
-    std::unique_ptr<TQRPageList> m_ownList;
-    TQRPageList& m_list;
+    std::shared_ptr<TQRPageList> m_list;
 };

@@ -6,9 +6,11 @@
 #include "storage/page_stream.h"
 
 THeldDocument::THeldDocument()
-    : m_pages(std::make_unique<TQRPageList>()), m_document(std::make_unique<SavedReportDocument>(*m_pages)) {}
+    : m_pages(std::make_shared<TQRPageList>()), m_document(std::make_shared<SavedReportDocument>(m_pages)) {}
 
-THeldDocument::~THeldDocument() = default;
+THeldDocument::~THeldDocument() {
+    LetGo();
+}
 
 const TQRStream* THeldDocument::Stream() const {
     return m_holdsStream ? m_pages->PageStream() : nullptr;
@@ -19,6 +21,7 @@ void THeldDocument::SetCompressPages(bool compress) {
 }
 
 void THeldDocument::StartRecording() {
+    Reset();
     m_pages->SetPageStream(TQRStream::CreateInMemory(TQRStream::DefaultSpillLimit));
     m_holdsStream = true;
 }
@@ -33,6 +36,7 @@ void THeldDocument::CommitHeader() {
 }
 
 int32_t THeldDocument::Load(const std::string& fileName) {
+    Reset();
     try {
         m_pages->ReadReportFile(fileName);
         CheckPageTotal(m_pages->FileHeader(), fileName);
@@ -61,6 +65,17 @@ void THeldDocument::Drop() {
 }
 
 void THeldDocument::Reset() {
-    Drop();
+    const bool compress = m_pages->CompressPages();
+    LetGo();
+    m_pages = std::make_shared<TQRPageList>();
+    m_pages->SetCompressPages(compress);
+    m_document = std::make_shared<SavedReportDocument>(m_pages);
+}
+
+// A reader on another thread may still hold the list: it keeps no stream and
+// no pages. Taking the stream waits for a page it is fetching.
+void THeldDocument::LetGo() {
+    m_pages->TakePageStream();
+    m_holdsStream = false;
     m_pages->ResetPages();
 }

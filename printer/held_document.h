@@ -12,6 +12,13 @@ class TQRStream;
 // The pages the report printer holds, in one page list, and the page stream
 // behind them when the printer owns it: a fresh one while a document is
 // recorded, or the one opened on a loaded file.
+//
+// Each document held (recorded, loaded, or the empty one after a reset) gets
+// a page list of its own, which the printer shares with whoever reads its
+// pages on another thread (SharedDocument). When the printer lets a document
+// go, its list lets the stream go at once (a loaded file is closed) and
+// holds no more pages, so a reader still holding it gets none, never a page
+// of the next document.
 class THeldDocument {
 public:
     THeldDocument();
@@ -37,16 +44,19 @@ public:
     void Save(const std::string& fileName);
     // Page n, read and rebuilt on every call through the document layer.
     std::unique_ptr<TMetafile> FetchPage(int32_t pageNumber);
-    // The held pages as a read-only document.
-    ReportDocument& Document() const { return *m_document; }
+    // The document held now, for reading its pages on any thread, for as
+    // long as the reader keeps it (see above).
+    std::shared_ptr<ReportDocument> SharedDocument() const { return m_document; }
 
     // Lets the page stream go (a loaded file is closed).
     void Drop();
-    // Drops the stream and empties the page list.
+    // Lets the document go: an empty one is held in its place.
     void Reset();
 
 private:
-    std::unique_ptr<TQRPageList> m_pages;
-    std::unique_ptr<ReportDocument> m_document; // reads m_pages
+    void LetGo();
+
+    std::shared_ptr<TQRPageList> m_pages;
+    std::shared_ptr<ReportDocument> m_document; // reads m_pages
     bool m_holdsStream = false;
 };

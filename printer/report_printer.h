@@ -17,6 +17,7 @@
 #include <memory>
 
 class QPainter;
+class ReportDocument;
 class TMetafile;
 class TPrinter;
 class TQRExportFilter;
@@ -119,6 +120,10 @@ public:
     void LoadReportFile(const QString& fileName);
     void SaveReportFile(const QString& fileName);
     std::unique_ptr<TMetafile> GetPageMetafile(int32_t pageNumber);
+    // The document held now, whose pages any thread may read for as long as
+    // it keeps the pointer; once this printer lets the document go (another
+    // document, a reset, its own end) it gives no more pages.
+    std::shared_ptr<ReportDocument> SharedDocument() const { return m_document.SharedDocument(); }
     void OpenPreview();
     void PrintPages();
     void RunPrintSetup(QObject* sender);

@@ -37,6 +37,7 @@ TQRStream& TQRPageList::Stream() const {
 
 void TQRPageList::SetPageStream(std::unique_ptr<TQRStream> stream) {
     StopIndexing();
+    std::lock_guard guard(PageLock);
     m_index.Reset();
     m_pageStream = std::move(stream);
     m_header = ReportFileHeader{};
@@ -53,12 +54,14 @@ void TQRPageList::SetPageStream(std::unique_ptr<TQRStream> stream) {
 
 std::unique_ptr<TQRStream> TQRPageList::TakePageStream() {
     StopIndexing();
+    std::lock_guard guard(PageLock);
     m_index.Reset();
     return std::move(m_pageStream);
 }
 
 void TQRPageList::ResetPages() {
     StopIndexing();
+    std::lock_guard guard(PageLock);
     m_index.Reset();
     m_storedPages = 0;
 }
@@ -107,9 +110,9 @@ void TQRPageList::WritePageData(const TMetafile& metafile) {
 }
 
 std::unique_ptr<TMetafile> TQRPageList::FetchPage(int32_t pageNumber) {
+    std::lock_guard guard(PageLock);
     if (pageNumber < 1 || pageNumber > m_storedPages || !m_pageStream)
         return nullptr;
-    std::lock_guard guard(PageLock);
     try {
         int32_t size = m_pageStream->Size();
         SeekPageRecord(pageNumber, size);
@@ -159,7 +162,13 @@ std::unique_ptr<TMetafile> TQRPageList::DecodePageData(int32_t pageNumber, int32
     return page;
 }
 
+void TQRPageList::SetCompressPages(bool compress) {
+    std::lock_guard guard(PageLock);
+    m_compressPages = compress;
+}
+
 void TQRPageList::CommitHeader() {
+    std::lock_guard guard(PageLock);
     StoreHeader();
 }
 
@@ -216,14 +225,18 @@ void TQRPageList::ParseHeader() {
 
 void TQRPageList::ReadReportFile(const std::string& fileName) {
     StopIndexing();
-    m_index.Reset();
-    m_pageStream.reset();
-    m_pageStream = TQRStream::OpenOnFile(fileName);
-    ParseHeader();
+    {
+        std::lock_guard guard(PageLock);
+        m_index.Reset();
+        m_pageStream.reset();
+        m_pageStream = TQRStream::OpenOnFile(fileName);
+        ParseHeader();
+    }
     StartIndexing();
 }
 
 void TQRPageList::WriteReportFile(const std::string& fileName) {
+    std::lock_guard guard(PageLock);
     TQRStream& stream = Stream();
     TReplacingFileStream file(fileName);
     try {

@@ -47,6 +47,14 @@ class TReadAhead;
 // TakePageStream, which detaches it. Attaching, taking or replacing the
 // stream, and destroying the list, first stop the index thread; the caller
 // must not hold the page lock then.
+//
+// Threads: FetchPage (and a walk of page_walk.h) may run on any thread while
+// the owner works on the list from its own. Everything that changes what a
+// fetch reads (the stream, its position, the page count, the header, the
+// compression, the index) takes the page lock, so a fetch sees the list
+// before or after the change, never in between; a fetch under way delays an
+// owner's change by at most that one page. The getters are for the owner's
+// thread.
 class TQRPageList {
 public:
     TQRPageList();
@@ -64,7 +72,7 @@ public:
     // How pages are written by AppendPage and decoded by FetchPage; chosen by
     // the owner, never taken from a file.
     bool CompressPages() const { return m_compressPages; }
-    void SetCompressPages(bool compress) { m_compressPages = compress; }
+    void SetCompressPages(bool compress);
     int32_t StoredPages() const { return m_storedPages; }
     // The header found by ReadReportFile, or the one StoreHeader last wrote.
     const ReportFileHeader& FileHeader() const { return m_header; }

@@ -26,13 +26,13 @@ std::string PageErrorMessage(int32_t pageNumber, const std::function<void()>& re
 class PageWalker {
 public:
     PageWalker(TQRPageList& list, int32_t first, int32_t last, const PageVisit& visit)
-        : m_list(list), m_first(std::max(first, 1)), m_last(std::min(last, list.StoredPages())),
-          m_visit(visit) {}
+        : m_list(list), m_first(std::max(first, 1)), m_last(last), m_visit(visit) {}
 
     PageWalkResult Run() {
+        std::lock_guard guard(m_list.PageLock);
         if (!m_list.PageStream())
             return m_result;
-        std::lock_guard guard(m_list.PageLock);
+        m_last = std::min(m_last, m_list.StoredPages());
         m_size = m_list.Stream().Size();
         m_reader.emplace(m_list.Stream());
         int32_t lostFrom = WalkForward();
@@ -162,7 +162,8 @@ private:
     }
 
     TQRPageList& m_list;
-    const int32_t m_first, m_last;
+    const int32_t m_first;
+    int32_t m_last;
     const PageVisit& m_visit;
     int32_t m_size = 0;
     std::optional<TReadAhead> m_reader; // the record heads, read a block at a time
