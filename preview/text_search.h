@@ -4,22 +4,24 @@
 
 #include <QElapsedTimer>
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 
-#include <atomic>
-#include <memory>
 #include <vector>
 
 class TQRPrinter;
+struct SearchedPages;
+template <typename T> class QFutureWatcher;
 
 // Finds words in every page of a report printer's document without holding
-// up the interface. Pages are fetched from the printer on the interface
-// thread, a batch at a time (fetching is a read of bytes); reading their text
-// and matching the words, the long part, runs on a worker thread. The search
+// up the interface. A worker thread fetches the pages from the printer's
+// held document, reads their text and matches the words
+// (page_search_worker.h); this side gathers what it reports. The search
 // starts at a given page and wraps round, so hits near the page shown come
-// first. Starting a new search or cancelling drops the old one: a batch still
-// running on the worker stops at its next page and its result is ignored.
+// first. Starting a new search, cancelling, or the printer's end drops the
+// old one: its worker stops at its next page and what it still reports is
+// ignored. The worker holds the document it searches, so it needs nothing
+// of this object or of the printer; once the printer lets that document go
+// (another report loaded), the worker finds no more pages.
 class TTextSearch : public QObject {
     Q_OBJECT
 
@@ -30,7 +32,7 @@ public:
     void Start(TQRPrinter* printer, const QStringList& words, int firstPage);
     void Cancel();
 
-    bool Running() const { return m_running; }
+    bool Running() const { return m_watcher != nullptr; }
     // Every hit found so far, by page, then line, then left to right.
     const std::vector<WordHit>& Hits() const { return m_hits; }
     int PagesSearched() const { return m_pagesSearched; }
@@ -44,19 +46,12 @@ signals:
     void Finished();
 
 private:
-    struct Batch;
-    void SearchNextBatch();
-    void TakeBatch(const std::shared_ptr<Batch>& batch);
-    int PageAt(int position) const;
+    void Take(const SearchedPages& searched);
+    void End();
 
-    QPointer<TQRPrinter> m_printer;
-    QStringList m_words;
     int m_pageCount = 0;
-    int m_firstPage = 1;
-    int m_nextPosition = 0;
     int m_pagesSearched = 0;
-    bool m_running = false;
     std::vector<WordHit> m_hits;
-    std::shared_ptr<std::atomic_bool> m_cancelled;
+    QFutureWatcher<SearchedPages>* m_watcher = nullptr;
     QElapsedTimer m_clock;
 };

@@ -1,7 +1,9 @@
 // The preview's search over a report printer's document: every hit of every
-// page in page order whatever page it starts from, its progress, and a new
-// search or a printer gone putting an end to the old one.
+// page in page order whatever page it starts from, its progress, the
+// interface left free while pages are fetched, and a new search, another
+// report or a printer gone putting an end to the old one.
 #include "document/page_text.h"
+#include "document/report_document.h"
 #include "document/word_search.h"
 #include "emf/format/metafile.h"
 #include "preview/text_search.h"
@@ -9,7 +11,14 @@
 #include "tests/preview/preview_fixture.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 using previewtest::MakeDocument;
 using previewtest::PageContent;
@@ -27,6 +36,55 @@ std::vector<WordHit> HitsPageByPage(TQRPrinter& printer, const QStringList& word
     }
     return hits;
 }
+
+// Holds up every page fetch from the printer's document: another thread walks
+// its first page and waits inside the walk, which holds the page lock, until
+// let go (or for a bound, so that a fault fails the test instead of hanging
+// it).
+class FetchesHeldUp {
+public:
+    explicit FetchesHeldUp(TQRPrinter& printer) : m_document(printer.SharedDocument()) {
+        m_thread = std::thread([this] { Hold(); });
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_holding; });
+    }
+    ~FetchesHeldUp() {
+        Release();
+        m_thread.join();
+    }
+
+    bool Holding() {
+        std::lock_guard lock(m_mutex);
+        return m_holding;
+    }
+    void Release() {
+        std::lock_guard lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+
+private:
+    void Hold() {
+        m_document->VisitPages(1, 1,
+                               {[this](int32_t, const TMetafile&) {
+                                    std::unique_lock lock(m_mutex);
+                                    m_holding = true;
+                                    m_changed.notify_all();
+                                    m_changed.wait_for(
+                                        lock, std::chrono::seconds(5), [this] { return m_released; });
+                                    m_holding = false;
+                                    return false;
+                                },
+                                [](const PageDamage&) { return false; }});
+    }
+
+    std::shared_ptr<ReportDocument> m_document;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_holding = false;
+    bool m_released = false;
+    std::thread m_thread;
+};
 
 bool SameHits(const std::vector<WordHit>& a, const std::vector<WordHit>& b) {
     return std::equal(
@@ -70,14 +128,37 @@ private slots:
         QCOMPARE(search.PagesSearched(), Pages);
     }
 
-    // The second search replaces the first: its hits only, one end.
+    // While a page fetch waits, the interface goes on: the search has
+    // started and a timer fires; once the fetch goes on, every hit is found.
+    void FetchingLeavesTheInterfaceFree() {
+        auto printer = MakeDocument(Pages, {}, PageContent::Text);
+        const std::vector<WordHit> expected = HitsPageByPage(*printer, {"listing"});
+        FetchesHeldUp heldUp(*printer);
+        TTextSearch search(nullptr);
+        QSignalSpy finished(&search, &TTextSearch::Finished);
+        search.Start(printer.get(), {"listing"}, 1);
+        bool tickedWhileHeldUp = false;
+        QTimer::singleShot(0, [&] { tickedWhileHeldUp = heldUp.Holding(); });
+        QTRY_VERIFY(tickedWhileHeldUp || !heldUp.Holding());
+        QVERIFY(tickedWhileHeldUp);
+        QVERIFY(search.Running());
+        heldUp.Release();
+        QVERIFY(finished.wait(20000));
+        QVERIFY(SameHits(search.Hits(), expected));
+    }
+
+    // The second search replaces the first, started while the first one's
+    // worker waits in a fetch: the second's hits only, one end.
     void NewSearchCancelsTheOld() {
         auto printer = MakeDocument(Pages, {}, PageContent::Text);
         const std::vector<WordHit> expected = HitsPageByPage(*printer, {"page"});
         TTextSearch search(nullptr);
         QSignalSpy finished(&search, &TTextSearch::Finished);
-        search.Start(printer.get(), {"listing"}, 1);
-        search.Start(printer.get(), {"page"}, 2);
+        {
+            FetchesHeldUp heldUp(*printer);
+            search.Start(printer.get(), {"listing"}, 1);
+            search.Start(printer.get(), {"page"}, 2);
+        }
         QVERIFY(finished.wait(20000));
         QTest::qWait(100);
         QCOMPARE(finished.size(), 1);
@@ -95,6 +176,28 @@ private slots:
         printer.reset();
         QVERIFY(finished.wait(20000));
         QVERIFY(search.PagesSearched() < pages);
+    }
+
+    // Another report loaded while the search's worker fetches pages: the old
+    // document gives it no more pages, and the search of the new report (as
+    // the window starts it) finds that report's hits only.
+    void AnotherReportEndsTheOldDocument() {
+        QTemporaryDir folder;
+        const QString other = folder.filePath(QStringLiteral("other.qrp"));
+        previewtest::WriteReport(other, 3, PageContent::Text);
+        auto printer = MakeDocument(60, {}, PageContent::Text);
+        TTextSearch search(nullptr);
+        QSignalSpy finished(&search, &TTextSearch::Finished);
+        search.Start(printer.get(), {"listing"}, 1);
+        QTRY_VERIFY(search.PagesSearched() > 0);
+        printer->LoadReportFile(other);
+        const std::vector<WordHit> expected = HitsPageByPage(*printer, {"listing"});
+        search.Start(printer.get(), {"listing"}, 1);
+        QVERIFY(finished.wait(20000));
+        QTest::qWait(100);
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(SameHits(search.Hits(), expected));
+        QCOMPARE(search.PagesSearched(), 3);
     }
 
     // A rectangle selects the runs it touches; their text is the lines they
