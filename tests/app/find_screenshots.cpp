@@ -13,6 +13,7 @@
 #include "preview/standard_preview.h"
 #include "preview/standard_preview_interface.h"
 #include "preview/text_search.h"
+#include "tests/app/screenshot_support.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -20,21 +21,6 @@
 #include <QTest>
 
 namespace {
-
-void SaveScreen(const QString& fileName) {
-    QTest::qWait(400);
-    QGuiApplication::primaryScreen()->grabWindow(0).save(fileName);
-}
-
-TQRStandardPreview* WaitForPreview() {
-    for (int i = 0; i < 100; ++i) {
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (auto* preview = qobject_cast<TQRStandardPreview*>(window); preview && preview->isVisible())
-                return preview;
-        QTest::qWait(50);
-    }
-    return nullptr;
-}
 
 // A left-button drag over the page image from `from` to `to`.
 void Drag(QWidget* image, QPoint from, QPoint to) {

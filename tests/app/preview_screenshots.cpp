@@ -14,6 +14,7 @@
 #include "preview/preview_control.h"
 #include "preview/standard_preview.h"
 #include "preview/standard_preview_interface.h"
+#include "tests/app/screenshot_support.h"
 
 #include <QDir>
 #include <QScreen>
@@ -22,25 +23,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-
-namespace {
-
-void SaveScreen(const QString& fileName) {
-    QTest::qWait(400);
-    QGuiApplication::primaryScreen()->grabWindow(0).save(fileName);
-}
-
-TQRStandardPreview* WaitForPreview() {
-    for (int i = 0; i < 100; ++i) {
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (auto* preview = qobject_cast<TQRStandardPreview*>(window); preview && preview->isVisible())
-                return preview;
-        QTest::qWait(50);
-    }
-    return nullptr;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
