@@ -89,4 +89,12 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(m_path, ignored);
 }
 
+QrpRecipe ReportOfPages(std::vector<std::vector<uint8_t>> pages, bool compressed) {
+    QrpRecipe qrp;
+    qrp.pages = std::move(pages);
+    qrp.compress = compressed;
+    qrp.compressedFlag = compressed ? 1 : 0;
+    return qrp;
+}
+
 } // namespace qrvtest

@@ -24,6 +24,9 @@ struct QrpRecipe {
 
 std::vector<uint8_t> BuildQrp(const QrpRecipe& recipe);
 
+// A report of these pages, stored compressed (and flagged so) or plain.
+QrpRecipe ReportOfPages(std::vector<std::vector<uint8_t>> pages, bool compressed);
+
 // Offset of each page record in a file built from recipe.
 std::vector<int32_t> RecordOffsets(const QrpRecipe& recipe);
 

@@ -23,11 +23,7 @@ std::vector<Bytes> Pages() {
 }
 
 QrpRecipe Report(bool compressed) {
-    QrpRecipe qrp;
-    qrp.pages = Pages();
-    qrp.compress = compressed;
-    qrp.compressedFlag = compressed ? 1 : 0;
-    return qrp;
+    return ReportOfPages(Pages(), compressed);
 }
 
 void PutI32(Bytes& bytes, size_t at, int32_t value) {
