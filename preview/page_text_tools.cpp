@@ -125,35 +125,37 @@ void TPageTextTools::HitsChanged() {
 }
 
 void TPageTextTools::FindNext() {
-    if (ReopenFindBar())
-        return;
-    const auto& hits = m_search->Hits();
-    if (hits.empty())
-        return;
-    if (m_currentHit >= 0) {
-        ShowHit((m_currentHit + 1) % int(hits.size()));
-        return;
-    }
-    const int shown = m_window->QRPreview->PageNumber();
-    const auto next =
-        std::find_if(hits.begin(), hits.end(), [shown](const WordHit& h) { return h.page >= shown; });
-    ShowHit(next != hits.end() ? int(next - hits.begin()) : 0);
+    StepHit(+1);
 }
 
 void TPageTextTools::FindPrevious() {
+    StepHit(-1);
+}
+
+// The hit after (step +1) or before (-1) the current one, wrapping round;
+// with none current yet, the first hit on or after the shown page (or the
+// last on or before it).
+void TPageTextTools::StepHit(int step) {
     if (ReopenFindBar())
         return;
     const auto& hits = m_search->Hits();
     if (hits.empty())
         return;
+    const int count = int(hits.size());
     if (m_currentHit >= 0) {
-        ShowHit((m_currentHit + int(hits.size()) - 1) % int(hits.size()));
+        ShowHit((m_currentHit + step + count) % count);
         return;
     }
     const int shown = m_window->QRPreview->PageNumber();
-    const auto before =
-        std::find_if(hits.rbegin(), hits.rend(), [shown](const WordHit& h) { return h.page <= shown; });
-    ShowHit(before != hits.rend() ? int(hits.rend() - before) - 1 : int(hits.size()) - 1);
+    if (step > 0) {
+        const auto next =
+            std::find_if(hits.begin(), hits.end(), [shown](const WordHit& h) { return h.page >= shown; });
+        ShowHit(next != hits.end() ? int(next - hits.begin()) : 0);
+    } else {
+        const auto before =
+            std::find_if(hits.rbegin(), hits.rend(), [shown](const WordHit& h) { return h.page <= shown; });
+        ShowHit(before != hits.rend() ? int(hits.rend() - before) - 1 : count - 1);
+    }
 }
 
 void TPageTextTools::ShowHit(int index) {

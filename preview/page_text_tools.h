@@ -47,6 +47,7 @@ private:
     void RestartSearch();
     bool ReopenFindBar();
     void HitsChanged();
+    void StepHit(int step);
     void ShowHit(int index);
     void ScrollToBox(const QRectF& boxMm);
     void FollowShownPage();
