@@ -22,7 +22,7 @@ PlaybackReport TPageDrawing::Job::Report() const {
 void TPageDrawing::Job::Run(const TMetafile& page) {
     PlaybackReport report;
     QImage pixels = TPageRenderCache::Render(m_raster, [&](QPainter& painter) {
-        report = PaintPreviewPage(painter, m_raster.look.size, page, &m_cancel);
+        report = PaintPreviewPage(painter, m_raster.look.size, page, &m_cancel, m_raster.look.quarterTurns);
     });
     std::lock_guard lock(m_mutex);
     m_done = true;
