@@ -168,8 +168,8 @@ void TQRPreview::FitWidth() {
 
 // The point of the page in the middle of the view, as a fraction of the
 // image, goes back to the middle once the zoom has laid the page out anew.
-void TQRPreview::ZoomKeepingPlace(const std::function<void()>& zoom) {
-    const QPoint centre = viewport()->rect().center();
+void TQRPreview::ZoomKeepingPlace(const std::function<void()>& zoom, std::optional<QPoint> anchor) {
+    const QPoint centre = anchor.value_or(viewport()->rect().center());
     const QSizeF before = m_pageImage->size();
     const QPointF fraction((centre.x() - m_pageImage->x()) / before.width(),
                            (centre.y() - m_pageImage->y()) / before.height());
@@ -222,16 +222,18 @@ bool TQRPreview::event(QEvent* event) {
 }
 
 // The control's own resize: refit in the fit modes, lay out in every mode,
-// keeping the place in the page (a find bar that opens or closes resizes the
-// view).
+// keeping the point of the page at the top left of the view where it is (a
+// find bar that opens or closes under the view resizes it).
 void TQRPreview::HandleResize() {
-    ZoomKeepingPlace([this] {
-        if (m_zoomMode == zmFitPage)
-            FitPage();
-        else if (m_zoomMode == zmFitWidth)
-            FitWidth();
-        ApplyZoom();
-    });
+    ZoomKeepingPlace(
+        [this] {
+            if (m_zoomMode == zmFitPage)
+                FitPage();
+            else if (m_zoomMode == zmFitWidth)
+                FitWidth();
+            ApplyZoom();
+        },
+        QPoint(0, 0));
 }
 
 // The value of both notifications is the low 16 bits of wParam, unsigned.

@@ -68,8 +68,8 @@ public:
     void FitPage();
     void FitWidth();
     // Runs a zoom (SetZoom, FitPage, FitWidth) keeping the point of the page
-    // in the middle of the view where it is.
-    void ZoomKeepingPlace(const std::function<void()>& zoom);
+    // at `anchor` of the view (by default its middle) where it is.
+    void ZoomKeepingPlace(const std::function<void()>& zoom, std::optional<QPoint> anchor = std::nullopt);
 
     bool Continuous() const { return m_continuous; }
     // Switches between one page and every page one under another, keeping

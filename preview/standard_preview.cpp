@@ -7,6 +7,7 @@
 #include "preview/preview_tools.h"
 #include "preview/report_file_dialog.h"
 #include "preview/standard_preview_texts.h"
+#include "preview/view_tools.h"
 #include "printer/report_printer.h"
 
 #include <QCloseEvent>
@@ -34,6 +35,8 @@ TQRStandardPreview::TQRStandardPreview(QWidget* owner, TQRPrinter* reportPrinter
     move(screen()->availableGeometry().center() - rect().center());
     CreateControls();
     new TPreviewTools(this);
+    new preview::ViewTools(this);
+    connect(QRPreview, &TQRPreview::PageShown, this, &TQRStandardPreview::RefreshStatus);
     QRPreview->OnPageAvailable = [this](TQRPreview* sender, int pageNum) {
         QRPreviewPageAvailable(sender, pageNum);
     };
@@ -50,7 +53,8 @@ TQRStandardPreview::TQRStandardPreview(QWidget* owner, TQRPrinter* reportPrinter
     if (!reportPrinter->DocumentTitle.isEmpty())
         setWindowTitle(reportPrinter->DocumentTitle);
     m_shownProgress = 0;
-    ZoomToWidth->setChecked(true);
+    // The button of the zoom in force: the page opens at real size.
+    Zoom100->setChecked(true);
     if (reportPrinter->State() == PrinterState::Complete) {
         Print->setEnabled(true);
         PrintSetup->setEnabled(true);
@@ -81,17 +85,17 @@ bool TQRStandardPreview::LetPendingMessagesRun() {
 
 void TQRStandardPreview::ZoomToFitClick() {
     if (LetPendingMessagesRun())
-        QRPreview->FitPage();
+        QRPreview->ZoomKeepingPlace([this] { QRPreview->FitPage(); });
 }
 
 void TQRStandardPreview::ZoomTo100Click() {
     if (LetPendingMessagesRun())
-        QRPreview->SetZoom(100);
+        QRPreview->ZoomKeepingPlace([this] { QRPreview->SetZoom(100); });
 }
 
 void TQRStandardPreview::ZoomToWidthClick() {
     if (LetPendingMessagesRun())
-        QRPreview->FitWidth();
+        QRPreview->ZoomKeepingPlace([this] { QRPreview->FitWidth(); });
 }
 
 void TQRStandardPreview::FirstPageClick() {

@@ -7,12 +7,16 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 namespace previewtest {
 
 void UseTestPlatform() {
+    // The viewer's view preferences go to a folder of the test's own.
+    static QTemporaryDir configuration;
+    qputenv("XDG_CONFIG_HOME", configuration.path().toLocal8Bit());
     SetScreenPixelsPerInch(96);
     SetApplicationPrinter(std::make_unique<TRecordingPrinter>());
     SetDevicePrinterFactory([] { return std::make_unique<TRecordingPrinter>(); });
