@@ -13,6 +13,9 @@ class TMetafile;
 class TPageOverlay;
 class TQRStandardPreview;
 class TTextSearch;
+namespace preview {
+class PagePictureCopy;
+}
 
 // Find, select and copy in the preview window. Ctrl+F opens the find bar;
 // every hit on the page shown is marked over the page, and Enter/F3 and
@@ -37,6 +40,7 @@ public:
     void CopySelection();
     void SelectAllOnPage();
     void CopyPageAsImage();
+    preview::PagePictureCopy* PictureCopy() const { return m_pictureCopy; }
     QString SelectedText() const;
 
 protected:
@@ -61,6 +65,7 @@ private:
     TFindBar* m_findBar;
     TPageOverlay* m_overlay;
     TTextSearch* m_search;
+    preview::PagePictureCopy* m_pictureCopy;
     int m_currentHit = -1;
     bool m_jumpToFirstHit = false;
     // The page the marks belong to: the image's metafile and page number.

@@ -1,6 +1,8 @@
 // How the preview window shows its pages: each page at its own size, pages
 // drawn once and kept, the place kept across zooms, and the views out of
 // sight until asked for (continuous pages, page pictures, turned pages).
+#include "preview/page_picture_copy.h"
+#include "preview/page_text_tools.h"
 #include "preview/preview_control.h"
 #include "preview/preview_image.h"
 #include "preview/standard_preview.h"
@@ -10,6 +12,8 @@
 #include "tests/support/emf_builder.h"
 #include "tests/support/qrp_builder.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollBar>
@@ -292,6 +296,22 @@ private slots:
         window.Key(Qt::Key_Left, Qt::ControlModifier);
         QCOMPARE(window.Preview()->QuarterTurns(), 0);
         QCOMPARE(window.Preview()->PageImage()->size(), QSize(401, 565));
+    }
+
+    // Copies of a page draw it once at a time, at the page's own size.
+    void CopyPageAsImageDrawsOncePerPage() {
+        QTemporaryDir folder;
+        PrinterPtr printer = MixedReport(folder);
+        Window window(printer.get());
+        QTest::mouseClick(window->ToolButton2, Qt::LeftButton);
+        auto* tools = window->findChild<TPageTextTools*>();
+        QApplication::clipboard()->clear();
+        for (int copy = 0; copy < 5; ++copy)
+            tools->CopyPageAsImage();
+        QCOMPARE(tools->PictureCopy()->Drawing(), 1);
+        QTRY_VERIFY(!QApplication::clipboard()->image().isNull());
+        QCOMPARE(tools->PictureCopy()->Drawing(), 0);
+        QCOMPARE(QApplication::clipboard()->image().size(), QSize(1123, 794));
     }
 
     void F11GoesFullScreenAndBack() {
