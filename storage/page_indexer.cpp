@@ -57,7 +57,9 @@ bool TQRPageList::WaitForFirstFetch() {
     return !m_stopIndexing;
 }
 
+// Whoever waits for the index lets the thread start at once.
 void TQRPageList::WaitForIndex() {
+    PageFetched();
     if (m_indexer.joinable())
         m_indexer.join();
 }
