@@ -19,6 +19,9 @@
 #include <functional>
 #include <ostream>
 
+using namespace platform;
+using namespace emf;
+
 namespace {
 
 using qrvtest::BuildEmf;

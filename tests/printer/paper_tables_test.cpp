@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace printer;
+
 namespace {
 struct PaperRow {
     TQRPaperSize size;

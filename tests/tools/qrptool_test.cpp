@@ -14,6 +14,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace platform;
+using namespace emf;
+
 namespace {
 
 using namespace qrvtest;

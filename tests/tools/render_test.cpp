@@ -15,6 +15,8 @@
 #include <cstring>
 #include <filesystem>
 
+using namespace emf;
+
 namespace tooltest {
 namespace {
 

@@ -12,6 +12,9 @@
 
 #include <cstring>
 
+using namespace platform;
+using namespace emf;
+
 namespace tooltest {
 namespace {
 

@@ -20,6 +20,8 @@
 #include <cmath>
 #include <functional>
 
+using namespace emf;
+
 namespace tooltest {
 namespace {
 

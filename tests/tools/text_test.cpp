@@ -14,6 +14,9 @@
 #include <cstring>
 #include <optional>
 
+using namespace platform;
+using namespace emf;
+
 namespace tooltest {
 namespace {
 

@@ -8,6 +8,9 @@
 
 #include <string>
 
+using namespace platform;
+using namespace emf;
+
 namespace {
 
 struct EmbeddedCase {

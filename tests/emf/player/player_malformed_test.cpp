@@ -10,6 +10,9 @@
 
 #include <atomic>
 
+using namespace platform;
+using namespace emf;
+
 namespace {
 
 using namespace playertest;

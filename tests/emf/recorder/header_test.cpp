@@ -10,6 +10,9 @@
 #include <functional>
 #include <string>
 
+using namespace platform;
+using namespace emf;
+
 namespace {
 
 struct HeaderCase {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace platform;
+
 namespace {
 RecordedPrinterInfo Named(const char* name) {
     RecordedPrinterInfo info;
