@@ -8,6 +8,7 @@
 #include "platform/file_stream.h"
 #include "printer/report_printer.h"
 #include "tests/printer/printer_test_support.h"
+#include "tests/support/row_name.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -137,6 +138,7 @@ struct LetGoCase {
     const char* name;
     std::function<void(std::unique_ptr<TQRPrinter>&, const QString& other)> letGo;
 };
+QRV_ROW_PRINTS_NAME(LetGoCase)
 
 class DocumentLetGo : public HeldDocumentThreads, public testing::WithParamInterface<LetGoCase> {};
 
