@@ -19,13 +19,13 @@ bool SameInFourMillimetreUnits(double widthMm, double lengthMm, const PaperTenth
 }
 } // namespace
 
-PaperTenths ShownPageTenths(const TMetafile* page, const PaperTenths& paper) {
+PaperTenths ShownPageTenths(const emf::TMetafile* page, const PaperTenths& paper) {
     if (page == nullptr)
         return paper;
     QSizeF mm;
     try {
-        mm = PageSizeMm(*page);
-    } catch (const EQRError&) {
+        mm = document::PageSizeMm(*page);
+    } catch (const platform::EQRError&) {
         return paper;
     }
     if (!(mm.width() > 0) || !(mm.height() > 0))

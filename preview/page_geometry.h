@@ -2,7 +2,9 @@
 
 #include <QSizeF>
 
+namespace emf {
 class TMetafile;
+}
 
 namespace preview {
 
@@ -20,6 +22,6 @@ struct PaperTenths {
 // paper where the page's own size (from its frame) is that paper in whole
 // units of 4 mm, turned when the page is the paper turned, and otherwise the
 // page's own size. A page without a usable size takes the paper's.
-PaperTenths ShownPageTenths(const TMetafile* page, const PaperTenths& paper);
+PaperTenths ShownPageTenths(const emf::TMetafile* page, const PaperTenths& paper);
 
 } // namespace preview

@@ -17,7 +17,8 @@ PagePictureCopy::PagePictureCopy(QObject* owner)
               QApplication::clipboard()->setImage(picture);
       }) {}
 
-void PagePictureCopy::Copy(const TQRPrinter& printer, int page, std::shared_ptr<const TMetafile> metafile) {
+void PagePictureCopy::Copy(const printer::TQRPrinter& printer, int page,
+                           std::shared_ptr<const emf::TMetafile> metafile) {
     if (metafile == nullptr)
         return;
     const PaperTenths paper{double(printer.PaperWidthTenths()), double(printer.PaperLengthTenths())};
@@ -29,9 +30,9 @@ void PagePictureCopy::Copy(const TQRPrinter& printer, int page, std::shared_ptr<
             return picture;
         picture.fill(Qt::white);
         QPainter painter(&picture);
-        PlaybackOptions options;
+        emf::PlaybackOptions options;
         options.cancel = &cancel;
-        const PlaybackReport report =
+        const emf::PlaybackReport report =
             PlayMetafile(painter, QRectF(QPointF(0, 0), QSizeF(size)), *metafile, options);
         painter.end();
         return report.cancelled ? QImage() : picture;

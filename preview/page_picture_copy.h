@@ -6,8 +6,12 @@
 
 #include <memory>
 
+namespace emf {
 class TMetafile;
+}
+namespace printer {
 class TQRPrinter;
+}
 
 namespace preview {
 
@@ -21,7 +25,7 @@ class PagePictureCopy : public QObject {
 public:
     explicit PagePictureCopy(QObject* owner);
 
-    void Copy(const TQRPrinter& printer, int page, std::shared_ptr<const TMetafile> metafile);
+    void Copy(const printer::TQRPrinter& printer, int page, std::shared_ptr<const emf::TMetafile> metafile);
     // Drawings under way (for tests).
     int Drawing() const { return m_jobs.Count(); }
 

@@ -9,6 +9,8 @@
 
 class QPainter;
 
+namespace preview {
+
 // How a preview image is shown on its screen: its size, the screen's device
 // pixel ratio, the ground colour behind the page and the quarter turns of the
 // page. Pixels drawn for one look stand for no other.
@@ -78,3 +80,5 @@ private:
     QImage m_buffer;
     PageRaster m_raster;
 };
+
+} // namespace preview

@@ -26,6 +26,13 @@
 
 #include <algorithm>
 
+using namespace printer;
+using namespace document;
+using namespace emf;
+using namespace platform;
+
+namespace preview {
+
 namespace {
 // A search that takes longer than this shows its progress.
 constexpr qint64 ShowProgressAfterMs = 300;
@@ -54,7 +61,7 @@ void BringIntoView(QScrollBar* bar, int low, int high, int viewLength) {
 TPageTextTools::TPageTextTools(TQRStandardPreview* window)
     : QObject(window), m_window(window), m_findBar(new TFindBar(window)),
       m_overlay(new TPageOverlay(window->QRPreview->PageImage())), m_search(new TTextSearch(this)),
-      m_pictureCopy(new preview::PagePictureCopy(this)) {
+      m_pictureCopy(new PagePictureCopy(this)) {
     // Between the page and the status bar.
     if (auto* layout = qobject_cast<QVBoxLayout*>(window->layout()))
         layout->insertWidget(layout->indexOf(window->StatusBar), m_findBar);
@@ -309,3 +316,5 @@ void TPageTextTools::ShowContextMenu(QPoint globalPos) {
     menu.addAction(tr("Copy page as image"), this, [this] { RunGuarded([&] { CopyPageAsImage(); }); });
     menu.exec(globalPos);
 }
+
+} // namespace preview

@@ -8,14 +8,17 @@
 #include <optional>
 #include <vector>
 
-class TFindBar;
+namespace emf {
 class TMetafile;
+}
+
+namespace preview {
+
+class TFindBar;
 class TPageOverlay;
 class TQRStandardPreview;
 class TTextSearch;
-namespace preview {
 class PagePictureCopy;
-}
 
 // Find, select and copy in the preview window. Ctrl+F opens the find bar;
 // every hit on the page shown is marked over the page, and Enter/F3 and
@@ -40,7 +43,7 @@ public:
     void CopySelection();
     void SelectAllOnPage();
     void CopyPageAsImage();
-    preview::PagePictureCopy* PictureCopy() const { return m_pictureCopy; }
+    PagePictureCopy* PictureCopy() const { return m_pictureCopy; }
     QString SelectedText() const;
 
 protected:
@@ -56,7 +59,7 @@ private:
     void ScrollToBox(const QRectF& boxMm);
     void FollowShownPage();
     void MarkHitsOnPage();
-    const PageText* ShownPageText();
+    const document::PageText* ShownPageText();
     void Select(std::vector<int> runs);
     bool Mouse(QEvent* event);
     void ShowContextMenu(QPoint globalPos);
@@ -65,13 +68,15 @@ private:
     TFindBar* m_findBar;
     TPageOverlay* m_overlay;
     TTextSearch* m_search;
-    preview::PagePictureCopy* m_pictureCopy;
+    PagePictureCopy* m_pictureCopy;
     int m_currentHit = -1;
     bool m_jumpToFirstHit = false;
     // The page the marks belong to: the image's metafile and page number.
-    const TMetafile* m_followedPage = nullptr;
+    const emf::TMetafile* m_followedPage = nullptr;
     int m_followedPageNumber = 0;
-    std::optional<PageText> m_pageText;
+    std::optional<document::PageText> m_pageText;
     std::vector<int> m_selection;
     std::optional<QPointF> m_dragStartMm;
 };
+
+} // namespace preview

@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+namespace preview {
+
 class TQRPreviewImage;
 
 // The preview control: a scroll box showing one page of a report printer's
@@ -33,7 +35,7 @@ class TQRPreviewImage;
 // through as one, the page shown being the one across the middle of the
 // view (PageImage; the pages around it get images of their own); and it can
 // be turned in quarter turns. Both are off until asked for.
-class TQRPreview : public QAbstractScrollArea, public TQRPreviewClient {
+class TQRPreview : public QAbstractScrollArea, public printer::TQRPreviewClient {
     Q_OBJECT
 
 public:
@@ -50,9 +52,9 @@ public:
 
     TQRPreviewImage* PageImage() const { return m_pageImage; }
 
-    TQRPrinter* ReportPrinter() const { return m_reportPrinter; }
+    printer::TQRPrinter* ReportPrinter() const { return m_reportPrinter; }
     // Attaches to a printer (or detaches with none) and shows its page 1.
-    void SetReportPrinter(TQRPrinter* printer);
+    void SetReportPrinter(printer::TQRPrinter* printer);
     // The printer is going away: let go of it.
     void DetachReportPrinter() override { SetReportPrinter(nullptr); }
 
@@ -130,7 +132,7 @@ private:
     int ColumnLeft(int page) const;
 
     TQRPreviewImage* m_pageImage = nullptr;
-    QPointer<TQRPrinter> m_reportPrinter;
+    QPointer<printer::TQRPrinter> m_reportPrinter;
     int m_pageNumber = 1;
     int m_zoom = 100;
     TZoomMode m_zoomMode = zmFixed;
@@ -149,3 +151,5 @@ private:
     std::optional<preview::PaperTenths> m_laidOutTenths;
     std::weak_ptr<const void> m_seenDocument;
 };
+
+} // namespace preview

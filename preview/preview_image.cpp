@@ -7,6 +7,12 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+using namespace printer;
+using namespace emf;
+using namespace platform;
+
+namespace preview {
+
 TQRPreviewImage::TQRPreviewImage(QWidget* owner)
     : QWidget(owner),
       m_drawing(this, [this](const PageRaster& raster, QImage pixels) { Drawn(raster, std::move(pixels)); }) {
@@ -105,3 +111,5 @@ void TQRPreviewImage::Drawn(const PageRaster& raster, QImage pixels) {
     m_drawnPages->Store(m_pageNumber, raster, std::move(pixels));
     update(raster.window);
 }
+
+} // namespace preview

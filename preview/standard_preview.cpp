@@ -21,6 +21,12 @@
 #include <QToolButton>
 #include <QWindow>
 
+using namespace printer;
+using namespace emf;
+using namespace platform;
+
+namespace preview {
+
 namespace {
 constexpr QSize DesignSize(652, 579);
 constexpr int ProgressStep = 5;
@@ -201,3 +207,5 @@ bool TQRStandardPreview::eventFilter(QObject* watched, QEvent* event) {
     }
     return QWidget::eventFilter(watched, event);
 }
+
+} // namespace preview

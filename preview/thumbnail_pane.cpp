@@ -20,9 +20,9 @@ constexpr QSize PictureCell(ThumbnailPane::PictureWidth, 170);
 
 // Page `page` of `document`, at PictureWidth across, framed and shadowed as
 // on the preview; none when it cannot be read or the flag stops it.
-QImage DrawPicture(const std::shared_ptr<ReportDocument>& document, int page, PaperTenths paper,
+QImage DrawPicture(const std::shared_ptr<document::ReportDocument>& document, int page, PaperTenths paper,
                    const std::atomic<bool>& cancel) {
-    std::unique_ptr<TMetafile> metafile;
+    std::unique_ptr<emf::TMetafile> metafile;
     try {
         metafile = document->Page(page);
     } catch (const std::exception&) {
@@ -37,7 +37,7 @@ QImage DrawPicture(const std::shared_ptr<ReportDocument>& document, int page, Pa
     QImage picture(size, QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter painter(&picture);
-    const PlaybackReport report = PaintPreviewPage(painter, size, *metafile, &cancel);
+    const emf::PlaybackReport report = PaintPreviewPage(painter, size, *metafile, &cancel);
     painter.end();
     return report.cancelled ? QImage() : picture;
 }
@@ -79,7 +79,7 @@ void ThumbnailPane::resizeEvent(QResizeEvent* event) {
 void ThumbnailPane::FollowDocument() {
     if (!isVisible())
         return;
-    TQRPrinter* printer = m_preview->ReportPrinter();
+    printer::TQRPrinter* printer = m_preview->ReportPrinter();
     const std::shared_ptr<const void> document =
         printer != nullptr ? std::shared_ptr<const void>(printer->SharedDocument()) : nullptr;
     const int pages = printer != nullptr ? std::max(0, printer->TotalPages()) : 0;
@@ -109,14 +109,14 @@ void ThumbnailPane::MarkShownPage() {
 }
 
 void ThumbnailPane::DrawPicturesInSight() {
-    TQRPrinter* printer = m_preview->ReportPrinter();
+    printer::TQRPrinter* printer = m_preview->ReportPrinter();
     if (!isVisible() || printer == nullptr || count() == 0)
         return;
     const QModelIndex top = indexAt(viewport()->rect().topLeft() + QPoint(4, 4));
     const QModelIndex bottom = indexAt(viewport()->rect().bottomLeft() + QPoint(4, -4));
     const int first = top.isValid() ? top.row() : 0;
     const int last = bottom.isValid() ? bottom.row() : std::min(count() - 1, first + 8);
-    const std::shared_ptr<ReportDocument> document = printer->SharedDocument();
+    const std::shared_ptr<document::ReportDocument> document = printer->SharedDocument();
     const PaperTenths paper{double(printer->PaperWidthTenths()), double(printer->PaperLengthTenths())};
     for (int row = first; row <= last; ++row) {
         QListWidgetItem* shown = item(row);

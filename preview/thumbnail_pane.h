@@ -6,9 +6,9 @@
 
 #include <memory>
 
-class TQRPreview;
-
 namespace preview {
+
+class TQRPreview;
 
 // A side pane of small pictures of the pages, one under another: the page
 // shown is marked, a click on a picture goes to its page. The pictures of the

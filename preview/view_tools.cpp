@@ -41,7 +41,8 @@ QAction* ViewTools::AddAction(const QString& name, const QKeySequence& key, void
     auto* action = new QAction(m_window);
     action->setObjectName(name);
     action->setShortcut(key);
-    connect(action, &QAction::triggered, this, [this, run] { RunGuarded([&] { (this->*run)(); }); });
+    connect(action, &QAction::triggered, this,
+            [this, run] { platform::RunGuarded([&] { (this->*run)(); }); });
     m_window->addAction(action);
     return action;
 }

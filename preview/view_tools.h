@@ -3,9 +3,10 @@
 #include <QObject>
 
 class QAction;
-class TQRStandardPreview;
 
 namespace preview {
+
+class TQRStandardPreview;
 
 class ThumbnailPane;
 

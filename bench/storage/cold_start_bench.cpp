@@ -23,6 +23,7 @@
 namespace {
 
 using namespace storagebench;
+using storage::TQRPageList;
 
 constexpr std::chrono::milliseconds WindowBuilding{20};
 

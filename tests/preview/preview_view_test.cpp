@@ -21,6 +21,9 @@
 #include <QTest>
 #include <QToolButton>
 
+using namespace printer;
+using namespace preview;
+
 using previewtest::MakeDocument;
 using previewtest::PageContent;
 using previewtest::PrinterPtr;
