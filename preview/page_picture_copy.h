@@ -2,6 +2,8 @@
 
 #include "preview/worker_jobs.h"
 
+#include <QImage>
+
 #include <QObject>
 
 #include <memory>
@@ -30,7 +32,7 @@ public:
     int Drawing() const { return m_jobs.Count(); }
 
 private:
-    WorkerJobs m_jobs;
+    WorkerJobs<QImage> m_jobs;
 };
 
 } // namespace preview

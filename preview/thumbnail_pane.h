@@ -2,6 +2,8 @@
 
 #include "preview/worker_jobs.h"
 
+#include <QImage>
+
 #include <QListWidget>
 
 #include <memory>
@@ -37,7 +39,7 @@ private:
     void PictureDrawn(int page, QImage picture);
 
     TQRPreview* m_preview;
-    WorkerJobs m_jobs;
+    WorkerJobs<QImage> m_jobs;
     std::weak_ptr<const void> m_document;
 };
 
