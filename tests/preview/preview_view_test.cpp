@@ -1,6 +1,7 @@
 // How the preview window shows its pages: each page at its own size, pages
 // drawn once and kept, the place kept across zooms, and the views out of
 // sight until asked for (continuous pages, page pictures, turned pages).
+#include "preview/page_overlay.h"
 #include "preview/page_picture_copy.h"
 #include "preview/page_text_tools.h"
 #include "preview/preview_control.h"
@@ -296,6 +297,17 @@ private slots:
         QCOMPARE(window.Preview()->PageImage()->size(), QSize(565, 401));
         const QImage turned = previewtest::DrawnPage(*window.Preview()->PageImage());
         QCOMPARE(turned.pixel(560 - 10, 200), previewtest::PageColour(1).rgb());
+        // Marks over the page (hits, selection) turn with it.
+        auto* overlay = window.Preview()->PageImage()->findChild<TPageOverlay*>();
+        QVERIFY(overlay != nullptr);
+        const QRectF band = overlay->ToPixels(QRectF(0, 0, 210, 29.7));
+        QVERIFY2(band.left() > 565 * 0.85 && band.height() > 390,
+                 qPrintable(QStringLiteral("band at %1,%2 %3 x %4")
+                                .arg(band.left())
+                                .arg(band.top())
+                                .arg(band.width())
+                                .arg(band.height())));
+        QVERIFY((overlay->ToMm(band.center()) - QPointF(105, 14.85)).manhattanLength() < 1);
         window.Key(Qt::Key_Left, Qt::ControlModifier);
         QCOMPARE(window.Preview()->QuarterTurns(), 0);
         QCOMPARE(window.Preview()->PageImage()->size(), QSize(401, 565));
