@@ -18,8 +18,8 @@ namespace preview {
 // document are forgotten as soon as the document changes.
 class DrawnPages {
 public:
-    static constexpr qint64 MaxDevicePixels = 48 * 1024 * 1024;
-    static constexpr int MaxPages = 24;
+    static constexpr qint64 MaxDevicePixels = 32 * 1024 * 1024;
+    static constexpr int MaxPages = 64;
 
     // Forgets everything drawn of another document than `document`.
     void UseDocument(const std::shared_ptr<const void>& document);
