@@ -25,6 +25,13 @@ public:
 
     // The installed printers, by name.
     virtual QStringList Printers() const = 0;
+    // Reads the installed printers again (the print system may have come
+    // back, or gone, since); without a valid selection the default printer
+    // is selected.
+    void ReloadPrinters();
+    // Why Printers() is empty: the print system's own failure when it has
+    // one, else that no printer is installed.
+    virtual QString NoPrinterReason() const { return QStringLiteral("no printer is installed"); }
 
     // The selected printer's place in Printers(); -1 only when none is
     // installed. Setting -1 selects the system's default printer; any other
@@ -86,6 +93,7 @@ protected:
     virtual int DefaultPrinterIndex() const = 0;
     virtual void DescribePrinter(int index, QString& driver, QString& port) const = 0;
     virtual DEVMODE DriverDefaultMode(int index) const = 0;
+    virtual void DoReloadPrinters() {}
     // The selection or the device mode changed; no job is running.
     virtual void DeviceModeChanged() {}
 
