@@ -37,8 +37,8 @@ TCupsJob::~TCupsJob() {
         m_painter.end();
 }
 
-void TCupsJob::NewPage() {
-    if (!m_writer->newPage())
+void TCupsJob::NewPage(const QPageLayout& layout) {
+    if (!m_writer->setPageLayout(layout) || !m_writer->newPage())
         throw EPrinter("Printer cannot start a new page");
 }
 

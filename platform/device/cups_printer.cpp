@@ -230,7 +230,21 @@ void TCupsPrinter::DoBeginDoc() {
 }
 
 void TCupsPrinter::DoNewPage() {
-    m_job->NewPage();
+    m_job->NewPage(m_printer->pageLayout());
+}
+
+// A page of its own size keeps the printer's unprintable margins.
+void TCupsPrinter::DoSetPagePaper(const QSizeF& millimetres) {
+    if (!m_printer)
+        return;
+    if (millimetres.isEmpty()) {
+        ApplyMode(*m_printer, DeviceMode());
+        return;
+    }
+    const bool landscape = millimetres.width() > millimetres.height();
+    const QSizeF upright = landscape ? millimetres.transposed() : millimetres;
+    m_printer->setPageSize(QPageSize(upright, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch));
+    m_printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 void TCupsPrinter::DoEndDoc() {

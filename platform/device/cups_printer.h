@@ -46,6 +46,7 @@ protected:
     void DoAbort() override;
     void DoStartPage() override {}
     QPainter* DoCanvas() override;
+    void DoSetPagePaper(const QSizeF& millimetres) override;
 
 private:
     QStringList m_names;

@@ -76,7 +76,13 @@ void TPrinter::NewPage() {
 void TPrinter::EndDoc() {
     CheckPrinting(true);
     m_printing = false;
-    DoEndDoc();
+    try {
+        DoEndDoc();
+    } catch (...) {
+        DoSetPagePaper({});
+        throw;
+    }
+    DoSetPagePaper({});
 }
 
 void TPrinter::Abort() {
@@ -84,6 +90,11 @@ void TPrinter::Abort() {
     m_printing = false;
     m_aborted = true;
     DoAbort();
+    DoSetPagePaper({});
+}
+
+void TPrinter::SetPagePaper(const QSizeF& millimetres) {
+    DoSetPagePaper(millimetres);
 }
 
 void TPrinter::StartPage() {

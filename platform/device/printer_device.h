@@ -2,6 +2,7 @@
 
 #include "platform/device/device_mode.h"
 
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -65,6 +66,11 @@ public:
     void Abort();
     bool Printing() const { return m_printing; }
     bool Aborted() const { return m_aborted; }
+    // The paper of the pages from the next one on (of the job's first page
+    // when called before BeginDoc): a size in millimetres as the page stands,
+    // laid landscape when wider than long. An empty size, and the end of each
+    // job, go back to the device mode's paper.
+    void SetPagePaper(const QSizeF& millimetres);
     // Starts a page on the device when none is open (the job's first page and
     // every NewPage open one already).
     void StartPage();
@@ -102,6 +108,7 @@ protected:
     virtual void DoEndDoc() = 0;
     virtual void DoAbort() = 0;
     virtual void DoStartPage() = 0;
+    virtual void DoSetPagePaper(const QSizeF& millimetres) = 0;
     virtual QPainter* DoCanvas() = 0;
 
 private:
