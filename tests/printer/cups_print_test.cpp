@@ -232,6 +232,64 @@ TEST_F(QrptoolPrintThroughCups, WithoutAPrinterNameTheDefaultPrints) {
         RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).contains(QStringLiteral("Alpha")));
 }
 
+// The extent of the word on the page, in points; empty when it is not there.
+QSizeF WordBox(const QString& pdf, int page, const QString& word) {
+    const QString boxes = RunTool(QStringLiteral("pdftotext"),
+                                  {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                   QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+    const auto match =
+        QRegularExpression(
+            QStringLiteral(R"re(xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">%1<)re")
+                .arg(word))
+            .match(boxes);
+    if (!match.hasMatch())
+        return {};
+    return QSizeF(match.captured(3).toDouble() - match.captured(1).toDouble(),
+                  match.captured(4).toDouble() - match.captured(2).toDouble());
+}
+
+// A4 portrait, A4 landscape, A4 portrait, each with the same word: every
+// page reaches an A4 sheet whole, in its own orientation (the queue may lay
+// the sheet landscape, or turn the page onto a portrait sheet), and the word
+// keeps its proportions: a landscape page is not squeezed into portrait.
+TEST_F(QrptoolPrintThroughCups, MixedPortraitAndLandscapePagesEachKeepTheirPaper) {
+    const QString file = dir.filePath(token + QStringLiteral(".qrp"));
+    const QRectF square(20, 40, 20, 20);
+    const QString word = QStringLiteral("Bravo");
+    WriteReport(file, {DrawnPage(210, 297, square, word), DrawnPage(297, 210, square, word),
+                       DrawnPage(210, 297, square, word)});
+    const ToolResult run = RunQrptool({QStringLiteral("print"), file, QStringLiteral("--printer"), Queue});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QString pdf = WaitForPdf(token);
+    ASSERT_FALSE(pdf.isEmpty()) << "no PDF for job " << token.toStdString();
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                             QStringLiteral("-l"), QStringLiteral("3"), pdf});
+    const QRegularExpression sizeLine(QStringLiteral(R"(Page\s+(\d) size:\s+([\d.]+) x ([\d.]+) pts)"));
+    std::vector<PdfPage> sheets;
+    for (auto match = sizeLine.globalMatch(info); match.hasNext();) {
+        const auto page = match.next();
+        sheets.push_back({page.captured(2).toDouble(), page.captured(3).toDouble()});
+    }
+    ASSERT_EQ(sheets.size(), 3u) << info.toStdString();
+    const QSizeF upright = WordBox(pdf, 1, word);
+    ASSERT_FALSE(upright.isEmpty());
+    for (int page = 1; page <= 3; ++page) {
+        const PdfPage& sheet = sheets[size_t(page - 1)];
+        EXPECT_NEAR(std::min(sheet.width, sheet.height), 595.3, 1.5) << "page " << page;
+        EXPECT_NEAR(std::max(sheet.width, sheet.height), 841.9, 1.5) << "page " << page;
+        const bool landscapePage = page == 2;
+        const bool landscapeSheet = sheet.width > sheet.height;
+        EXPECT_EQ(WordRunsAcross(pdf, page, word), std::optional<bool>(landscapePage == landscapeSheet))
+            << "page " << page;
+        const QSizeF box = WordBox(pdf, page, word);
+        const double length = std::max(box.width(), box.height());
+        const double thickness = std::min(box.width(), box.height());
+        EXPECT_NEAR(length / thickness, upright.width() / upright.height(),
+                    0.1 * upright.width() / upright.height())
+            << "page " << page << " squeezed: " << box.width() << " x " << box.height();
+    }
+}
+
 struct RefusedCase {
     const char* name;
     int pages; // 0: a one-page file whose header counts none
