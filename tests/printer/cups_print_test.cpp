@@ -12,6 +12,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,8 +59,8 @@ QString RunTool(const QString& program, const QStringList& arguments) {
 
 // Waits for the queue's PDF of the job named `token`, until pdfinfo can read
 // it whole; empty when it does not come in time.
-QString WaitForPdf(const QString& token, int seconds = PdfWaitSeconds) {
-    const QDeadlineTimer deadline(seconds * 1000);
+QString WaitForPdf(const QString& token) {
+    const QDeadlineTimer deadline(PdfWaitSeconds * 1000);
     while (!deadline.hasExpired()) {
         const QStringList found =
             QDir(PdfFolder).entryList({QStringLiteral("*%1*.pdf").arg(token)}, QDir::Files);
@@ -98,6 +100,18 @@ std::optional<bool> WordRunsAcross(const QString& pdf, int page, const QString& 
     const double width = match.captured(3).toDouble() - match.captured(1).toDouble();
     const double height = match.captured(4).toDouble() - match.captured(2).toDouble();
     return width > height;
+}
+
+// The titles of the queue's jobs, waiting or done, as the spooler lists them.
+QStringList QueueJobTitles() {
+    cups_job_t* jobs = nullptr;
+    const int count =
+        cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, Queue.toUtf8().constData(), 0, CUPS_WHICHJOBS_ALL);
+    QStringList titles;
+    for (int i = 0; i < count; ++i)
+        titles << QString::fromUtf8(jobs[i].title);
+    cupsFreeJobs(count, jobs);
+    return titles;
 }
 
 class PrintThroughCups : public testing::Test {
@@ -205,6 +219,7 @@ TEST_F(QrptoolPrintThroughCups, RangeWithTwoCopiesComesOutAsFourPages) {
                                        QStringLiteral("--pages"), QStringLiteral("2-3"),
                                        QStringLiteral("--copies"), QStringLiteral("2")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(QueueJobTitles().contains(token + QStringLiteral(".qrp"))) << "the spooler lists no such job";
     const QString pdf = WaitForPdf(token);
     ASSERT_FALSE(pdf.isEmpty()) << "no PDF for job " << token.toStdString();
     EXPECT_TRUE(RunTool(QStringLiteral("pdfinfo"), {pdf})
@@ -318,7 +333,7 @@ TEST_P(QrptoolRefusesToPrint, SaysWhyAndSendsNoJob) {
     EXPECT_EQ(run.status, c.status) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.message))) << run.err.toStdString();
     EXPECT_FALSE(run.err.contains(Queue)) << "other printers are not listed: " << run.err.toStdString();
-    EXPECT_TRUE(WaitForPdf(token, 5).isEmpty()) << "a job reached the queue";
+    EXPECT_FALSE(QueueJobTitles().contains(QFileInfo(file).fileName())) << "a job reached the queue";
 }
 
 INSTANTIATE_TEST_SUITE_P(
