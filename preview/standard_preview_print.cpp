@@ -12,6 +12,11 @@
 #include <QPushButton>
 #include <QStatusBar>
 
+using namespace printer;
+using namespace platform;
+
+namespace preview {
+
 void TQRStandardPreview::PrintSetupClick() {
     if (m_reportPrinter != nullptr)
         m_reportPrinter->RunPrintSetup(this);
@@ -78,3 +83,5 @@ QPushButton* TQRStandardPreview::CancelPrintButton() {
     }
     return m_cancelPrint;
 }
+
+} // namespace preview

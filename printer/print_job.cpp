@@ -10,6 +10,11 @@
 
 #include <cmath>
 
+using namespace emf;
+using namespace platform;
+
+namespace printer {
+
 namespace {
 // The page's size in millimetres, from its header's frame (hundredths of a
 // millimetre); empty for no page or a page without a size.
@@ -88,3 +93,5 @@ void TPrintJob::EndIfPrinting() {
     if (m_device.Printing())
         m_device.EndDoc();
 }
+
+} // namespace printer

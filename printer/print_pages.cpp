@@ -14,6 +14,11 @@
 #include <algorithm>
 #include <string>
 
+using namespace emf;
+using namespace platform;
+
+namespace printer {
+
 namespace {
 // A range that holds no page of the document would still make the spooler
 // print a blank sheet, so no job is started for it.
@@ -62,3 +67,5 @@ void TQRPrinter::PrintPages() {
                        error.what());
     }
 }
+
+} // namespace printer

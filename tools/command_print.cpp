@@ -16,6 +16,13 @@
 #include <charconv>
 #include <iostream>
 
+using namespace printer;
+using namespace storage;
+using namespace emf;
+using namespace platform;
+
+namespace qrptool {
+
 namespace {
 
 struct PageRange {
@@ -142,3 +149,5 @@ int RunPrint(const ToolArgs& tool) {
         return rc;
     return Print(printer, *request);
 }
+
+} // namespace qrptool

@@ -9,6 +9,8 @@
 
 #include <iostream>
 
+namespace qrptool {
+
 namespace {
 
 const char* StateName(const platform::PrintQueue& queue) {
@@ -31,7 +33,7 @@ int RunPrinters(const ToolArgs&) {
     std::vector<platform::PrintQueue> queues;
     try {
         queues = platform::CupsServer().Queues();
-    } catch (const EPrinter& error) {
+    } catch (const platform::EPrinter& error) {
         std::cerr << "qrptool: " << error.what() << "\n";
         return ExitFailure;
     }
@@ -45,3 +47,5 @@ int RunPrinters(const ToolArgs&) {
     }
     return ExitOk;
 }
+
+} // namespace qrptool

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QSaveFile>
 
+namespace platform {
+
 namespace {
 const char* SidesFor(QPrinter::DuplexMode duplex) {
     switch (duplex) {
@@ -78,3 +80,5 @@ void TCupsJob::WriteOutputFile() {
 void TCupsJob::Discard() {
     m_painter.end();
 }
+
+} // namespace platform

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace platform {
+
 // One print job: the pages are drawn into a temporary PDF laid out like the
 // printer's page (paper, orientation, unprintable margins, resolution), each
 // page on paper of its own, which is handed to the CUPS queue when the job
@@ -47,3 +49,5 @@ private:
     std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
 };
+
+} // namespace platform

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace platform {
+
 namespace {
 // The paper as laid out by the device mode, in millimetres.
 QSizeF ModePaperMillimetres(const DEVMODE& mode) {
@@ -167,3 +169,5 @@ void TRecordingPrinter::ClosePage() {
         m_painter.reset();
     }
 }
+
+} // namespace platform

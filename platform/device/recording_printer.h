@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+namespace platform {
+
 // One printer the recording double offers, with what its driver reports.
 struct RecordedPrinterInfo {
     QString Name = QStringLiteral("Recorder");
@@ -106,3 +108,5 @@ private:
     std::unique_ptr<QPainter> m_painter;
     QSizeF m_pagePaper;
 };
+
+} // namespace platform

@@ -15,6 +15,9 @@
 
 #include <memory>
 
+using namespace platform;
+using namespace preview;
+using namespace app;
 using namespace road;
 using testsupport::PrivateSpooler;
 using testsupport::SilentServer;

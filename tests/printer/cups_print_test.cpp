@@ -6,6 +6,7 @@
 #include "platform/device/cups_printer.h"
 #include "platform/device/printer_device.h"
 #include "tests/printer/printer_test_support.h"
+#include "tests/support/row_name.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -22,6 +23,10 @@
 
 #include <cups/cups.h>
 #include <gtest/gtest.h>
+
+using namespace platform;
+using namespace emf;
+using namespace printer;
 
 namespace {
 QString Setting(const char* name, const char* fallback) {
@@ -312,6 +317,7 @@ struct RefusedCase {
     int status;
     const char* message;
 };
+QRV_ROW_PRINTS_NAME(RefusedCase)
 
 // A print that cannot or need not be made says why and sends no job.
 class QrptoolRefusesToPrint : public QrptoolPrintThroughCups,
