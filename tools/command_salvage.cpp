@@ -7,6 +7,7 @@
 #include "platform/open_file_registry.h"
 #include "storage/page_list.h"
 #include "storage/salvage_scan.h"
+#include "tools/output_guard.h"
 #include "tools/report_access.h"
 
 #include <iostream>
@@ -35,6 +36,8 @@ int RunSalvage(const ToolArgs& tool) {
     // The input stays open to the end, so that an output that is the input
     // (by any path or link) is refused as copy and pack refuse it, before the
     // damaged original could be replaced.
+    if (int rc = qrptool::CheckOutputOrFail({in}, out))
+        return rc;
     std::unique_ptr<TFileStream> input;
     if (int rc = Attempt(in, [&] { input = TFileStream::OpenRead(in); }))
         return rc;
