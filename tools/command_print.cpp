@@ -8,6 +8,7 @@
 #include "storage/page_list.h"
 #include "tools/page_render.h"
 #include "tools/report_access.h"
+#include "tools/shown_text.h"
 
 #include <QFileInfo>
 
@@ -104,8 +105,8 @@ int Print(TQRPrinter& printer, const PrintRequest& request) {
     printer.DocumentTitle = QFileInfo(QString::fromStdString(request.file)).fileName();
     if (int rc = Attempt(request.file, [&] { printer.PrintPages(); }))
         return rc;
-    std::cout << "printed " << request.file << " on " << printer.DeviceSettings().DeviceName().toStdString()
-              << "\n";
+    std::cout << "printed " << qrptool::ShownText(request.file) << " on "
+              << qrptool::ShownText(printer.DeviceSettings().DeviceName().toStdString()) << "\n";
     return ExitOk;
 }
 

@@ -8,24 +8,23 @@
 #include "storage/page_list.h"
 #include "storage/salvage_scan.h"
 #include "tools/output_guard.h"
+#include "tools/page_ranges.h"
 #include "tools/report_access.h"
+#include "tools/shown_text.h"
 
 #include <iostream>
 #include <optional>
 
 namespace {
 
-std::string PageRange(int32_t first, int32_t last) {
-    return first == last ? std::to_string(first) : std::to_string(first) + "-" + std::to_string(last);
-}
-
 void PrintOutcome(const SalvageResult& result) {
     std::cout << "kept:";
     for (size_t i = 0; i < result.kept.size(); ++i)
-        std::cout << (i ? ", " : " ") << PageRange(result.kept[i].first, result.kept[i].last);
+        std::cout << (i ? ", " : " ") << qrptool::PageRangeText(result.kept[i].first, result.kept[i].last);
     std::cout << " (" << result.keptCount << " pages)\n";
     for (const LostPages& lost : result.lost)
-        std::cout << "lost: " << PageRange(lost.first, lost.last) << ": " << lost.why << "\n";
+        std::cout << "lost: " << qrptool::PageRangeText(lost.first, lost.last) << ": "
+                  << qrptool::ShownText(lost.why) << "\n";
 }
 
 } // namespace

@@ -48,7 +48,8 @@ GuiApplicationScope::GuiApplicationScope() {
     // (an empty name, a display that is not there, a VNC server it would
     // start) and whatever other plugins it asks for.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    for (const char* variable : {"QT_QPA_PLATFORM_PLUGIN_PATH", "QT_QPA_PLATFORMTHEME", "QT_QPA_GENERIC_PLUGINS"})
+    for (const char* variable :
+         {"QT_QPA_PLATFORM_PLUGIN_PATH", "QT_QPA_PLATFORMTHEME", "QT_QPA_GENERIC_PLUGINS"})
         unsetenv(variable);
     // Qt's chatter (missing runtime folder, font notes) is not the tool's to
     // print; only its fatal errors pass.

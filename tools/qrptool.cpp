@@ -3,6 +3,7 @@
 // exit status is 0 on success, 1 when a file cannot be read or written, is
 // damaged or lacks a page, and 2 on wrong usage.
 
+#include "tools/shown_text.h"
 #include "tools/tool_command.h"
 
 #include <algorithm>
@@ -100,7 +101,7 @@ std::optional<CompressedOption> ParseCompressed(std::string_view value) {
 } // namespace
 
 int UsageError(const std::string& message) {
-    std::cerr << "qrptool: " << message << "\n";
+    std::cerr << "qrptool: " << qrptool::ShownText(message) << "\n";
     PrintUsage(std::cerr);
     return ExitUsage;
 }

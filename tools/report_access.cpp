@@ -7,14 +7,20 @@
 #include "platform/replacing_file_stream.h"
 #include "storage/page_list.h"
 #include "storage/page_stream.h"
+#include "tools/shown_text.h"
 #include "tools/standard_output_stream.h"
 
 #include <algorithm>
 #include <iostream>
 
 int Fail(const std::string& file, const std::string& message) {
-    std::cerr << "qrptool: " << file << ": " << message << "\n";
+    std::cerr << "qrptool: " << qrptool::ShownText(file) << ": " << qrptool::ShownText(message) << "\n";
     return ExitFailure;
+}
+
+int Complain(const std::string& message, int status) {
+    std::cerr << "qrptool: " << qrptool::ShownText(message) << "\n";
+    return status;
 }
 
 int Attempt(const std::string& file, const std::function<void()>& action) {
