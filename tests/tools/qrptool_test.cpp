@@ -140,6 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
         // would be lost; copy still copies every byte.
         Case{"checkRecordsBeyondTheCount", "check count1.qrp", 1, "",
              "qrptool: count1.qrp: damaged: the header counts 1 pages but 2 more page records follow\n"},
+        Case{"infoNegativeCount", "info negative.qrp", 1, "",
+             "qrptool: negative.qrp: Report file negative.qrp is damaged: its header gives a negative page "
+             "count (-5)\n"},
         Case{"checkNegativeCount", "check negative.qrp", 1, "",
              "qrptool: negative.qrp: Report file negative.qrp is damaged: its header gives a negative page "
              "count (-5)\n"},
