@@ -18,6 +18,10 @@ public:
     explicit SavedReportDocument(std::shared_ptr<TQRPageList> list);
     ~SavedReportDocument() override;
 
+    // The page list the document reads, for an owner that keeps the report
+    // it opened (the report printer's held document).
+    const std::shared_ptr<TQRPageList>& PageList() const { return m_list; }
+
     int32_t PageCount() const override;
     std::unique_ptr<TMetafile> Page(int32_t n) override;
     double CreatedAt() const override;
