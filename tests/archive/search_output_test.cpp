@@ -54,7 +54,8 @@ TEST_P(ArchiveScenario, SearchShowsNamesAndTextSafelyAndMarksOnlyTheWordsFound) 
     EXPECT_FALSE(hit.contains("file"));
     EXPECT_EQ(QByteArray::fromBase64(hit["file_base64"].toString().toLatin1()).toStdString(),
               m_folder.File(name));
-    EXPECT_EQ(hit["found"].toArray(), QJsonArray{"zebra"});
+    EXPECT_EQ(QJsonDocument(hit["found"].toArray()).toJson(QJsonDocument::Compact).toStdString(),
+              "[\"zebra\"]");
     EXPECT_FALSE(Contains(hit["snippet"].toString().toStdString(), "\x01"));
 }
 

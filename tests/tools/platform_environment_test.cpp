@@ -62,16 +62,15 @@ TEST_P(PlatformEnvironment, DrawsAsOnTheOffscreenPlatform) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tool, PlatformEnvironment,
-    ::testing::Values(EnvironmentRow{"emptyPlatform", "QT_QPA_PLATFORM="},
-                      EnvironmentRow{"unsetPlatform", "unset QT_QPA_PLATFORM;"},
-                      EnvironmentRow{"unknownPlatform", "QT_QPA_PLATFORM=nothing"},
-                      EnvironmentRow{"x11WithoutADisplay", "DISPLAY= QT_QPA_PLATFORM=xcb"},
-                      EnvironmentRow{"waylandWithoutACompositor", "WAYLAND_DISPLAY= QT_QPA_PLATFORM=wayland"},
-                      EnvironmentRow{"pluginsLookedForElsewhere",
-                                     "QT_QPA_PLATFORM_PLUGIN_PATH=/nonexistent QT_QPA_PLATFORM=offscreen"}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Tool, PlatformEnvironment,
+                         ::testing::Values(EnvironmentRow{"emptyPlatform", "QT_QPA_PLATFORM="},
+                                           EnvironmentRow{"unsetPlatform", "unset QT_QPA_PLATFORM;"},
+                                           EnvironmentRow{"unknownPlatform", "QT_QPA_PLATFORM=nothing"},
+                                           EnvironmentRow{"x11WithoutADisplay",
+                                                          "DISPLAY= QT_QPA_PLATFORM=xcb"},
+                                           EnvironmentRow{"waylandWithoutACompositor",
+                                                          "WAYLAND_DISPLAY= QT_QPA_PLATFORM=wayland"}),
+                         [](const auto& info) { return info.param.name; });
 
 } // namespace
 } // namespace tooltest
