@@ -15,6 +15,12 @@
 
 #include <algorithm>
 
+using namespace preview;
+using namespace printer;
+using namespace platform;
+
+namespace app {
+
 namespace {
 
 // Shows page `page` in the preview the printer has just opened.
@@ -85,3 +91,5 @@ QStringList ReportFilesIn(const QMimeData* data) {
             files.append(url.toLocalFile());
     return files;
 }
+
+} // namespace app

@@ -25,6 +25,14 @@
 #include <optional>
 #include <thread>
 
+using namespace printer;
+using namespace document;
+using namespace storage;
+using namespace emf;
+using namespace platform;
+
+namespace qrptool {
+
 namespace {
 
 // Pages per PDF part: fixed, so that the parts, and the file, are the same
@@ -175,7 +183,7 @@ private:
     std::vector<JobState> m_states;
     std::vector<WorkerSource> m_sources;
     PdfPartStore m_parts;
-    qrptool::OutputGuard m_guard;
+    OutputGuard m_guard;
     TaskProgress m_progress;
 };
 
@@ -256,7 +264,7 @@ int RenderBatch(const RenderOptions& options) {
         std::string base = (folder / std::filesystem::path(file).stem()).string();
         job.out = options.format == RenderFormat::Pdf ? base + ".pdf" : base;
         if (options.format == RenderFormat::Pdf) {
-            if (int rc = qrptool::CheckOutputOrFail(options.files, job.out)) {
+            if (int rc = CheckOutputOrFail(options.files, job.out)) {
                 status = rc;
                 continue;
             }
@@ -265,3 +273,5 @@ int RenderBatch(const RenderOptions& options) {
     }
     return std::max(status, RenderReports(jobs, options));
 }
+
+} // namespace qrptool

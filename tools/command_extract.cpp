@@ -8,6 +8,13 @@
 
 #include <charconv>
 
+using namespace document;
+using namespace storage;
+using namespace emf;
+using namespace platform;
+
+namespace qrptool {
+
 namespace {
 
 bool ParsePageNumber(const std::string& text, int32_t& page) {
@@ -24,7 +31,7 @@ int RunExtract(const ToolArgs& tool) {
     int32_t pageNumber = 0;
     if (!ParsePageNumber(tool.args[1], pageNumber))
         return UsageError("not a page number: " + tool.args[1]);
-    if (int rc = qrptool::CheckOutputOrFail({file}, out))
+    if (int rc = CheckOutputOrFail({file}, out))
         return rc;
     std::unique_ptr<ReportDocument> document;
     std::unique_ptr<TMetafile> page;
@@ -34,3 +41,5 @@ int RunExtract(const ToolArgs& tool) {
         return rc;
     return Attempt(out, [&] { WriteWholeFile(out, page->Bytes()); });
 }
+
+} // namespace qrptool

@@ -9,6 +9,10 @@
 
 #include <iostream>
 
+using namespace document;
+
+namespace qrptool {
+
 int RunFind(const ToolArgs& tool) {
     QStringList words;
     for (size_t i = 1; i < tool.args.size(); ++i)
@@ -24,9 +28,11 @@ int RunFind(const ToolArgs& tool) {
                 bool hit = std::any_of(words.begin(), words.end(),
                                        [&](const QString& w) { return folded.contains(w); });
                 if (hit)
-                    std::cout << page << ": " << qrptool::ShownText(line.toStdString()) << '\n';
+                    std::cout << page << ": " << ShownText(line.toStdString()) << '\n';
                 found = found || hit;
             }
         });
     return status != ExitOk || !found ? ExitFailure : ExitOk;
 }
+
+} // namespace qrptool

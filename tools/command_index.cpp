@@ -19,6 +19,10 @@
 #include <memory>
 #include <thread>
 
+using namespace archive;
+
+namespace qrptool {
+
 namespace {
 
 std::atomic<bool> StopRequested{false};
@@ -65,18 +69,17 @@ std::string Size(int64_t bytes) {
 
 int ShowStats(IndexStore& store) {
     IndexStats stats = store.Stats();
-    std::cout << "index: " << qrptool::ShownText(store.Name()) << "\nreports: " << stats.reports
+    std::cout << "index: " << ShownText(store.Name()) << "\nreports: " << stats.reports
               << "\npages: " << stats.pages << "\nwords: " << stats.words
               << "\nsize on disk: " << Size(stats.bytesOnDisk);
     if (stats.pages > 0)
         std::cout << " (" << stats.bytesOnDisk / stats.pages << " bytes per page)";
-    std::cout << "\nlast run: " << (stats.lastRun.empty() ? "never" : qrptool::ShownText(stats.lastRun))
-              << "\n";
+    std::cout << "\nlast run: " << (stats.lastRun.empty() ? "never" : ShownText(stats.lastRun)) << "\n";
     if (!stats.damaged.empty())
         std::cout << "damaged reports: " << stats.damaged.size() << "\n";
     for (const DamagedReport& report : stats.damaged)
-        std::cout << "  " << qrptool::ShownText(ShownPath(report.machine, report.path))
-                  << ": pages lost: " << qrptool::PageRangesText(report.lostPages) << "\n";
+        std::cout << "  " << ShownText(ShownPath(report.machine, report.path))
+                  << ": pages lost: " << PageRangesText(report.lostPages) << "\n";
     return ExitOk;
 }
 
@@ -100,11 +103,10 @@ int IndexRun(IndexStore& store, const std::vector<std::string>& roots, int worke
     bar.reset();
     for (const DamagedReport& report : summary.damaged)
         Fail(report.path,
-             "pages lost: " + qrptool::PageRangesText(report.lostPages) + " (the other pages are indexed)");
+             "pages lost: " + PageRangesText(report.lostPages) + " (the other pages are indexed)");
     for (const CutTextReport& report : summary.cutText)
         Fail(report.path, "text past the first " + std::to_string(MaxPageText / 1024) +
-                              " KiB of a page is not indexed (pages " +
-                              qrptool::PageRangesText(report.pages) + ")");
+                              " KiB of a page is not indexed (pages " + PageRangesText(report.pages) + ")");
     store.RecordRun(summary.Describe());
     std::cout << summary.Describe() << "\n";
     return summary.problems > 0 || summary.stopped ? ExitFailure : ExitOk;
@@ -127,3 +129,5 @@ int RunIndex(const ToolArgs& tool) {
         return Complain(error.what(), ExitFailure);
     }
 }
+
+} // namespace qrptool

@@ -12,6 +12,12 @@
 #include <cstdio>
 #include <iostream>
 
+using namespace storage;
+using namespace emf;
+using namespace platform;
+
+namespace qrptool {
+
 namespace {
 
 std::string IsoDate(double oleDate) {
@@ -62,3 +68,5 @@ int RunInfo(const ToolArgs& tool) {
     std::cout << "paper: " << Paper(*first) << "\n";
     return ExitOk;
 }
+
+} // namespace qrptool

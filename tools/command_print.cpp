@@ -14,6 +14,13 @@
 #include <charconv>
 #include <iostream>
 
+using namespace printer;
+using namespace storage;
+using namespace emf;
+using namespace platform;
+
+namespace qrptool {
+
 namespace {
 
 struct PageRange {
@@ -100,8 +107,8 @@ int Print(TQRPrinter& printer, const PrintRequest& request) {
     printer.DocumentTitle = QFileInfo(QString::fromStdString(request.file)).fileName();
     if (int rc = Attempt(request.file, [&] { printer.PrintPages(); }))
         return rc;
-    std::cout << "printed " << qrptool::ShownText(request.file) << " on "
-              << qrptool::ShownText(printer.DeviceSettings().DeviceName().toStdString()) << "\n";
+    std::cout << "printed " << ShownText(request.file) << " on "
+              << ShownText(printer.DeviceSettings().DeviceName().toStdString()) << "\n";
     return ExitOk;
 }
 
@@ -132,3 +139,5 @@ int RunPrint(const ToolArgs& tool) {
         return rc;
     return Print(printer, *request);
 }
+
+} // namespace qrptool

@@ -10,6 +10,13 @@
 #include "tools/render_options.h"
 #include "tools/report_access.h"
 
+using namespace document;
+using namespace storage;
+using namespace emf;
+using namespace platform;
+
+namespace qrptool {
+
 namespace {
 
 // Draws one page in the chosen form into bytes.
@@ -37,7 +44,7 @@ int RenderOnePage(ReportDocument& source, const RenderOptions& options, QByteArr
 
 int RenderSingle(const RenderOptions& options) {
     const std::string& file = options.files[0];
-    if (int rc = qrptool::CheckOutputOrFail(options.files, options.out))
+    if (int rc = CheckOutputOrFail(options.files, options.out))
         return rc;
     if (options.format == RenderFormat::Pdf)
         return RenderSinglePdf(options);
@@ -62,3 +69,5 @@ int RunRender(const ToolArgs& tool) {
     GuiApplicationScope gui;
     return parsed.options.batch ? RenderBatch(parsed.options) : RenderSingle(parsed.options);
 }
+
+} // namespace qrptool

@@ -15,16 +15,21 @@
 #include <iostream>
 #include <optional>
 
+using namespace storage;
+using namespace emf;
+using namespace platform;
+
+namespace qrptool {
+
 namespace {
 
 void PrintOutcome(const SalvageResult& result) {
     std::cout << "kept:";
     for (size_t i = 0; i < result.kept.size(); ++i)
-        std::cout << (i ? ", " : " ") << qrptool::PageRangeText(result.kept[i].first, result.kept[i].last);
+        std::cout << (i ? ", " : " ") << PageRangeText(result.kept[i].first, result.kept[i].last);
     std::cout << " (" << result.keptCount << " pages)\n";
     for (const LostPages& lost : result.lost)
-        std::cout << "lost: " << qrptool::PageRangeText(lost.first, lost.last) << ": "
-                  << qrptool::ShownText(lost.why) << "\n";
+        std::cout << "lost: " << PageRangeText(lost.first, lost.last) << ": " << ShownText(lost.why) << "\n";
 }
 
 } // namespace
@@ -35,7 +40,7 @@ int RunSalvage(const ToolArgs& tool) {
     // The input stays open to the end, so that an output that is the input
     // (by any path or link) is refused as copy and pack refuse it, before the
     // damaged original could be replaced.
-    if (int rc = qrptool::CheckOutputOrFail({in}, out))
+    if (int rc = CheckOutputOrFail({in}, out))
         return rc;
     std::unique_ptr<TFileStream> input;
     if (int rc = Attempt(in, [&] { input = TFileStream::OpenRead(in); }))
@@ -74,3 +79,5 @@ int RunSalvage(const ToolArgs& tool) {
         return rc;
     return result.lost.empty() ? ExitOk : ExitFailure;
 }
+
+} // namespace qrptool

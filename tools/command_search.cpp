@@ -22,6 +22,10 @@
 #include <unistd.h>
 #include <utility>
 
+using namespace archive;
+
+namespace qrptool {
+
 namespace {
 
 constexpr int DefaultLimit = 20;
@@ -56,17 +60,16 @@ std::string ShownPath(const SearchHit& hit) {
 
 void PrintLine(const SearchHit& hit) {
     static const Marks marks = isatty(STDOUT_FILENO) ? Marks{"\033[1;31m", "\033[0m"} : Marks{"[", "]"};
-    std::string line = qrptool::ShownText(ShownPath(hit)) + ":" + std::to_string(hit.page) + ": ";
+    std::string line = ShownText(ShownPath(hit)) + ":" + std::to_string(hit.page) + ": ";
     for (const SnippetPart& part : SnippetParts(hit.snippet))
-        line += part.found ? marks.start + qrptool::ShownText(part.text) + marks.end
-                           : qrptool::ShownText(part.text);
+        line += part.found ? marks.start + ShownText(part.text) + marks.end : ShownText(part.text);
     std::cout << line << "\n";
 }
 
 // A name as JSON: a string when it is UTF-8; else, so that the exact bytes
 // can be had again, no string but KEY_base64, the bytes in base64.
 void PutName(QJsonObject& object, const QString& key, const std::string& name) {
-    if (qrptool::IsUtf8(name))
+    if (IsUtf8(name))
         object.insert(key, QString::fromStdString(name));
     else
         object.insert(key + "_base64",
@@ -129,3 +132,5 @@ int RunSearch(const ToolArgs& tool) {
         return Complain(error.what(), ExitTrouble);
     }
 }
+
+} // namespace qrptool

@@ -10,6 +10,8 @@
 
 #include <iostream>
 
+namespace qrptool {
+
 int RunText(const ToolArgs& tool) {
     std::optional<int32_t> page;
     if (auto text = tool.Option("--page")) {
@@ -23,7 +25,9 @@ int RunText(const ToolArgs& tool) {
             std::cout << '\f';
         first = false;
         for (const QString& line : lines)
-            std::cout << qrptool::ShownText(line.toStdString()) << '\n';
+            std::cout << ShownText(line.toStdString()) << '\n';
         std::cout.flush();
     });
 }
+
+} // namespace qrptool

@@ -6,6 +6,12 @@
 #include "tools/page_render.h"
 #include "tools/report_access.h"
 
+using namespace emf;
+using namespace document;
+using namespace storage;
+
+namespace qrptool {
+
 namespace {
 
 QStringList LineTexts(const PageText& text) {
@@ -19,7 +25,7 @@ QStringList LineTexts(const PageText& text) {
 
 int VisitPageLines(const std::string& file, CompressedOption compressed, std::optional<int32_t> page,
                    const std::function<void(int32_t, const QStringList&)>& visit) {
-    if (int rc = qrptool::CheckOutputOrFail({file}, StandardOutput))
+    if (int rc = CheckOutputOrFail({file}, StandardOutput))
         return rc;
     GuiApplicationScope gui;
     std::unique_ptr<ReportDocument> document;
@@ -44,3 +50,5 @@ int VisitPageLines(const std::string& file, CompressedOption compressed, std::op
     document->VisitPages(page.value_or(1), page.value_or(document->PlausiblePageCount()), pages);
     return status;
 }
+
+} // namespace qrptool

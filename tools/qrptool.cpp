@@ -15,6 +15,8 @@
 #include <string_view>
 #include <utility>
 
+namespace qrptool {
+
 namespace {
 
 // Options that take a value, given as "-o VALUE", "--page VALUE" or
@@ -107,10 +109,14 @@ std::optional<CompressedOption> ParseCompressed(std::string_view value) {
 } // namespace
 
 int UsageError(const std::string& message) {
-    std::cerr << "qrptool: " << qrptool::ShownText(message) << "\n";
+    std::cerr << "qrptool: " << ShownText(message) << "\n";
     PrintUsage(std::cerr);
     return ExitUsage;
 }
+
+} // namespace qrptool
+
+using namespace qrptool;
 
 int main(int argc, char** argv) {
     ToolArgs tool;

@@ -13,13 +13,20 @@
 #include <algorithm>
 #include <iostream>
 
+using namespace document;
+using namespace storage;
+using namespace emf;
+using namespace platform;
+
+namespace qrptool {
+
 int Fail(const std::string& file, const std::string& message) {
-    std::cerr << "qrptool: " << qrptool::ShownText(file) << ": " << qrptool::ShownText(message) << "\n";
+    std::cerr << "qrptool: " << ShownText(file) << ": " << ShownText(message) << "\n";
     return ExitFailure;
 }
 
 int Complain(const std::string& message, int status) {
-    std::cerr << "qrptool: " << qrptool::ShownText(message) << "\n";
+    std::cerr << "qrptool: " << ShownText(message) << "\n";
     return status;
 }
 
@@ -124,3 +131,5 @@ void WriteWholeFile(const std::string& fileName, std::span<const uint8_t> bytes)
         throw EStreamError(Messages::Format(Messages::FileWrite, fileName));
     file.Commit();
 }
+
+} // namespace qrptool

@@ -15,6 +15,11 @@
 
 #include <cstdlib>
 
+using namespace platform;
+using namespace emf;
+using namespace preview;
+using namespace app;
+
 using namespace road;
 
 class OpenOnceTest : public QObject {
