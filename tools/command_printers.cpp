@@ -5,6 +5,7 @@
 
 #include "platform/device/cups_server.h"
 #include "platform/exceptions.h"
+#include "tools/shown_text.h"
 #include "tools/tool_command.h"
 
 #include <iostream>
@@ -42,8 +43,8 @@ int RunPrinters(const ToolArgs&) {
     for (const platform::PrintQueue& queue : queues) {
         const QString model =
             queue.MakeAndModel.isEmpty() ? QStringLiteral("unknown make and model") : queue.MakeAndModel;
-        std::cout << (queue.IsDefault ? "* " : "  ") << queue.Name.toStdString() << ": " << StateName(queue)
-                  << ", " << model.toStdString() << "\n";
+        std::cout << (queue.IsDefault ? "* " : "  ") << ShownText(queue.Name.toStdString()) << ": "
+                  << StateName(queue) << ", " << ShownText(model.toStdString()) << "\n";
     }
     return ExitOk;
 }
