@@ -3,9 +3,9 @@
 // (posix_fadvise DONTNEED) before each run, for a report of 10 pages and one
 // of 10,000. Between the two the viewer builds its window; the run waits as
 // long (WindowBuilding, not counted), so the page index thread is under way
-// when page 1 is asked for. The page index thread of the big report must not hold the first
-// page up: the two times should be within 1.2x of each other. The warm rows
-// are the same with the file in the cache.
+// when page 1 is asked for. That thread must not hold the first page up: the
+// two times should be within 1.2x of each other (fetch_ms is the fetch
+// alone). The warm rows are the same with the file in the cache.
 
 #include "bench/storage/bench_reports.h"
 #include "storage/page_list.h"
@@ -55,18 +55,23 @@ void DropFromCache(const std::string& file) {
 
 void FirstPage(benchmark::State& state, bool cold) {
     const std::string& file = Report(int32_t(state.range(0)));
+    double fetching = 0;
     for (auto _ : state) {
         if (cold)
             DropFromCache(file);
-        const auto start = std::chrono::steady_clock::now();
-        {
-            TQRPageList list;
-            list.ReadReportFile(file);
-            benchmark::DoNotOptimize(list.FetchPage(1));
-            state.SetIterationTime(
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        }
+        TQRPageList list;
+        const auto opening = std::chrono::steady_clock::now();
+        list.ReadReportFile(file);
+        const auto opened = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(WindowBuilding);
+        const auto asking = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(list.FetchPage(1));
+        const auto shown = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>((opened - opening) + (shown - asking)).count());
+        fetching += std::chrono::duration<double, std::milli>(shown - asking).count();
     }
+    // The fetch of page 1 alone, which the index thread may hold up.
+    state.counters["fetch_ms"] = fetching / double(state.iterations());
 }
 
 void BM_ColdFirstPage(benchmark::State& state) {
