@@ -84,5 +84,15 @@ void BM_WarmFirstPage(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ColdFirstPage)->Arg(10)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WarmFirstPage)->Arg(10)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdFirstPage)
+    ->Arg(10)
+    ->Arg(10000)
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WarmFirstPage)
+    ->Arg(10)
+    ->Arg(10000)
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
