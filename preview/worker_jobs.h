@@ -135,8 +135,9 @@ private:
     };
 
     // A job cancelled (or cancelled and started again), or handed over
-    // already, is no longer the key's.
-    void Finish(int key, const std::shared_ptr<Job>& job) {
+    // already, is no longer the key's. The job comes by value: its entry in
+    // the map goes here.
+    void Finish(int key, std::shared_ptr<Job> job) {
         const auto found = m_jobs.find(key);
         if (found == m_jobs.end() || found->second != job || job->m_cancel)
             return;
