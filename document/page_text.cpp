@@ -34,6 +34,25 @@ QSizeF PagePoints(const TMetafile& page) {
     }
 }
 
+// Where each UTF-16 unit of the run begins along x, then its end; the second
+// unit of a surrogate pair begins where the pair does. Nothing for a run that
+// is not along x.
+std::vector<double> EdgesInMm(const PlayedText& played) {
+    const QPointF along = played.end - played.origin;
+    if (played.charOrigins.size() != played.text.size() ||
+        std::abs(along.y()) > 1e-3 * std::max(1.0, std::abs(along.x())))
+        return {};
+    std::vector<double> edges;
+    for (size_t i = 0; i < played.text.size(); ++i) {
+        const double x = played.charOrigins[i].x() / PointsPerMm;
+        if (!std::isfinite(x))
+            return {};
+        edges.insert(edges.end(), played.text[i] > 0xFFFF ? 2 : 1, x);
+    }
+    edges.push_back(played.end.x() / PointsPerMm);
+    return edges;
+}
+
 // A run as the player reports it (in points), in millimetres.
 TextRun RunInMm(const PlayedText& played) {
     double em = played.emHeight / PointsPerMm;
@@ -41,7 +60,8 @@ TextRun RunInMm(const PlayedText& played) {
     double left = std::min(origin.x(), end.x()), right = std::max(origin.x(), end.x());
     double top = std::min(origin.y(), end.y()) - Ascent * em;
     double bottom = std::max(origin.y(), end.y()) + Descent * em;
-    return {ToQString(played.text), QRectF(QPointF(left, top), QPointF(right, bottom)), em};
+    return {ToQString(played.text), QRectF(QPointF(left, top), QPointF(right, bottom)), em,
+            EdgesInMm(played)};
 }
 
 double Baseline(const TextRun& run) {
@@ -65,12 +85,13 @@ TextLine JoinLine(const std::vector<TextRun>& runs, std::vector<int> members) {
         line.box = line.box.isNull() ? run.box : line.box.united(run.box);
         previousEnd = std::max(previousEnd, run.box.right());
     }
-    // Trimmed as a whole: the runs' starts move by what left the front.
+    // Trimmed as a whole: the runs' starts move by what left the front (a
+    // run that begins with blanks then begins before the line).
     int leading = 0;
     while (leading < line.text.size() && line.text[leading].isSpace())
         ++leading;
     for (int& start : line.runStarts)
-        start = std::max(0, start - leading);
+        start -= leading;
     line.text = line.text.trimmed();
     return line;
 }

@@ -18,6 +18,10 @@ struct TextRun {
     QString text;
     QRectF box; // the baseline's extent, from the ascent above it to the descent below
     double emHeightMm = 0;
+    // For a run along the page's x axis: where each UTF-16 unit of text
+    // begins, and last where the run ends (text.size() + 1 values), as the
+    // page's advances place the glyphs; empty for a turned run.
+    std::vector<double> edgesMm;
 };
 
 struct TextLine {

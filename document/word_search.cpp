@@ -26,12 +26,19 @@ FoldedLine FoldLine(const QString& line) {
     return folded;
 }
 
-// The part of the run's box that holds its characters [first, last), the
-// characters taken as equally wide.
+// The part of the run's box that holds its characters [first, last): between
+// the glyphs' own edges, or with the characters taken as equally wide when
+// the run has none (a turned run).
 QRectF RunPart(const TextRun& run, int first, int last) {
-    double count = std::max<qsizetype>(run.text.size(), 1);
-    double left = run.box.left() + run.box.width() * first / count;
-    double right = run.box.left() + run.box.width() * last / count;
+    double left = 0, right = 0;
+    if (run.edgesMm.size() == size_t(run.text.size()) + 1) {
+        left = std::min(run.edgesMm[size_t(first)], run.edgesMm[size_t(last)]);
+        right = std::max(run.edgesMm[size_t(first)], run.edgesMm[size_t(last)]);
+    } else {
+        double count = std::max<qsizetype>(run.text.size(), 1);
+        left = run.box.left() + run.box.width() * first / count;
+        right = run.box.left() + run.box.width() * last / count;
+    }
     return QRectF(QPointF(left, run.box.top()), QPointF(right, run.box.bottom()));
 }
 

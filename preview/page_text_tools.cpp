@@ -69,6 +69,12 @@ TPageTextTools::TPageTextTools(TQRStandardPreview* window)
         MarkHitsOnPage();
         m_window->QRPreview->setFocus();
     });
+    // Hits of earlier pages arrive after those of the page shown: the current
+    // hit stays the same hit.
+    connect(m_search, &TTextSearch::HitsInserted, this, [this](int at, int count) {
+        if (m_currentHit >= at)
+            m_currentHit += count;
+    });
     connect(m_search, &TTextSearch::HitsChanged, this, &TPageTextTools::HitsChanged);
     connect(m_search, &TTextSearch::Progress, this, [this](int done, int total) {
         if (m_search->Elapsed() > ShowProgressAfterMs || done == total)

@@ -14,6 +14,7 @@
 #include "preview/text_search.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/report_road_support.h"
+#include "tests/emf/player/emf_writer.h"
 #include "tests/preview/drawn_page.h"
 
 #include <QClipboard>
@@ -46,6 +47,66 @@ PageText TextOfPage(const QString& fileName, int page) {
     return ReadPageText(*document->Page(page));
 }
 
+// A one-page report of names and mail addresses in a face whose letters
+// differ in width, as the page's advances say: at 4 units a millimetre, an
+// em of 10 mm, narrow letters 2 mm wide and the others 6 mm. The address
+// is drawn as one string that begins with a blank.
+struct NameLine {
+    int y;
+    std::u16string text;
+    size_t surname; // where "Gonçalves" begins in text
+};
+const std::vector<NameLine> NameLines = {{300, u"Patrícia Gonçalves", 9},
+                                         {500, u" patricia.goncalves@example.com", 10}};
+constexpr size_t SurnameLength = 9;
+constexpr int UnitsPerMm = 4;
+
+std::vector<int32_t> Advances(const std::u16string& text) {
+    std::vector<int32_t> dx;
+    for (char16_t c : text)
+        dx.push_back(std::u16string_view(u" iíltr.@").find(c) != std::u16string_view::npos ? 8 : 24);
+    return dx;
+}
+
+void WriteNamesReport(const QString& fileName) {
+    playertest::EmfWriter page(QSize(840, 1188));
+    page.Font(1, -40, u"DejaVu Sans").Select(1).Add(EmfRecordType::SetTextAlign, {24});
+    for (const NameLine& line : NameLines)
+        page.Text(100, line.y, line.text, Advances(line.text));
+    qrvtest::QrpRecipe report;
+    report.pages = {page.Finish()};
+    qrvtest::WriteFile(QFile::encodeName(fileName).toStdString(), qrvtest::BuildQrp(report));
+}
+
+// Where the glyphs of the surname lie in the line, in millimetres from the
+// left of the page, as the advances place them.
+std::pair<double, double> SurnameSpanMm(const NameLine& line) {
+    const std::vector<int32_t> dx = Advances(line.text);
+    int left = 100;
+    for (size_t i = 0; i < line.surname; ++i)
+        left += dx[i];
+    int right = left;
+    for (size_t i = line.surname; i < line.surname + SurnameLength; ++i)
+        right += dx[i];
+    return {double(left) / UnitsPerMm, double(right) / UnitsPerMm};
+}
+
+// The columns of the current hit's mark over white paper within rows
+// [top, bottom]: first and last, or (-1, -1).
+std::pair<int, int> OrangeColumns(const QImage& page, int top, int bottom) {
+    int first = -1, last = -1;
+    for (int x = 0; x < page.width(); ++x)
+        for (int y = std::max(0, top); y <= std::min(bottom, page.height() - 1); ++y) {
+            const QRgb pixel = page.pixel(x, y);
+            if (qRed(pixel) > 200 && qGreen(pixel) > 120 && qGreen(pixel) < 200 && qBlue(pixel) < 120) {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+        }
+    return {first, last};
+}
+
 // Pixels in the box of the colour of the current hit's mark over white paper
 // (strongly orange).
 int OrangePixels(const QImage& page, const QRect& box) {
@@ -67,14 +128,14 @@ private:
     QTemporaryDir m_folder;
     QString m_report;
 
-    // The sample report opened through F1 as a user opens it.
-    TQRStandardPreview* OpenReport() {
+    // The sample report (or another) opened through F1 as a user opens it.
+    TQRStandardPreview* OpenReport(const QString& fileName = {}) {
         m_principal = std::make_unique<TPrincipal>();
         m_principal->show();
         m_principal->activateWindow();
         [&] { QVERIFY(QTest::qWaitForWindowActive(m_principal.get())); }();
         {
-            ModalScript script({TypeFileName(m_report)});
+            ModalScript script({TypeFileName(fileName.isEmpty() ? m_report : fileName)});
             QTest::keyClick(m_principal.get(), Qt::Key_F1);
             [&] { QVERIFY(script.Done()); }();
         }
@@ -175,6 +236,80 @@ private slots:
         QPointer<TQRStandardPreview> window(preview);
         Key(preview, Qt::Key_Escape);
         QTRY_VERIFY(window.isNull() || !window->isVisible());
+    }
+
+    // Typed while a later page is shown, the search counts every hit of the
+    // report, and the one shown and marked is the first at or after that
+    // page, numbered as it stands among all of them; Enter goes to the next.
+    void findStartsAtThePageShown() {
+        const std::vector<WordHit> expected = HitsInFile(m_report, Word);
+        const int shown = expected.back().page;
+        QVERIFY2(expected.front().page < shown, "the sample must hold the word before the page shown");
+        const auto first = size_t(std::find_if(expected.begin(), expected.end(),
+                                               [&](const WordHit& h) { return h.page >= shown; }) -
+                                  expected.begin());
+        TQRStandardPreview* preview = OpenReport();
+        TPageTextTools* tools = TextTools(preview);
+        preview->QRPreview->SetPageNumber(shown);
+        preview->RefreshStatus();
+        Key(preview, Qt::Key_F, Qt::ControlModifier);
+        auto* bar = preview->findChild<QWidget*>(QStringLiteral("FindBar"));
+        QTest::keyClicks(bar->findChild<QLineEdit*>(QStringLiteral("FindField")), Word);
+        QTRY_VERIFY(tools->Search()->PagesSearched() == 6 && !tools->Search()->Running());
+        QCOMPARE(tools->Search()->Hits().size(), expected.size());
+        QCOMPARE(preview->QRPreview->PageNumber(), shown);
+        QCOMPARE(tools->CurrentHit(), int(first));
+        QCOMPARE(bar->findChild<QLabel*>(QStringLiteral("FindCount"))->text(),
+                 QStringLiteral("%1 of %2").arg(first + 1).arg(expected.size()));
+        TQRPreviewImage* image = preview->QRPreview->PageImage();
+        const double scale =
+            image->width() / ReportDocument::Open(m_report.toStdString())->PageSizeMm(shown).width();
+        const QRectF& box = expected[first].box;
+        const QRect pixels(QPoint(qRound(box.left() * scale), qRound(box.top() * scale)),
+                           QPoint(qRound(box.right() * scale), qRound(box.bottom() * scale)));
+        QVERIFY2(OrangePixels(previewtest::DrawnPage(*image), pixels) > pixels.width() * pixels.height() / 3,
+                 "the first hit on the page shown is not marked");
+        Key(preview, Qt::Key_Return);
+        QCOMPARE(tools->CurrentHit(), int((first + 1) % expected.size()));
+        QCOMPARE(preview->QRPreview->PageNumber(), expected[(first + 1) % expected.size()].page);
+    }
+
+    // The mark of a hit covers the word's glyphs where the page's advances
+    // put them: in a name after narrow letters, and in an address drawn as
+    // one string that begins with a blank, joined by punctuation.
+    void hitMarksCoverTheGlyphs() {
+        const QString names = m_folder.filePath(QStringLiteral("nomes.qrp"));
+        WriteNamesReport(names);
+        TQRStandardPreview* preview = OpenReport(names);
+        TPageTextTools* tools = TextTools(preview);
+        Key(preview, Qt::Key_F, Qt::ControlModifier);
+        auto* bar = preview->findChild<QWidget*>(QStringLiteral("FindBar"));
+        QTest::keyClicks(bar->findChild<QLineEdit*>(QStringLiteral("FindField")),
+                         QStringLiteral("goncalves"));
+        QTRY_VERIFY(tools->Search()->PagesSearched() == 1 && !tools->Search()->Running());
+        const std::vector<WordHit>& hits = tools->Search()->Hits();
+        QCOMPARE(hits.size(), NameLines.size());
+        TQRPreviewImage* image = preview->QRPreview->PageImage();
+        const double scale = image->width() / 210.0;
+        for (size_t i = 0; i < NameLines.size(); ++i) {
+            const auto [left, right] = SurnameSpanMm(NameLines[i]);
+            QVERIFY2(
+                std::abs(hits[i].box.left() - left) < 0.3 && std::abs(hits[i].box.right() - right) < 0.3,
+                qPrintable(QStringLiteral("line %1: the hit spans %2..%3 mm, the word's glyphs %4..%5 mm")
+                               .arg(i + 1)
+                               .arg(hits[i].box.left())
+                               .arg(hits[i].box.right())
+                               .arg(left)
+                               .arg(right)));
+            if (i > 0)
+                Key(preview, Qt::Key_F3);
+            QCOMPARE(tools->CurrentHit(), int(i));
+            const double baseline = NameLines[i].y / double(UnitsPerMm);
+            const auto [first, last] =
+                OrangeColumns(previewtest::DrawnPage(*image), qRound((baseline - 6) * scale),
+                              qRound((baseline + 1) * scale));
+            QVERIFY(std::abs(first - left * scale) <= 2 && std::abs(last - right * scale) <= 2);
+        }
     }
 
     // A drag over the top of page 1 selects the runs it covers; Ctrl+C puts
