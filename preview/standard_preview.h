@@ -36,6 +36,12 @@ public:
     // Status panel 0 (progress) or 1 (page position).
     QLabel* StatusPanel(int index) const;
 
+    // The saved report shown, as a full path; empty for a document that was
+    // not loaded from a file. The open command tells it; a load from the
+    // window changes it.
+    QString ReportFileName() const { return m_reportFileName; }
+    void SetReportFileName(const QString& fileName);
+
     // Shows the window modeless, then writes the page position.
     void ShowWithStatus();
     void RefreshStatus();
@@ -60,6 +66,8 @@ public:
 signals:
     // The window has run its close handler and will free itself.
     void Closed();
+    // Another saved report is shown (a full path).
+    void ReportFileChanged(const QString& fileName);
 
 public slots:
     void ZoomToFitClick();
@@ -97,11 +105,13 @@ private:
     // chosen export filter writes the document.
     void BindExport();
     QPushButton* CancelPrintButton();
+    void RestoreReport();
     // Lets queued events run (so the pressed zoom button repaints); false
     // when the window was closed meanwhile.
     bool LetPendingMessagesRun();
 
     QPointer<TQRPrinter> m_reportPrinter;
+    QString m_reportFileName;
     int m_shownProgress = 0;
     QButtonGroup* m_zoomGroup = nullptr;
     QLabel* m_panels[2] = {nullptr, nullptr};

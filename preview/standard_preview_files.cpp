@@ -2,8 +2,11 @@
 #include "preview/standard_preview.h"
 
 #include "platform/app_services.h"
+#include "platform/exceptions.h"
+#include "preview/export_progress.h"
 #include "preview/preview_control.h"
 #include "preview/preview_image.h"
+#include "preview/report_file_check.h"
 #include "preview/report_file_dialog.h"
 #include "preview/standard_preview_texts.h"
 #include "printer/export_filters.h"
@@ -20,32 +23,53 @@ QString LoadFilter() {
     return QString::fromUtf8(PreviewTexts::ReportFile) + QStringLiteral(" (*.") + extension +
            QStringLiteral(")|*.") + extension;
 }
+
+bool SameFile(const QString& a, const QString& b) {
+    const QFileInfo first(a), second(b);
+    return first.exists() && second.exists() && first.canonicalFilePath() == second.canonicalFilePath();
+}
 } // namespace
+
+void TQRStandardPreview::SetReportFileName(const QString& fileName) {
+    m_reportFileName = fileName.isEmpty() ? QString() : QFileInfo(fileName).absoluteFilePath();
+    emit ReportFileChanged(m_reportFileName);
+}
 
 void TQRStandardPreview::BindExport() {
     if (m_reportPrinter == nullptr || m_reportPrinter->ExportRequested)
         return;
     const QPointer<TQRPrinter> printer(m_reportPrinter.data());
-    m_reportPrinter->ExportRequested = [printer](TQRExportFilter* filter) {
+    const QPointer<TQRStandardPreview> self(this);
+    m_reportPrinter->ExportRequested = [printer, self](TQRExportFilter* filter) {
         if (printer == nullptr)
             return;
         filter->ReportPrinter = printer;
-        filter->Export(*printer);
+        ExportWithProgress(self, *printer, *filter);
     };
 }
 
 // The first filter is the saved-report format; any further one is an entry
-// of the export filter library.
+// of the export filter library. The dialog starts at the report shown; an
+// export never writes over it (saving the report onto itself is refused
+// where reports are written).
 void TQRStandardPreview::SaveClick() {
     if (m_reportPrinter == nullptr)
         return;
-    const auto chosen = RunReportFileDialog(
-        this, {FileDialogKind::Save, QString::fromUtf8(PreviewTexts::SaveReportTitle),
-               ExportFilters().BuildSaveFilter(), QString::fromUtf8(PreviewTexts::ReportExtension)});
+    const auto chosen =
+        RunReportFileDialog(this, {FileDialogKind::Save, QString::fromUtf8(PreviewTexts::SaveReportTitle),
+                                   ExportFilters().BuildSaveFilter(),
+                                   QString::fromUtf8(PreviewTexts::ReportExtension), m_reportFileName});
     if (!chosen)
         return;
     if (chosen->filterIndex == 1) {
         m_reportPrinter->SaveReportFile(chosen->fileName);
+        return;
+    }
+    if (SameFile(chosen->fileName, m_reportFileName)) {
+        QMessageBox box(QMessageBox::Warning, ApplicationTitle(),
+                        tr("%1 is the report shown; an export cannot replace it.").arg(chosen->fileName),
+                        QMessageBox::Ok, this);
+        box.exec();
         return;
     }
     const auto& entries = ExportFilters().FilterEntries();
@@ -61,7 +85,7 @@ void TQRStandardPreview::LoadClick() {
         return;
     const auto chosen =
         RunReportFileDialog(this, {FileDialogKind::Open, QString::fromUtf8(PreviewTexts::LoadReportTitle),
-                                   LoadFilter(), QString()});
+                                   LoadFilter(), QString(), m_reportFileName});
     if (!chosen)
         return;
     if (!QFileInfo(chosen->fileName).isFile()) {
@@ -70,7 +94,15 @@ void TQRStandardPreview::LoadClick() {
         box.exec();
         return;
     }
-    m_reportPrinter->LoadReportFile(chosen->fileName);
+    // A file that will not load leaves the report shown as it was.
+    CheckReportFileLoads(chosen->fileName, m_reportPrinter->Compression());
+    try {
+        m_reportPrinter->LoadReportFile(chosen->fileName);
+    } catch (const std::exception& error) {
+        RestoreReport();
+        throw EQRError(MessageNamingFile(QString::fromUtf8(error.what()), chosen->fileName).toStdString());
+    }
+    SetReportFileName(chosen->fileName);
     QRPreview->SetPageNumber(1);
     QRPreview->PageImage()->ShowPage(1);
     RefreshStatus();
@@ -78,4 +110,18 @@ void TQRStandardPreview::LoadClick() {
     BindExport();
     PrintSetup->setEnabled(true);
     Print->setEnabled(true);
+}
+
+// The file that was shown loaded again, at the page shown, after a load that
+// let it go and failed.
+void TQRStandardPreview::RestoreReport() {
+    if (m_reportFileName.isEmpty() || m_reportPrinter == nullptr)
+        return;
+    const int page = QRPreview->PageNumber();
+    RunGuarded([&] { m_reportPrinter->LoadReportFile(m_reportFileName); });
+    QRPreview->SetPageNumber(std::min(page, m_reportPrinter->TotalPages()));
+    QRPreview->PageImage()->ShowPage(QRPreview->PageNumber());
+    RefreshStatus();
+    BindPrintSetup();
+    BindExport();
 }

@@ -153,6 +153,7 @@ public:
     int32_t PaperLengthTenths() const { return m_paper.LengthTenths(); }
     void SelectPrinter(int index);
     void SetCompression(bool compress) { m_document.SetCompressPages(compress); }
+    bool Compression() const;
 
 private:
     bool PageInRange() const;

@@ -5,6 +5,7 @@
 #include "emf/format/metafile.h"
 #include "platform/window_messages.h"
 #include "printer/preview_interface.h"
+#include "storage/page_list.h"
 
 #include <QFile>
 
@@ -45,6 +46,10 @@ void TQRPrinter::GuessPaper(const TMetafile& firstPage) {
     const RectL& frame = firstPage.Header().frame;
     m_paper.GuessFromPage((static_cast<long double>(frame.right) - frame.left) / 100,
                           (static_cast<long double>(frame.bottom) - frame.top) / 100);
+}
+
+bool TQRPrinter::Compression() const {
+    return m_document.Pages().CompressPages();
 }
 
 void TQRPrinter::SaveReportFile(const QString& fileName) {

@@ -1,0 +1,26 @@
+#include "preview/report_file_check.h"
+
+#include "emf/format/metafile.h"
+#include "platform/exceptions.h"
+#include "printer/held_document.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+void CheckReportFileLoads(const QString& fileName, bool compressed) {
+    try {
+        THeldDocument document;
+        document.SetCompressPages(compressed);
+        if (document.Load(QFile::encodeName(fileName).toStdString()) > 0)
+            document.FetchPage(1);
+    } catch (const std::exception& error) {
+        throw EQRError(MessageNamingFile(QString::fromUtf8(error.what()), fileName).toStdString());
+    }
+}
+
+QString MessageNamingFile(const QString& message, const QString& fileName) {
+    if (message.contains(fileName))
+        return message;
+    return QCoreApplication::translate("ReportFileCheck", "Cannot open the report %1: %2")
+        .arg(fileName, message);
+}

@@ -1,0 +1,219 @@
+// The preview window's save, export and open commands through the real
+// program: the save dialog starting at the report shown, the extension of
+// the type chosen, no export written over the report shown, a long PDF
+// export with its progress and cancel, and a report that will not load
+// leaving the report shown at work.
+
+#include "app/open_report.h"
+#include "app/principal.h"
+#include "preview/preview_control.h"
+#include "preview/preview_image.h"
+#include "preview/standard_preview_interface.h"
+#include "tests/app/app_test_support.h"
+#include "tests/app/report_road_support.h"
+#include "tests/preview/preview_fixture.h"
+
+#include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+using namespace road;
+
+namespace {
+const QString PdfFilter = QStringLiteral("PDF file (*.PDF)");
+
+// A file dialog step: the PDF type chosen, then the name typed.
+ModalStep TypePdfName(const QString& fileName) {
+    return [fileName](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog != nullptr);
+        previewtest::ChooseFileType(dialog, PdfFilter);
+        TypeFileName(fileName)(modal);
+    };
+}
+
+QStringList FilesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden);
+}
+} // namespace
+
+class PreviewFilesTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TPrincipal> m_principal;
+    std::unique_ptr<QTemporaryDir> m_folder;
+
+    QString FilePath(const QString& name) const { return m_folder->filePath(name); }
+
+    // The program with `report` open in its preview, as a report named at
+    // start opens.
+    TQRStandardPreview* Open(const QString& report) {
+        m_principal = std::make_unique<TPrincipal>();
+        m_principal->show();
+        QueueReportFiles(m_principal.get(), {report});
+        if (!QTest::qWaitFor([] { return OpenPreviews().size() == 1; }))
+            return nullptr;
+        return OpenPreviews().constFirst();
+    }
+
+private slots:
+    void initTestCase() {
+        RegisterStandardPreview();
+        UseRecordingPrinters();
+    }
+
+    void init() {
+        m_folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_folder->isValid());
+    }
+
+    void cleanup() {
+        CloseOpenPreviews();
+        m_principal.reset();
+    }
+
+    // The save dialog opens in the report's folder with the report's name.
+    void saveDialogStartsAtTheReport() {
+        const QString report = FilePath(QStringLiteral("clientes.QRP"));
+        WriteSample(report, 2);
+        TQRStandardPreview* preview = Open(report);
+        QVERIFY(preview != nullptr);
+        QString folder, name;
+        ModalScript script({[&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog != nullptr);
+            folder = dialog->directory().absolutePath();
+            name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+            dialog->reject();
+        }});
+        QTest::mouseClick(preview->SaveReport, Qt::LeftButton);
+        QVERIFY(script.Done());
+        QCOMPARE(folder, QFileInfo(report).absolutePath());
+        QCOMPARE(name, QStringLiteral("clientes.QRP"));
+    }
+
+    // With the PDF type chosen, a name typed without an extension gets the
+    // PDF's; a name that is the report shown is refused with a message and
+    // the report stays as it was.
+    void exportNeverReplacesTheReport_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("bare name") << "clientes"
+                                   << "clientes.PDF";
+        QTest::newRow("the report's own name") << "clientes.QRP" << QString();
+    }
+    void exportNeverReplacesTheReport() {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        const QString report = FilePath(QStringLiteral("clientes.QRP"));
+        WriteSample(report, 3);
+        const QByteArray before = FileBytes(report);
+        TQRStandardPreview* preview = Open(report);
+        QVERIFY(preview != nullptr);
+        BoxSeen box;
+        QList<ModalStep> steps{TypePdfName(FilePath(typed))};
+        if (written.isEmpty())
+            steps.append(PressOk(&box));
+        ModalScript script(steps);
+        QTest::mouseClick(preview->SaveReport, Qt::LeftButton);
+        QVERIFY(script.Done());
+        QVERIFY2(script.Unexpected().isEmpty(), qPrintable(script.Unexpected().join(", ")));
+        QCOMPARE(FileBytes(report), before);
+        if (written.isEmpty()) {
+            QVERIFY2(box.Text.contains(report), qPrintable(box.Text));
+            QCOMPARE(FilesIn(m_folder->path()), QStringList{QStringLiteral("clientes.QRP")});
+        } else {
+            QVERIFY(FileBytes(FilePath(written)).startsWith("%PDF"));
+        }
+    }
+
+    // A PDF export of pages that take long to draw shows its progress while
+    // the interface goes on; cancelled, it leaves no file, not even a
+    // temporary, and the report stays at work.
+    void longExportShowsProgressAndCancels() {
+        const QString report = FilePath(QStringLiteral("pesado.QRP"));
+        previewtest::WriteReport(report, 4, previewtest::PageContent::Heavy);
+        TQRStandardPreview* preview = Open(report);
+        QVERIFY(preview != nullptr);
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+        ticker.start(10);
+        bool sawProgress = false;
+        int ticksWhileExporting = 0;
+        ModalScript script({TypePdfName(FilePath(QStringLiteral("pesado.PDF"))), [&](QWidget* modal) {
+                                auto* progress = qobject_cast<QProgressDialog*>(modal);
+                                QVERIFY(progress != nullptr);
+                                sawProgress = true;
+                                const int shownAt = ticks;
+                                QTest::qWait(300);
+                                ticksWhileExporting = ticks - shownAt;
+                                progress->findChild<QPushButton*>()->click();
+                            }});
+        QTest::mouseClick(preview->SaveReport, Qt::LeftButton);
+        QVERIFY(script.Done());
+        QVERIFY(sawProgress);
+        QVERIFY(ticksWhileExporting >= 10);
+        QCOMPARE(FilesIn(m_folder->path()), QStringList{QStringLiteral("pesado.QRP")});
+        QVERIFY(preview->Print->isEnabled());
+        QCOMPARE(preview->ReportPrinter()->TotalPages(), 4);
+    }
+
+    // A report that will not load: a box says what failed on which file,
+    // and the report shown goes on as before: the page, its status, the
+    // page buttons, save.
+    void failedLoadKeepsTheReportShown_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("too short for a report") << "short";
+        QTest::newRow("page is not a metafile") << "garbage";
+        QTest::newRow("compressed pages") << "compressed";
+    }
+    void failedLoadKeepsTheReportShown() {
+        QFETCH(QString, kind);
+        const QString report = FilePath(QStringLiteral("clientes.QRP"));
+        WriteSample(report, 5);
+        const QString bad = FilePath(QStringLiteral("ruim.QRP"));
+        if (kind == QStringLiteral("short")) {
+            QFile file(bad);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("QRP");
+        } else if (kind == QStringLiteral("garbage")) {
+            qrvtest::QrpRecipe recipe;
+            recipe.pages = {qrvtest::PatternBytes(400, 7)};
+            qrvtest::WriteFile(QFile::encodeName(bad).toStdString(), qrvtest::BuildQrp(recipe));
+        } else {
+            WriteReport(bad, RectL{0, 0, 21000, 29700}, true);
+        }
+        TQRStandardPreview* preview = Open(report);
+        QVERIFY(preview != nullptr);
+        QTest::mouseClick(preview->ToolButton2, Qt::LeftButton);
+        QTest::mouseClick(preview->ToolButton2, Qt::LeftButton);
+        QCOMPARE(preview->StatusPanel(1)->text(), QStringLiteral("Page 3 of 5"));
+
+        BoxSeen box;
+        {
+            ModalScript script({TypeFileName(bad), PressOk(&box)});
+            QTest::mouseClick(preview->LoadReport, Qt::LeftButton);
+            QVERIFY(script.Done());
+        }
+        QVERIFY2(box.Text.contains(bad), qPrintable(box.Text));
+
+        QCOMPARE(preview->QRPreview->PageNumber(), 3);
+        QVERIFY(preview->QRPreview->PageImage()->PageMetafile() != nullptr);
+        QTest::mouseClick(preview->ToolButton2, Qt::LeftButton);
+        QCOMPARE(preview->StatusPanel(1)->text(), QStringLiteral("Page 4 of 5"));
+        QVERIFY(preview->QRPreview->PageImage()->PageMetafile() != nullptr);
+        QVERIFY(preview->Print->isEnabled());
+        const QString copy = FilePath(QStringLiteral("copia.QRP"));
+        ModalScript save({TypeFileName(copy)});
+        QTest::mouseClick(preview->SaveReport, Qt::LeftButton);
+        QVERIFY(save.Done());
+        QCOMPARE(FileBytes(copy), FileBytes(report));
+    }
+};
+
+QRV_APP_TEST_MAIN(PreviewFilesTest)
+#include "preview_files_test.moc"
