@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "platform/app_services.h"
+#include "preview/viewer_translations.h"
 
 #include <QFont>
 #include <QMessageBox>
@@ -11,6 +12,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     SetApplicationTitle(Title());
     SetExceptionHandler(&TApplication::ShowException);
     setApplicationName(QStringLiteral("corvanta-viewer"));
+    InstallViewerTranslations();
     // The windows are laid out for "MS Sans Serif"; Liberation Sans has the
     // closest metrics of the fonts we can count on.
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),

@@ -1,0 +1,12 @@
+#include "preview/viewer_translations.h"
+
+#include <QCoreApplication>
+#include <QTranslator>
+
+void InstallViewerTranslations() {
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QStringLiteral(":/i18n/corvanta_pt_BR.qm")))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
