@@ -5,6 +5,7 @@
 
 #include "archive/index_store.h"
 #include "tests/support/qrp_builder.h"
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +33,6 @@ protected:
 };
 
 std::string PrintStoreKind(const testing::TestParamInfo<StoreKind>& info);
-inline void PrintTo(const StoreKind& kind, std::ostream* out) {
-    *out << kind.name;
-}
+QRV_ROW_PRINTS_NAME(StoreKind)
 
 } // namespace archivetest

@@ -6,6 +6,7 @@
 #include "platform/device/cups_printer.h"
 #include "platform/device/printer_device.h"
 #include "tests/printer/printer_test_support.h"
+#include "tests/support/row_name.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -239,6 +240,7 @@ struct RefusedCase {
     int status;
     const char* message;
 };
+QRV_ROW_PRINTS_NAME(RefusedCase)
 
 // A print that cannot or need not be made says why and sends no job.
 class QrptoolRefusesToPrint : public QrptoolPrintThroughCups,

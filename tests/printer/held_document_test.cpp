@@ -7,6 +7,7 @@
 #include "printer/export_filters.h"
 #include "printer/preview_interface.h"
 #include "tests/printer/printer_test_support.h"
+#include "tests/support/row_name.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -28,6 +29,7 @@ struct GuessCase {
     TPrinterOrientation orientation;
     ReferenceDevice reference = {};
 };
+QRV_ROW_PRINTS_NAME(GuessCase)
 
 // The device starts on A4 portrait; every matching row of the paper table
 // assigns in turn, limited to the sizes the device lists. The page's size is

@@ -1,4 +1,5 @@
 #include "printer/paper_tables.h"
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@ struct PaperRow {
     int32_t lengthTenths;
     const char* name;
 };
+QRV_ROW_PRINTS_NAME(PaperRow)
 
 class PaperTable : public testing::TestWithParam<PaperRow> {};
 

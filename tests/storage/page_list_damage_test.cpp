@@ -3,6 +3,7 @@
 #include "storage/page_list.h"
 #include "tests/support/emf_builder.h"
 #include "tests/support/qrp_builder.h"
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -37,9 +38,7 @@ struct DamageCase {
     std::vector<int32_t> stillIntact; // fetched after the failure
 };
 
-void PrintTo(const DamageCase& value, std::ostream* out) {
-    *out << value.name;
-}
+QRV_ROW_PRINTS_NAME(DamageCase)
 
 void Put(Bytes& file, size_t at, int32_t value) {
     WriteU32At(file, at, uint32_t(value));

@@ -3,6 +3,7 @@
 #include "platform/temp_file.h"
 #include "storage/page_stream.h"
 #include "tests/support/qrp_builder.h"
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -90,9 +91,7 @@ struct SpillCase {
     bool spills;
 };
 
-void PrintTo(const SpillCase& value, std::ostream* out) {
-    *out << value.name;
-}
+QRV_ROW_PRINTS_NAME(SpillCase)
 
 class PageStreamSpill : public ::testing::TestWithParam<SpillCase> {};
 

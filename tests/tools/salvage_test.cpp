@@ -6,6 +6,7 @@
 
 #include "tests/support/emf_builder.h"
 #include "tests/support/qrp_builder.h"
+#include "tests/support/row_name.h"
 #include "tests/tools/tool_runner.h"
 
 #include <gtest/gtest.h>
@@ -47,9 +48,7 @@ struct SalvageCase {
     bool compressed = false;
 };
 
-void PrintTo(const SalvageCase& value, std::ostream* out) {
-    *out << value.name;
-}
+QRV_ROW_PRINTS_NAME(SalvageCase)
 
 const SalvageCase SalvageCases[] = {
     {"intact", [](Bytes&) {}, 0, "kept: 1-4 (4 pages)\n", {1, 2, 3, 4}},

@@ -5,6 +5,7 @@
 #include "emf/format/byte_reader.h"
 #include "tests/emf/player/emf_writer.h"
 #include "tests/support/qrp_builder.h"
+#include "tests/support/row_name.h"
 #include "tests/tools/tool_fixtures.h"
 #include "tests/tools/tool_runner.h"
 
@@ -71,9 +72,7 @@ struct TextCase {
     const char* text;
 };
 
-void PrintTo(const TextCase& value, std::ostream* out) {
-    *out << value.name;
-}
+QRV_ROW_PRINTS_NAME(TextCase)
 
 const TextCase TextCases[] = {
     {"readingOrder",
@@ -226,9 +225,7 @@ struct DamagedTextCase {
     const char* err; // the start of the one line of stderr
 };
 
-void PrintTo(const DamagedTextCase& value, std::ostream* out) {
-    *out << value.name;
-}
+QRV_ROW_PRINTS_NAME(DamagedTextCase)
 
 class DamagedText : public ::testing::TestWithParam<DamagedTextCase> {};
 
@@ -268,9 +265,7 @@ struct FindCase {
     const char* out;
 };
 
-void PrintTo(const FindCase& value, std::ostream* out) {
-    *out << value.name;
-}
+QRV_ROW_PRINTS_NAME(FindCase)
 
 class Find : public Search, public ::testing::WithParamInterface<FindCase> {};
 

@@ -2,6 +2,7 @@
 #include "tests/emf/dib/dib_fixtures.h"
 
 #include "emf/format/byte_reader.h"
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,7 @@ struct EncodeCase {
     int bitCount; // what the encoder should choose
 };
 
-void PrintTo(const EncodeCase& c, std::ostream* out) {
-    *out << c.name;
-}
+QRV_ROW_PRINTS_NAME(EncodeCase)
 
 // Distinct pixels everywhere, so that swapped rows or channels show.
 QImage Gradient(int width, int height, QImage::Format format, bool translucent) {

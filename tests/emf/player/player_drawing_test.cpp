@@ -3,6 +3,7 @@
 #include "emf/dib/dib.h"
 #include "emf/player/emf_player.h"
 #include "tests/emf/player/emf_writer.h"
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@ struct DrawCase {
     void (*draw)(EmfWriter&);
     std::vector<PixelCheck> checks;
 };
+QRV_ROW_PRINTS_NAME(DrawCase)
 
 const QColor Red = Qt::red, White = Qt::white, Black = Qt::black, Blue = Qt::blue, Cyan = Qt::cyan;
 

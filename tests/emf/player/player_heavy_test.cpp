@@ -5,6 +5,7 @@
 #include "emf/dib/dib.h"
 #include "emf/player/emf_player.h"
 #include "tests/emf/player/emf_writer.h"
+#include "tests/support/row_name.h"
 
 #include <QPaintEngine>
 #include <QPainter>
@@ -172,9 +173,7 @@ std::vector<uint8_t> DensePage(const DenseShape& shape, int perEdge) {
     return w.Finish();
 }
 
-void PrintTo(const DenseShape& shape, std::ostream* out) {
-    *out << shape.name;
-}
+QRV_ROW_PRINTS_NAME(DenseShape)
 
 class Dense : public ::testing::TestWithParam<DenseShape> {};
 

@@ -3,6 +3,7 @@
 // land where GDI puts it.
 #include "emf/player/emf_player.h"
 #include "tests/emf/player/emf_writer.h"
+#include "tests/support/row_name.h"
 
 #include <QPainter>
 
@@ -19,6 +20,7 @@ struct MappingCase {
     QRect box;                 // logical box drawn
     QPoint inside, outside;    // image pixels
 };
+QRV_ROW_PRINTS_NAME(MappingCase)
 
 EmfWriter& Mode(EmfWriter& w, uint32_t mode) {
     return w.Add(T::SetMapMode, {mode});
