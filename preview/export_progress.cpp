@@ -19,9 +19,9 @@ namespace {
 constexpr int ShowProgressAfterMs = 400;
 constexpr int ProgressEveryMs = 100;
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("ExportProgress", text);
-}
+struct ExportTexts {
+    Q_DECLARE_TR_FUNCTIONS(ExportProgress)
+};
 } // namespace
 
 void ExportWithProgress(QWidget* window, TQRPrinter& printer, TQRExportFilter& filter) {
@@ -33,10 +33,10 @@ void ExportWithProgress(QWidget* window, TQRPrinter& printer, TQRExportFilter& f
     if (printer.State() != PrinterState::Complete)
         return;
     const int pageCount = printer.TotalPages();
-    QProgressDialog progress(Tr("Exporting %1…").arg(QFileInfo(filter.FileName).fileName()), Tr("Cancel"), 0,
+    QProgressDialog progress(ExportTexts::tr("Exporting %1…").arg(QFileInfo(filter.FileName).fileName()), ExportTexts::tr("Cancel"), 0,
                              pageCount, window);
     progress.setObjectName(QStringLiteral("ExportProgress"));
-    progress.setWindowTitle(Tr("Export"));
+    progress.setWindowTitle(ExportTexts::tr("Export"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(ShowProgressAfterMs);
     progress.setAutoClose(false);
@@ -50,7 +50,7 @@ void ExportWithProgress(QWidget* window, TQRPrinter& printer, TQRExportFilter& f
     QObject::connect(&worker, &QFutureWatcher<QString>::finished, &loop, &QEventLoop::quit);
     QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&] {
         cancelled = true;
-        progress.setLabelText(Tr("Cancelling…"));
+        progress.setLabelText(ExportTexts::tr("Cancelling…"));
     });
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, &progress, [&] {

@@ -18,9 +18,14 @@ void CheckReportFileLoads(const QString& fileName, bool compressed) {
     }
 }
 
+namespace {
+struct CheckTexts {
+    Q_DECLARE_TR_FUNCTIONS(ReportFileCheck)
+};
+} // namespace
+
 QString MessageNamingFile(const QString& message, const QString& fileName) {
     if (message.contains(fileName))
         return message;
-    return QCoreApplication::translate("ReportFileCheck", "Cannot open the report %1: %2")
-        .arg(fileName, message);
+    return CheckTexts::tr("Cannot open the report %1: %2").arg(fileName, message);
 }
