@@ -4,16 +4,21 @@
 #include "preview/go_to_page_dialog.h"
 #include "preview/page_navigator.h"
 #include "preview/page_text_tools.h"
+#include "preview/page_zoom_fields.h"
 #include "preview/preview_control.h"
+#include "preview/preview_quit_command.h"
 #include "preview/standard_preview.h"
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QToolButton>
 
 TPreviewTools::TPreviewTools(TQRStandardPreview* window)
     : QObject(window), m_window(window), m_navigator(new TPageNavigator(window->QRPreview)),
-      m_textTools(new TPageTextTools(window)) {
+      m_textTools(new TPageTextTools(window)), m_fields(new TPageZoomFields(window, m_navigator)) {
+    window->StatusBar->addPermanentWidget(m_fields);
     connect(m_navigator, &TPageNavigator::Zoomed, this, &TPreviewTools::ReleaseZoomButtons);
     connect(m_navigator, &TPageNavigator::PageTurned, window, &TQRStandardPreview::RefreshStatus);
     AddAction(QStringLiteral("ZoomInAction"),
@@ -33,6 +38,29 @@ TPreviewTools::TPreviewTools(TQRStandardPreview* window)
               &TPageTextTools::FindPrevious);
     AddAction(QStringLiteral("CopyAction"), {QKeySequence(Qt::CTRL | Qt::Key_C)}, m_textTools,
               &TPageTextTools::CopySelection);
+    // The window's own buttons, as a click on them: a disabled one does nothing.
+    AddAction(QStringLiteral("OpenAction"), {QKeySequence(Qt::CTRL | Qt::Key_O)},
+              static_cast<QAbstractButton*>(window->LoadReport), &QAbstractButton::click);
+    AddAction(QStringLiteral("PrintAction"), {QKeySequence(Qt::CTRL | Qt::Key_P)},
+              static_cast<QAbstractButton*>(window->Print), &QAbstractButton::click);
+    AddAction(QStringLiteral("SaveAction"), {QKeySequence(Qt::CTRL | Qt::Key_S)},
+              static_cast<QAbstractButton*>(window->SaveReport), &QAbstractButton::click);
+    AddAction(QStringLiteral("CloseAction"), {QKeySequence(Qt::CTRL | Qt::Key_W)},
+              static_cast<QAbstractButton*>(window->ExitButton), &QAbstractButton::click);
+    AddAction(QStringLiteral("QuitAction"), {QKeySequence(Qt::CTRL | Qt::Key_Q)}, this, &TPreviewTools::Quit);
+    // Tab reaches every button of the toolbar; the one with the focus is
+    // framed.
+    for (QToolButton* button : window->ToolBar1->findChildren<QToolButton*>())
+        button->setFocusPolicy(Qt::TabFocus);
+    window->ToolBar1->setStyleSheet(
+        QStringLiteral("QToolButton:focus { border: 1px solid palette(highlight); border-radius: 2px; }"));
+}
+
+void TPreviewTools::Quit() {
+    if (PreviewQuitCommand())
+        PreviewQuitCommand()();
+    else
+        m_window->close();
 }
 
 template <typename Target>

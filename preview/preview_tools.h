@@ -5,14 +5,18 @@
 class QAction;
 class TPageNavigator;
 class TPageTextTools;
+class TPageZoomFields;
 class TQRStandardPreview;
 
 // What the preview window offers beyond its toolbar, out of sight until used:
 // zoom with Ctrl+wheel and Ctrl+plus/minus/0, the wheel going on across page
 // ends, panning with the middle button, Ctrl+G to go to a page, and find,
-// select and copy (Ctrl+F, F3, Shift+F3, Ctrl+C, see TPageTextTools). A zoom of
-// its own leaves the three zoom buttons unpressed, as the window's own
-// buttons no longer describe the zoom.
+// select and copy (Ctrl+F, F3, Shift+F3, Ctrl+C, see TPageTextTools), the
+// page number and zoom to type in the status bar, and the keys of the
+// window's own commands: Ctrl+O open, Ctrl+P print, Ctrl+S save, Ctrl+W
+// close, Ctrl+Q the program's end. The toolbar's buttons take the focus from
+// Tab and show it. A zoom of its own leaves the three zoom buttons unpressed,
+// as the window's own buttons no longer describe the zoom.
 class TPreviewTools : public QObject {
     Q_OBJECT
 
@@ -23,6 +27,8 @@ public:
     void ZoomOut();
     void ZoomToRealSize();
     void GoToPage();
+    void Quit();
+    TPageZoomFields* Fields() const { return m_fields; }
 
 private:
     template <typename Target>
@@ -33,4 +39,5 @@ private:
     TQRStandardPreview* m_window;
     TPageNavigator* m_navigator;
     TPageTextTools* m_textTools;
+    TPageZoomFields* m_fields;
 };

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -383,6 +384,90 @@ private slots:
         Wheel(preview, 120);
         QCOMPARE(control->PageNumber(), 1);
         QCOMPARE(control->verticalScrollBar()->value(), control->verticalScrollBar()->maximum());
+    }
+
+    // The page number and the zoom typed in the status bar: that page, that
+    // zoom; they follow the page buttons. A page past the last changes
+    // nothing.
+    void pageAndZoomFields() {
+        TQRStandardPreview* preview = OpenReport();
+        auto* page = preview->findChild<QLineEdit*>(QStringLiteral("PageNumberField"));
+        auto* zoom = preview->findChild<QLineEdit*>(QStringLiteral("ZoomField"));
+        QVERIFY(page != nullptr && zoom != nullptr);
+        QCOMPARE(page->text(), QStringLiteral("1"));
+        page->setFocus();
+        page->selectAll();
+        QTest::keyClicks(page, QStringLiteral("4"));
+        QTest::keyClick(page, Qt::Key_Return);
+        QCOMPARE(preview->QRPreview->PageNumber(), 4);
+        QCOMPARE(preview->StatusPanel(1)->text(), QStringLiteral("Page 4 of 6"));
+        page->setFocus();
+        page->selectAll();
+        QTest::keyClicks(page, QStringLiteral("9"));
+        QTest::keyClick(page, Qt::Key_Return);
+        QCOMPARE(preview->QRPreview->PageNumber(), 4);
+        QCOMPARE(page->text(), QStringLiteral("4"));
+        zoom->setFocus();
+        zoom->selectAll();
+        QTest::keyClicks(zoom, QStringLiteral("150"));
+        QTest::keyClick(zoom, Qt::Key_Return);
+        QCOMPARE(preview->QRPreview->Zoom(), 150);
+        QTRY_COMPARE(zoom->text(), QStringLiteral("150 %"));
+        QTest::mouseClick(preview->ToolButton2, Qt::LeftButton);
+        QTRY_COMPARE(page->text(), QStringLiteral("5"));
+    }
+
+    // Ctrl+S, Ctrl+O and Ctrl+W do what the save, open and close buttons do.
+    void commandKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("Ctrl+S saves") << int(Qt::Key_S) << "Save report";
+        QTest::newRow("Ctrl+O opens") << int(Qt::Key_O) << "Load report";
+        QTest::newRow("Ctrl+W closes") << int(Qt::Key_W) << QString();
+    }
+    void commandKeys() {
+        QFETCH(int, key);
+        QFETCH(QString, dialog);
+        QPointer<TQRStandardPreview> preview = OpenReport();
+        QString title;
+        {
+            ModalScript script({[&](QWidget* modal) {
+                title = modal->windowTitle();
+                qobject_cast<QDialog*>(modal)->reject();
+            }});
+            Key(preview, Qt::Key(key), Qt::ControlModifier);
+            if (!dialog.isEmpty())
+                QTRY_VERIFY(script.Done());
+        }
+        if (dialog.isEmpty())
+            QTRY_VERIFY(preview.isNull() || !preview->isVisible());
+        else
+            QCOMPARE(title, dialog);
+    }
+
+    // Tab goes through every button of the toolbar; the three zoom buttons
+    // are one group, as radio buttons are: Tab reaches the pressed one, the
+    // arrows the others.
+    void keyboardReachesEveryButton() {
+        TQRStandardPreview* preview = OpenReport();
+        QSet<QWidget*> reached;
+        preview->QRPreview->setFocus();
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached.insert(QApplication::focusWidget());
+        }
+        const QList<QToolButton*> zoomButtons{preview->ZoomFit, preview->Zoom100, preview->ZoomToWidth};
+        const auto tabbed = std::find_if(zoomButtons.begin(), zoomButtons.end(),
+                                         [&](QToolButton* button) { return reached.contains(button); });
+        QVERIFY(tabbed != zoomButtons.end());
+        (*tabbed)->setFocus();
+        for (Qt::Key arrow : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left}) {
+            QTest::keyClick(QApplication::focusWidget(), arrow);
+            reached.insert(QApplication::focusWidget());
+        }
+        for (QToolButton* button : preview->ToolBar1->findChildren<QToolButton*>())
+            if (button->isEnabled())
+                QVERIFY2(reached.contains(button), qPrintable(button->objectName()));
     }
 
     // Ctrl+G, a page number typed, Enter: that page. A number past the last
