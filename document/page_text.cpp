@@ -142,3 +142,37 @@ PageText ReadPageText(const TMetafile& page) {
     text.lines = LinesOfRuns(text.runs);
     return text;
 }
+
+namespace {
+
+// The part of the run's box that holds its characters [first, last): between
+// the glyphs' own edges, or with the characters taken as equally wide when
+// the run has none (a turned run).
+QRectF RunPart(const TextRun& run, int first, int last) {
+    double left = 0, right = 0;
+    if (run.edgesMm.size() == size_t(run.text.size()) + 1) {
+        left = std::min(run.edgesMm[size_t(first)], run.edgesMm[size_t(last)]);
+        right = std::max(run.edgesMm[size_t(first)], run.edgesMm[size_t(last)]);
+    } else {
+        double count = std::max<qsizetype>(run.text.size(), 1);
+        left = run.box.left() + run.box.width() * first / count;
+        right = run.box.left() + run.box.width() * last / count;
+    }
+    return QRectF(QPointF(left, run.box.top()), QPointF(right, run.box.bottom()));
+}
+
+} // namespace
+
+QRectF LinePartBox(const PageText& text, const TextLine& line, int first, int last) {
+    QRectF box;
+    for (size_t i = 0; i < line.runs.size(); ++i) {
+        const TextRun& run = text.runs[size_t(line.runs[i])];
+        int start = line.runStarts[i], end = start + int(run.text.size());
+        int from = std::max(first, start), to = std::min(last, end);
+        if (from < to) {
+            QRectF part = RunPart(run, from - start, to - start);
+            box = box.isNull() ? part : box.united(part);
+        }
+    }
+    return box;
+}

@@ -41,3 +41,7 @@ struct PageText {
 PageText ReadPageText(const TMetafile& page);
 // The lines the runs make.
 std::vector<TextLine> LinesOfRuns(const std::vector<TextRun>& runs);
+// The box on the page of the line's characters [first, last): the parts of
+// its runs that hold them, between the glyphs' edges. Null when no run holds
+// any of them (a blank put between runs).
+QRectF LinePartBox(const PageText& text, const TextLine& line, int first, int last);

@@ -198,7 +198,7 @@ void TPageTextTools::FollowShownPage() {
     m_followedPage = image->PageMetafile();
     m_followedPageNumber = image->PageNumber();
     m_pageText.reset();
-    m_selection.clear();
+    m_selectionStart = m_selectionEnd = {};
     m_overlay->SetPageSizeMm(SizeOrNone(m_followedPage));
     m_overlay->SetSelection({});
     MarkHitsOnPage();
@@ -235,17 +235,24 @@ const PageText* TPageTextTools::ShownPageText() {
     return &*m_pageText;
 }
 
-void TPageTextTools::Select(std::vector<int> runs) {
-    m_selection = std::move(runs);
-    std::vector<QRectF> boxes;
-    if (const PageText* text = ShownPageText())
-        for (int index : m_selection)
-            boxes.push_back(text->runs[size_t(index)].box);
-    m_overlay->SetSelection(std::move(boxes));
+void TPageTextTools::Select(TextPlace from, TextPlace to) {
+    m_selectionStart = from;
+    m_selectionEnd = to;
+    const PageText* text = ShownPageText();
+    m_overlay->SetSelection(text != nullptr ? BoxesBetween(*text, from, to) : std::vector<QRectF>{});
 }
 
 QString TPageTextTools::SelectedText() const {
-    return m_pageText && !m_selection.empty() ? TextOfRuns(*m_pageText, m_selection) : QString();
+    return m_pageText ? TextBetween(*m_pageText, m_selectionStart, m_selectionEnd) : QString();
+}
+
+// What is selected goes to X11's primary selection, where a middle click in
+// another program finds it.
+void TPageTextTools::OfferSelection() {
+    QClipboard* clipboard = QApplication::clipboard();
+    const QString text = SelectedText();
+    if (clipboard->supportsSelection() && !text.isEmpty())
+        clipboard->setText(text, QClipboard::Selection);
 }
 
 void TPageTextTools::CopySelection() {
@@ -255,8 +262,10 @@ void TPageTextTools::CopySelection() {
 }
 
 void TPageTextTools::SelectAllOnPage() {
-    if (const PageText* text = ShownPageText())
-        Select(AllRuns(*text));
+    if (const PageText* text = ShownPageText()) {
+        Select({}, EndOfText(*text));
+        OfferSelection();
+    }
 }
 
 // The page at the screen's resolution: its size at 100 %, on white. It is
@@ -289,6 +298,7 @@ bool TPageTextTools::eventFilter(QObject*, QEvent* event) {
         FollowShownPage();
         return false;
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
         return Mouse(event);
@@ -300,23 +310,41 @@ bool TPageTextTools::eventFilter(QObject*, QEvent* event) {
     }
 }
 
-// A left-button drag selects the runs its rectangle covers; a click alone
-// clears the selection.
+// A left-button drag selects from the place it began to the place under the
+// pointer; a click alone clears the selection; a double click selects the
+// word under the pointer.
 bool TPageTextTools::Mouse(QEvent* event) {
     const auto* mouse = static_cast<const QMouseEvent*>(event);
-    const QPointF atMm = m_overlay->ToMm(mouse->position());
-    if (event->type() == QEvent::MouseButtonPress) {
-        if (mouse->button() != Qt::LeftButton || ShownPageText() == nullptr)
-            return false;
-        m_dragStartMm = atMm;
-        Select({});
+    const bool left = mouse->button() == Qt::LeftButton;
+    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
+        (!left || ShownPageText() == nullptr))
+        return false;
+    const PageText* text = ShownPageText();
+    if (text == nullptr)
+        return false;
+    const TextPlace at = PlaceAt(*text, m_overlay->ToMm(mouse->position()));
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        m_dragStart = at;
+        Select(at, at);
+        return true;
+    case QEvent::MouseButtonDblClick: {
+        m_dragStart.reset();
+        const auto [first, last] = WordAround(*text, at);
+        Select(first, last);
+        OfferSelection();
         return true;
     }
-    if (!m_dragStartMm)
+    default:
+        break;
+    }
+    if (!m_dragStart)
         return false;
-    Select(RunsInRect(*ShownPageText(), QRectF(*m_dragStartMm, atMm)));
-    if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton)
-        m_dragStartMm.reset();
+    Select(*m_dragStart, at);
+    if (event->type() == QEvent::MouseButtonRelease && left) {
+        m_dragStart.reset();
+        OfferSelection();
+    }
     return true;
 }
 
@@ -326,7 +354,7 @@ void TPageTextTools::ShowContextMenu(QPoint globalPos) {
     QMenu menu(m_window);
     menu.setObjectName(QStringLiteral("PageMenu"));
     QAction* copy = menu.addAction(tr("Copy"), this, [this] { RunGuarded([&] { CopySelection(); }); });
-    copy->setEnabled(!m_selection.empty());
+    copy->setEnabled(m_selectionStart != m_selectionEnd);
     menu.addAction(
         tr("Select all on this page"), this, [this] { RunGuarded([&] { SelectAllOnPage(); }); });
     menu.addAction(tr("Copy page as image"), this, [this] { RunGuarded([&] { CopyPageAsImage(); }); });

@@ -347,6 +347,38 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), allLines.join('\n'));
     }
 
+    // A drag from inside one word to inside another takes the characters
+    // between, not the whole strings; a double click takes the word.
+    void selectCharactersAndWords() {
+        const QString names = m_folder.filePath(QStringLiteral("nomes.qrp"));
+        WriteNamesReport(names);
+        TQRStandardPreview* preview = OpenReport(names);
+        TQRPreviewImage* image = preview->QRPreview->PageImage();
+        const double scale = image->width() / 210.0;
+        const NameLine& line = NameLines[0];
+        const std::vector<int32_t> dx = Advances(line.text);
+        // Just past the middle of character k of the line, in the image.
+        auto pastMiddle = [&](size_t k) {
+            int left = 100;
+            for (size_t i = 0; i < k; ++i)
+                left += dx[i];
+            const double mm = (left + dx[k] * 0.75) / UnitsPerMm;
+            return QPoint(qRound(mm * scale), qRound((line.y / double(UnitsPerMm) - 3) * scale));
+        };
+        const QPoint from = pastMiddle(2), to = pastMiddle(12);
+        QTest::mousePress(image, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, to, image->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(image, &move);
+        QTest::mouseRelease(image, Qt::LeftButton, {}, to);
+        QApplication::clipboard()->clear();
+        Key(preview, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("rícia Gonç"));
+
+        QTest::mouseDClick(image, Qt::LeftButton, {}, pastMiddle(14));
+        Key(preview, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Gonçalves"));
+    }
+
     // The context menu's three commands; the page as an image is the page at
     // 100 %, the screen's resolution.
     void contextMenu() {
