@@ -33,8 +33,8 @@ void ExportWithProgress(QWidget* window, TQRPrinter& printer, TQRExportFilter& f
     if (printer.State() != PrinterState::Complete)
         return;
     const int pageCount = printer.TotalPages();
-    QProgressDialog progress(ExportTexts::tr("Exporting %1…").arg(QFileInfo(filter.FileName).fileName()), ExportTexts::tr("Cancel"), 0,
-                             pageCount, window);
+    QProgressDialog progress(ExportTexts::tr("Exporting %1…").arg(QFileInfo(filter.FileName).fileName()),
+                             ExportTexts::tr("Cancel"), 0, pageCount, window);
     progress.setObjectName(QStringLiteral("ExportProgress"));
     progress.setWindowTitle(ExportTexts::tr("Export"));
     progress.setWindowModality(Qt::WindowModal);

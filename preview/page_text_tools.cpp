@@ -82,7 +82,7 @@ TPageTextTools::TPageTextTools(TQRStandardPreview* window)
     });
     connect(m_search, &TTextSearch::Finished, this, &TPageTextTools::HitsChanged);
     // A report loaded in the window is another document: search it anew.
-    connect(window->LoadReport, &QToolButton::clicked, this, &TPageTextTools::RestartSearch);
+    connect(window, &TQRStandardPreview::ReportFileChanged, this, &TPageTextTools::RestartSearch);
     window->QRPreview->PageImage()->installEventFilter(this);
 }
 
@@ -358,5 +358,9 @@ void TPageTextTools::ShowContextMenu(QPoint globalPos) {
     menu.addAction(
         tr("Select all on this page"), this, [this] { RunGuarded([&] { SelectAllOnPage(); }); });
     menu.addAction(tr("Copy page as image"), this, [this] { RunGuarded([&] { CopyPageAsImage(); }); });
+    if (auto* properties = m_window->findChild<QAction*>(QStringLiteral("PropertiesAction"))) {
+        menu.addSeparator();
+        menu.addAction(properties);
+    }
     menu.exec(globalPos);
 }

@@ -7,6 +7,7 @@
 #include "preview/page_zoom_fields.h"
 #include "preview/preview_control.h"
 #include "preview/preview_quit_command.h"
+#include "preview/report_file_tools.h"
 #include "preview/standard_preview.h"
 
 #include <QAction>
@@ -19,6 +20,7 @@ TPreviewTools::TPreviewTools(TQRStandardPreview* window)
     : QObject(window), m_window(window), m_navigator(new TPageNavigator(window->QRPreview)),
       m_textTools(new TPageTextTools(window)), m_fields(new TPageZoomFields(window, m_navigator)) {
     window->StatusBar->addPermanentWidget(m_fields);
+    new TReportFileTools(window);
     connect(m_navigator, &TPageNavigator::Zoomed, this, &TPreviewTools::ReleaseZoomButtons);
     connect(m_navigator, &TPageNavigator::PageTurned, window, &TQRStandardPreview::RefreshStatus);
     AddAction(QStringLiteral("ZoomInAction"),

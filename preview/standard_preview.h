@@ -42,6 +42,12 @@ public:
     QString ReportFileName() const { return m_reportFileName; }
     void SetReportFileName(const QString& fileName);
 
+    // Loads another saved report into the window, as the open button does
+    // once a file is chosen, and shows its page `page` (within its pages). A
+    // file that will not load leaves the report shown as it was and raises
+    // an error naming the file.
+    void LoadFile(const QString& fileName, int page = 1);
+
     // Shows the window modeless, then writes the page position.
     void ShowWithStatus();
     void RefreshStatus();
@@ -66,7 +72,8 @@ public:
 signals:
     // The window has run its close handler and will free itself.
     void Closed();
-    // Another saved report is shown (a full path).
+    // Another saved report is shown (a full path), or the one shown was
+    // loaded again.
     void ReportFileChanged(const QString& fileName);
 
 public slots:

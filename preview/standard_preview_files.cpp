@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 QString LoadFilter() {
@@ -94,22 +95,29 @@ void TQRStandardPreview::LoadClick() {
         box.exec();
         return;
     }
-    // A file that will not load leaves the report shown as it was.
-    CheckReportFileLoads(chosen->fileName, m_reportPrinter->Compression());
+    LoadFile(chosen->fileName);
+}
+
+// A file that will not load leaves the report shown as it was.
+void TQRStandardPreview::LoadFile(const QString& fileName, int page) {
+    if (m_reportPrinter == nullptr)
+        return;
+    CheckReportFileLoads(fileName, m_reportPrinter->Compression());
     try {
-        m_reportPrinter->LoadReportFile(chosen->fileName);
+        m_reportPrinter->LoadReportFile(fileName);
     } catch (const std::exception& error) {
         RestoreReport();
-        throw EQRError(MessageNamingFile(QString::fromUtf8(error.what()), chosen->fileName).toStdString());
+        throw EQRError(MessageNamingFile(QString::fromUtf8(error.what()), fileName).toStdString());
     }
-    SetReportFileName(chosen->fileName);
-    QRPreview->SetPageNumber(1);
-    QRPreview->PageImage()->ShowPage(1);
+    const int shown = std::clamp(page, 1, std::max(1, m_reportPrinter->TotalPages()));
+    QRPreview->SetPageNumber(shown);
+    QRPreview->PageImage()->ShowPage(shown);
     RefreshStatus();
     BindPrintSetup();
     BindExport();
     PrintSetup->setEnabled(true);
     Print->setEnabled(true);
+    SetReportFileName(fileName);
 }
 
 // The file that was shown loaded again, at the page shown, after a load that
@@ -124,4 +132,5 @@ void TQRStandardPreview::RestoreReport() {
     RefreshStatus();
     BindPrintSetup();
     BindExport();
+    SetReportFileName(m_reportFileName);
 }

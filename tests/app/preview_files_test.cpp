@@ -13,11 +13,17 @@
 #include "tests/app/report_road_support.h"
 #include "tests/preview/preview_fixture.h"
 
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QUrl>
 
 using namespace road;
 
@@ -212,6 +218,72 @@ private slots:
         QTest::mouseClick(preview->SaveReport, Qt::LeftButton);
         QVERIFY(save.Done());
         QCOMPARE(FileBytes(copy), FileBytes(report));
+    }
+
+    // A report file dropped on the window is shown in it.
+    void droppedFileIsShown() {
+        const QString report = FilePath(QStringLiteral("clientes.QRP"));
+        WriteSample(report, 5);
+        const QString dropped = FilePath(QStringLiteral("outro.qrp"));
+        WriteSample(dropped, 3);
+        TQRStandardPreview* preview = Open(report);
+        QVERIFY(preview != nullptr);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(dropped)});
+        const QPoint at = preview->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(preview, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(preview, &drop);
+        QVERIFY(drop.isAccepted());
+        QTRY_COMPARE(preview->StatusPanel(1)->text(), QStringLiteral("Page 1 of 3"));
+        QCOMPARE(preview->ReportFileName(), dropped);
+    }
+
+    // The file shown replaced on disk: a bar offers to load it again, which
+    // keeps the page shown.
+    void changedFileOffersReload() {
+        const QString report = FilePath(QStringLiteral("clientes.QRP"));
+        WriteSample(report, 5);
+        TQRStandardPreview* preview = Open(report);
+        QVERIFY(preview != nullptr);
+        QTest::mouseClick(preview->ToolButton2, Qt::LeftButton);
+        auto* bar = preview->findChild<QWidget*>(QStringLiteral("ReloadBar"));
+        QVERIFY(bar != nullptr && !bar->isVisible());
+        const QString newer = FilePath(QStringLiteral("novo.QRP"));
+        WriteSample(newer, 4);
+        QVERIFY(QFile::remove(report) && QFile::rename(newer, report));
+        QTRY_VERIFY(bar->isVisible());
+        QTest::mouseClick(bar->findChild<QPushButton*>(QStringLiteral("ReloadButton")), Qt::LeftButton);
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(preview->StatusPanel(1)->text(), QStringLiteral("Page 2 of 4"));
+    }
+
+    // Alt+Enter shows the document's properties: its pages, their size, its
+    // header's layout.
+    void documentProperties() {
+        const QString report = FilePath(QStringLiteral("clientes.QRP"));
+        WriteSample(report, 5);
+        TQRStandardPreview* preview = Open(report);
+        QVERIFY(preview != nullptr);
+        QMap<QString, QString> shown;
+        ModalScript script({[&](QWidget* modal) {
+            QCOMPARE(modal->objectName(), QStringLiteral("DocumentProperties"));
+            QTRY_VERIFY(modal->findChild<QLabel*>(QStringLiteral("PropertyPages"))->text() == "5");
+            for (QLabel* label : modal->findChildren<QLabel*>())
+                if (label->objectName().startsWith(QStringLiteral("Property")))
+                    shown[label->objectName()] = label->text();
+            qobject_cast<QDialog*>(modal)->reject();
+        }});
+        QTest::keyClick(preview->windowHandle(), Qt::Key_Return, Qt::AltModifier);
+        QTRY_VERIFY(script.Done());
+        QCOMPARE(shown["PropertyFile"], report);
+        QCOMPARE(shown["PropertyBytes"].remove(QRegularExpression("[^0-9]")),
+                 QString::number(QFileInfo(report).size()));
+        QVERIFY2(shown["PropertySizes"].contains(QStringLiteral("297")), qPrintable(shown["PropertySizes"]));
+        QVERIFY(shown["PropertyHeader"].contains(QStringLiteral("128")));
+        QVERIFY(!shown["PropertyCreated"].isEmpty());
     }
 };
 
