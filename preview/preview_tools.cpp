@@ -9,6 +9,7 @@
 #include "preview/preview_quit_command.h"
 #include "preview/report_file_tools.h"
 #include "preview/standard_preview.h"
+#include "preview/view_state_keeper.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -21,6 +22,7 @@ TPreviewTools::TPreviewTools(TQRStandardPreview* window)
       m_textTools(new TPageTextTools(window)), m_fields(new TPageZoomFields(window, m_navigator)) {
     window->StatusBar->addPermanentWidget(m_fields);
     new TReportFileTools(window);
+    new TViewStateKeeper(window);
     connect(m_navigator, &TPageNavigator::Zoomed, this, &TPreviewTools::ReleaseZoomButtons);
     connect(m_navigator, &TPageNavigator::PageTurned, window, &TQRStandardPreview::RefreshStatus);
     AddAction(QStringLiteral("ZoomInAction"),

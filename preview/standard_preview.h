@@ -72,6 +72,8 @@ public:
 signals:
     // The window has run its close handler and will free itself.
     void Closed();
+    // Another saved report is about to be loaded into the window.
+    void AboutToLoad();
     // Another saved report is shown (a full path), or the one shown was
     // loaded again.
     void ReportFileChanged(const QString& fileName);

@@ -103,6 +103,7 @@ void TQRStandardPreview::LoadFile(const QString& fileName, int page) {
     if (m_reportPrinter == nullptr)
         return;
     CheckReportFileLoads(fileName, m_reportPrinter->Compression());
+    emit AboutToLoad();
     try {
         m_reportPrinter->LoadReportFile(fileName);
     } catch (const std::exception& error) {

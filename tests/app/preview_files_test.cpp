@@ -8,12 +8,15 @@
 #include "app/principal.h"
 #include "preview/preview_control.h"
 #include "preview/preview_image.h"
+#include "preview/recent_files.h"
 #include "preview/standard_preview_interface.h"
+#include "preview/viewer_state.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/report_road_support.h"
 #include "tests/preview/preview_fixture.h"
 
 #include <QAction>
+#include <QDomDocument>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
@@ -284,6 +287,96 @@ private slots:
         QVERIFY2(shown["PropertySizes"].contains(QStringLiteral("297")), qPrintable(shown["PropertySizes"]));
         QVERIFY(shown["PropertyHeader"].contains(QStringLiteral("128")));
         QVERIFY(!shown["PropertyCreated"].isEmpty());
+    }
+
+    // A report opens again at the page and zoom it was left at, also
+    // through another name for the same file; the state is kept under
+    // $XDG_STATE_HOME.
+    void remembersPageAndZoom() {
+        QTemporaryDir state;
+        qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+        const QString report = FilePath(QStringLiteral("clientes.QRP"));
+        WriteSample(report, 5);
+        TQRStandardPreview* preview = Open(report);
+        QVERIFY(preview != nullptr);
+        preview->QRPreview->SetPageNumber(3);
+        preview->QRPreview->SetZoom(150);
+        preview->close();
+        QTRY_VERIFY(OpenPreviews().isEmpty());
+        QVERIFY(QFile::exists(state.filePath(QStringLiteral("corvanta/viewer-state.json"))));
+        const QString link = FilePath(QStringLiteral("atalho.QRP"));
+        QVERIFY(QFile::link(report, link));
+        preview = Open(link);
+        QVERIFY(preview != nullptr);
+        QCOMPARE(preview->QRPreview->PageNumber(), 3);
+        QCOMPARE(preview->QRPreview->Zoom(), 150);
+        QCOMPARE(preview->StatusPanel(1)->text(), QStringLiteral("Page 3 of 5"));
+        QVERIFY(!preview->ZoomToWidth->isChecked());
+        qunsetenv("XDG_STATE_HOME");
+    }
+
+    // The report shown goes on the desktop's list of recent files, beside
+    // what other programs put there; shown again, its entry counts it. A
+    // list that is not XBEL is left as it is.
+    void recentFilesList() {
+        QTemporaryDir data;
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+        const QString list = data.filePath(QStringLiteral("recently-used.xbel"));
+        const QByteArray other =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<xbel version=\"1.0\" xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\""
+            " xmlns:mime=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+            "<bookmark href=\"file:///tmp/carta.odt\" added=\"2026-01-01T10:00:00.000000Z\""
+            " modified=\"2026-01-01T10:00:00.000000Z\" visited=\"2026-01-01T10:00:00.000000Z\">"
+            "<info><metadata owner=\"http://freedesktop.org\"><mime:mime-type type=\"application/x-odt\"/>"
+            "<bookmark:applications><bookmark:application name=\"writer\" exec=\"'writer %u'\""
+            " modified=\"2026-01-01T10:00:00.000000Z\" count=\"4\"/></bookmark:applications>"
+            "</metadata></info></bookmark>\n</xbel>\n";
+        {
+            QFile file(list);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(other);
+        }
+        const QString report = FilePath(QStringLiteral("clientes.QRP"));
+        WriteSample(report, 2);
+        for (int time = 1; time <= 2; ++time) {
+            QVERIFY(Open(report) != nullptr);
+            CloseOpenPreviews();
+        }
+        QDomDocument document;
+        QFile file(list);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(document.setContent(&file, true));
+        QMap<QString, QDomElement> marks;
+        for (QDomElement mark = document.documentElement().firstChildElement(QStringLiteral("bookmark"));
+             !mark.isNull(); mark = mark.nextSiblingElement(QStringLiteral("bookmark")))
+            marks[mark.attribute(QStringLiteral("href"))] = mark;
+        QCOMPARE(marks.size(), 2);
+        const QString bookmarkNs = QStringLiteral("http://www.freedesktop.org/standards/desktop-bookmarks");
+        const auto application = [&](const QDomElement& mark) {
+            return mark.elementsByTagNameNS(bookmarkNs, QStringLiteral("application")).item(0).toElement();
+        };
+        QCOMPARE(application(marks["file:///tmp/carta.odt"]).attribute(QStringLiteral("count")),
+                 QStringLiteral("4"));
+        const QDomElement ours = marks[QUrl::fromLocalFile(report).toString()];
+        QVERIFY(!ours.isNull());
+        QCOMPARE(application(ours).attribute(QStringLiteral("name")), QStringLiteral("corvanta-viewer"));
+        QCOMPARE(application(ours).attribute(QStringLiteral("count")), QStringLiteral("2"));
+        QCOMPARE(
+            ours.elementsByTagNameNS(QStringLiteral("http://www.freedesktop.org/standards/shared-mime-info"),
+                                     QStringLiteral("mime-type"))
+                .item(0)
+                .toElement()
+                .attribute(QStringLiteral("type")),
+            QStringLiteral("application/x-corvanta-report"));
+        file.close();
+
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("not a list");
+        file.close();
+        QVERIFY(Open(report) != nullptr);
+        QCOMPARE(FileBytes(list), QByteArray("not a list"));
+        qunsetenv("XDG_DATA_HOME");
     }
 };
 

@@ -12,6 +12,7 @@
 #include "preview/preview_image.h"
 #include "preview/standard_preview_interface.h"
 #include "preview/text_search.h"
+#include "preview/viewer_state.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/report_road_support.h"
 #include "tests/emf/player/emf_writer.h"
@@ -173,9 +174,11 @@ private slots:
         WriteSample(m_report, 6);
     }
 
+    // Each case opens the sample as if for the first time.
     void cleanup() {
         CloseOpenPreviews();
         m_principal.reset();
+        QFile::remove(ViewerStateFile());
     }
 
     // Ctrl+F, the word typed: every hit of the report counted, the first one
@@ -199,7 +202,7 @@ private slots:
         QTest::keyClicks(field, Word.toLower());
         QTRY_VERIFY(tools->Search()->PagesSearched() == 6 && !tools->Search()->Running());
         auto* count = bar->findChild<QLabel*>(QStringLiteral("FindCount"));
-        QCOMPARE(count->text(), QStringLiteral("1 of %1").arg(expected.size()));
+        QCOMPARE(count->text(), QStringLiteral("1 de %1").arg(expected.size()));
         QCOMPARE(tools->Search()->Hits().size(), expected.size());
         QCOMPARE(preview->QRPreview->PageNumber(), expected.front().page);
 
@@ -213,7 +216,7 @@ private slots:
         const WordHit& reached = expected[size_t(walked)];
         QCOMPARE(preview->QRPreview->PageNumber(), reached.page);
         QCOMPARE(preview->StatusPanel(1)->text(), QStringLiteral("Page %1 of 6").arg(reached.page));
-        QCOMPARE(count->text(), QStringLiteral("%1 of %2").arg(walked + 1).arg(expected.size()));
+        QCOMPARE(count->text(), QStringLiteral("%1 de %2").arg(walked + 1).arg(expected.size()));
 
         // The current hit is marked over the page where its box lies.
         TQRPreviewImage* image = preview->QRPreview->PageImage();
@@ -261,7 +264,7 @@ private slots:
         QCOMPARE(preview->QRPreview->PageNumber(), shown);
         QCOMPARE(tools->CurrentHit(), int(first));
         QCOMPARE(bar->findChild<QLabel*>(QStringLiteral("FindCount"))->text(),
-                 QStringLiteral("%1 of %2").arg(first + 1).arg(expected.size()));
+                 QStringLiteral("%1 de %2").arg(first + 1).arg(expected.size()));
         TQRPreviewImage* image = preview->QRPreview->PageImage();
         const double scale =
             image->width() / ReportDocument::Open(m_report.toStdString())->PageSizeMm(shown).width();
@@ -379,8 +382,8 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Gonçalves"));
     }
 
-    // The context menu's three commands; the page as an image is the page at
-    // 100 %, the screen's resolution.
+    // The context menu's commands, in the viewer's language; the page as an
+    // image is the page at 100 %, the screen's resolution.
     void contextMenu() {
         TQRStandardPreview* preview = OpenReport();
         TQRPreviewImage* image = preview->QRPreview->PageImage();
@@ -388,14 +391,22 @@ private slots:
         QTimer::singleShot(50, [&] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             QVERIFY(menu != nullptr);
-            for (QAction* action : menu->actions())
+            QAction* asImage = nullptr;
+            for (QAction* action : menu->actions()) {
+                if (action->isSeparator())
+                    continue;
                 offered.append(action->text() + (action->isEnabled() ? "" : " (off)"));
-            menu->actions().last()->trigger();
+                if (action->text() == QStringLiteral("Copiar página como imagem"))
+                    asImage = action;
+            }
+            QVERIFY(asImage != nullptr);
+            asImage->trigger();
             menu->close();
         });
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(50, 50), image->mapToGlobal(QPoint(50, 50)));
         QApplication::sendEvent(image, &event);
-        QCOMPARE(offered, (QStringList{"Copy (off)", "Select all on this page", "Copy page as image"}));
+        QCOMPARE(offered, (QStringList{"Copiar (off)", "Selecionar tudo nesta página",
+                                       "Copiar página como imagem", "Propriedades do documento…"}));
         QTRY_COMPARE(QApplication::clipboard()->image().size(), QSize(794, 1123));
     }
 
