@@ -9,13 +9,21 @@
 #include <QFutureWatcher>
 #include <QLabel>
 #include <QLocale>
+#include <QPushButton>
 #include <QStringList>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
+constexpr int MinimumWidth = 560;
+
+// Numbers and dates in the viewer's language.
+QLocale ViewerLocale() {
+    return QLocale(QLocale::Portuguese, QLocale::Brazil);
+}
+
 QString SizeText(QSizeF mm) {
-    const QLocale locale;
+    const QLocale locale = ViewerLocale();
     const QString orientation = mm.width() > mm.height() ? TDocumentPropertiesDialog::tr("landscape")
                                                          : TDocumentPropertiesDialog::tr("portrait");
     return QStringLiteral("%1 × %2 mm, %3")
@@ -26,9 +34,10 @@ QString DateText(double oleDate) {
     const std::optional<CivilTime> time = CivilFromOleDate(oleDate);
     if (!time || oleDate == 0)
         return TDocumentPropertiesDialog::tr("not recorded");
-    const QDateTime moment(QDate(time->year, time->month, time->day),
-                           QTime(time->hour, time->minute, time->second));
-    return QLocale().toString(moment, QLocale::LongFormat);
+    // The header holds a local time of no zone.
+    return ViewerLocale().toString(QDate(time->year, time->month, time->day), QLocale::LongFormat) +
+           QStringLiteral(", ") +
+           QTime(time->hour, time->minute, time->second).toString(QStringLiteral("HH:mm:ss"));
 }
 } // namespace
 
@@ -49,10 +58,12 @@ TDocumentPropertiesDialog::TDocumentPropertiesDialog(QWidget* parent, const QStr
     m_file->setText(fileName);
     m_sizes->setText(tr("measuring the pages…"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    buttons->button(QDialogButtonBox::Close)->setText(tr("Close"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(m_form);
     layout->addWidget(buttons);
+    setMinimumWidth(MinimumWidth);
 
     connect(
         m_worker, &QFutureWatcher<std::shared_ptr<ReportProperties>>::finished, this,
@@ -85,13 +96,13 @@ QLabel* TDocumentPropertiesDialog::Row(const QString& label, const char* name) {
     auto* value = new QLabel(this);
     value->setObjectName(QString::fromLatin1(name));
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    value->setWordWrap(true);
+    value->setMinimumWidth(MinimumWidth * 2 / 3);
     m_form->addRow(label, value);
     return value;
 }
 
 void TDocumentPropertiesDialog::Show(const ReportProperties& properties) {
-    const QLocale locale;
+    const QLocale locale = ViewerLocale();
     m_bytes->setText(tr("%1 bytes").arg(locale.toString(properties.bytes)));
     m_pages->setText(locale.toString(properties.pages));
     QStringList sizes;
@@ -102,6 +113,7 @@ void TDocumentPropertiesDialog::Show(const ReportProperties& properties) {
     if (properties.unreadPages > 0)
         sizes.append(tr("%n page(s) could not be read", nullptr, properties.unreadPages));
     m_sizes->setText(sizes.join(QLatin1Char('\n')));
+    adjustSize();
     m_created->setText(DateText(properties.header.CreatedAt));
     m_compression->setText(properties.header.CompressedFlag != 0 ? tr("compressed") : tr("not compressed"));
     m_header->setText(properties.header.Length == OldReportHeaderLength

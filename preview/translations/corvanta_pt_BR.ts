@@ -108,6 +108,10 @@
         <source>%1 bytes (older layout)</source>
         <translation>%1 bytes (formato antigo)</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
 </context>
 <context>
     <name>TFindBar</name>
