@@ -8,11 +8,15 @@
 
 #include <exception>
 
+using namespace platform;
+
+namespace app {
+
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     SetApplicationTitle(Title());
     SetExceptionHandler(&TApplication::ShowException);
     setApplicationName(QStringLiteral("corvanta-viewer"));
-    InstallViewerTranslations();
+    preview::InstallViewerTranslations();
     // The windows are laid out for "MS Sans Serif"; Liberation Sans has the
     // closest metrics of the fonts we can count on.
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
@@ -48,3 +52,5 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     }
     return false;
 }
+
+} // namespace app

@@ -12,6 +12,11 @@
 #include <cmath>
 #include <numeric>
 
+using namespace emf;
+using namespace platform;
+
+namespace document {
+
 namespace {
 
 constexpr double PointsPerMm = 72 / 25.4;
@@ -176,3 +181,4 @@ QRectF LinePartBox(const PageText& text, const TextLine& line, int first, int la
     }
     return box;
 }
+} // namespace document

@@ -12,7 +12,11 @@
 
 #include <vector>
 
+namespace emf {
 class TMetafile;
+}
+
+namespace document {
 
 struct TextRun {
     QString text;
@@ -38,10 +42,12 @@ struct PageText {
 
 // Plays the page with a paint device that draws nothing and gathers its text.
 // Strings of glyph indexes carry no characters and are left out.
-PageText ReadPageText(const TMetafile& page);
+PageText ReadPageText(const emf::TMetafile& page);
 // The lines the runs make.
 std::vector<TextLine> LinesOfRuns(const std::vector<TextRun>& runs);
 // The box on the page of the line's characters [first, last): the parts of
 // its runs that hold them, between the glyphs' edges. Null when no run holds
 // any of them (a blank put between runs).
 QRectF LinePartBox(const PageText& text, const TextLine& line, int first, int last);
+
+} // namespace document

@@ -14,6 +14,10 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
+using namespace storage;
+
+namespace preview {
+
 namespace {
 constexpr int MinimumWidth = 560;
 
@@ -120,3 +124,5 @@ void TDocumentPropertiesDialog::Show(const ReportProperties& properties) {
                           ? tr("%1 bytes (older layout)").arg(properties.header.Length)
                           : tr("%1 bytes").arg(properties.header.Length));
 }
+
+} // namespace preview

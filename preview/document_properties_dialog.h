@@ -7,8 +7,11 @@
 
 class QFormLayout;
 class QLabel;
-struct ReportProperties;
 template <typename T> class QFutureWatcher;
+
+namespace preview {
+
+struct ReportProperties;
 
 // The document's properties: its file, size, pages, the sizes its pages
 // have, when it was made, how its pages are stored and its header's layout.
@@ -41,3 +44,5 @@ private:
     std::shared_ptr<std::atomic<bool>> m_stop;
     QFutureWatcher<std::shared_ptr<ReportProperties>>* m_worker;
 };
+
+} // namespace preview

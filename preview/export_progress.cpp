@@ -14,6 +14,11 @@
 
 #include <atomic>
 
+using namespace printer;
+using namespace platform;
+
+namespace preview {
+
 namespace {
 // A shorter export ends before its progress would show.
 constexpr int ShowProgressAfterMs = 400;
@@ -77,3 +82,5 @@ void ExportWithProgress(QWidget* window, TQRPrinter& printer, TQRExportFilter& f
     if (!error.isEmpty())
         throw EQRError(error.toStdString());
 }
+
+} // namespace preview

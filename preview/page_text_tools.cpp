@@ -29,6 +29,13 @@
 
 #include <algorithm>
 
+using namespace printer;
+using namespace document;
+using namespace emf;
+using namespace platform;
+
+namespace preview {
+
 namespace {
 // A search that takes longer than this shows its progress.
 constexpr qint64 ShowProgressAfterMs = 300;
@@ -364,3 +371,5 @@ void TPageTextTools::ShowContextMenu(QPoint globalPos) {
     }
     menu.exec(globalPos);
 }
+
+} // namespace preview

@@ -9,8 +9,13 @@
 #include <optional>
 #include <vector>
 
-class TFindBar;
+namespace emf {
 class TMetafile;
+}
+
+namespace preview {
+
+class TFindBar;
 class TPageOverlay;
 class TQRStandardPreview;
 class TTextSearch;
@@ -55,7 +60,7 @@ private:
     void ScrollToBox(const QRectF& boxMm);
     void FollowShownPage();
     void MarkHitsOnPage();
-    const PageText* ShownPageText();
+    const document::PageText* ShownPageText();
     void Select(TextPlace from, TextPlace to);
     void OfferSelection();
     bool Mouse(QEvent* event);
@@ -68,10 +73,12 @@ private:
     int m_currentHit = -1;
     bool m_jumpToFirstHit = false;
     // The page the marks belong to: the image's metafile and page number.
-    const TMetafile* m_followedPage = nullptr;
+    const emf::TMetafile* m_followedPage = nullptr;
     int m_followedPageNumber = 0;
-    std::optional<PageText> m_pageText;
+    std::optional<document::PageText> m_pageText;
     // The selection, from where it began to where it ends; empty when equal.
     TextPlace m_selectionStart, m_selectionEnd;
     std::optional<TextPlace> m_dragStart;
 };
+
+} // namespace preview

@@ -15,6 +15,11 @@
 #include <QShortcut>
 #include <QStatusBar>
 
+using namespace printer;
+using namespace platform;
+
+namespace preview {
+
 namespace {
 // The status bar is 19 pixels high: the fields go without a frame.
 constexpr int FieldHeight = 17;
@@ -120,3 +125,5 @@ bool TPageZoomFields::eventFilter(QObject* watched, QEvent* event) {
     }
     return false;
 }
+
+} // namespace preview

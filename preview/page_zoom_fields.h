@@ -4,6 +4,9 @@
 
 class QLabel;
 class QLineEdit;
+
+namespace preview {
+
 class TPageNavigator;
 class TQRStandardPreview;
 
@@ -36,3 +39,5 @@ private:
     QLabel* m_count;
     QLineEdit* m_zoom;
 };
+
+} // namespace preview

@@ -1,5 +1,7 @@
 #include "preview/preview_quit_command.h"
 
+namespace preview {
+
 namespace {
 std::function<void()>& QuitCommand() {
     static std::function<void()> command;
@@ -14,3 +16,5 @@ void SetPreviewQuitCommand(std::function<void()> command) {
 const std::function<void()>& PreviewQuitCommand() {
     return QuitCommand();
 }
+
+} // namespace preview

@@ -17,6 +17,12 @@
 #include <QToolBar>
 #include <QToolButton>
 
+using namespace printer;
+using namespace document;
+using namespace platform;
+
+namespace preview {
+
 TPreviewTools::TPreviewTools(TQRStandardPreview* window)
     : QObject(window), m_window(window), m_navigator(new TPageNavigator(window->QRPreview)),
       m_textTools(new TPageTextTools(window)), m_fields(new TPageZoomFields(window, m_navigator)) {
@@ -109,3 +115,5 @@ void TPreviewTools::ReleaseZoomButtons() {
         button->setChecked(false);
     group->setExclusive(true);
 }
+
+} // namespace preview

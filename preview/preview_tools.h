@@ -3,6 +3,9 @@
 #include <QObject>
 
 class QAction;
+
+namespace preview {
+
 class TPageNavigator;
 class TPageTextTools;
 class TPageZoomFields;
@@ -41,3 +44,5 @@ private:
     TPageTextTools* m_textTools;
     TPageZoomFields* m_fields;
 };
+
+} // namespace preview

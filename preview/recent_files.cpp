@@ -8,6 +8,8 @@
 #include <QSaveFile>
 #include <QUrl>
 
+namespace preview {
+
 namespace {
 const QString BookmarkNs = QStringLiteral("http://www.freedesktop.org/standards/desktop-bookmarks");
 const QString MimeNs = QStringLiteral("http://www.freedesktop.org/standards/shared-mime-info");
@@ -129,3 +131,5 @@ void AddRecentFile(const QString& fileName) {
     file.write(document.toByteArray(2));
     file.commit();
 }
+
+} // namespace preview

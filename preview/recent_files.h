@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace preview {
+
 // The list of recently used files that desktops and file dialogs read:
 // $XDG_DATA_HOME/recently-used.xbel (~/.local/share when unset), the
 // freedesktop desktop-bookmark format. A file shown is added to it, or its
@@ -11,3 +13,5 @@
 void AddRecentFile(const QString& fileName);
 // Where the list is kept.
 QString RecentFilesList();
+
+} // namespace preview

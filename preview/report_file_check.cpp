@@ -7,11 +7,15 @@
 #include <QCoreApplication>
 #include <QFile>
 
+using namespace printer;
+using namespace platform;
+
+namespace preview {
+
 void CheckReportFileLoads(const QString& fileName, bool compressed) {
     try {
         THeldDocument document;
-        document.SetCompressPages(compressed);
-        if (document.Load(QFile::encodeName(fileName).toStdString()) > 0)
+        if (document.Load(QFile::encodeName(fileName).toStdString(), compressed) > 0)
             document.FetchPage(1);
     } catch (const std::exception& error) {
         throw EQRError(MessageNamingFile(QString::fromUtf8(error.what()), fileName).toStdString());
@@ -29,3 +33,5 @@ QString MessageNamingFile(const QString& message, const QString& fileName) {
         return message;
     return CheckTexts::tr("Cannot open the report %1: %2").arg(fileName, message);
 }
+
+} // namespace preview

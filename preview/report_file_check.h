@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace preview {
+
 // Reads a saved report as the report printer loads it (its header, then
 // page 1, its pages read compressed or not as told), and lets it go. Raises
 // an error that names the file when it could not be shown, so that the
@@ -10,3 +12,5 @@ void CheckReportFileLoads(const QString& fileName, bool compressed);
 
 // The error's message, naming the file when it does not yet.
 QString MessageNamingFile(const QString& message, const QString& fileName);
+
+} // namespace preview

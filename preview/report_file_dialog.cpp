@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+namespace preview {
+
 QStringList QtNameFilters(const QString& windowsFilter) {
     const QStringList parts = windowsFilter.split(QLatin1Char('|'));
     QStringList filters;
@@ -52,3 +54,5 @@ std::optional<ChosenFile> RunReportFileDialog(QWidget* parent, const ReportFileD
     const qsizetype index = filters.indexOf(dialog.selectedNameFilter());
     return ChosenFile{dialog.selectedFiles().constFirst(), index < 0 ? 1 : static_cast<int>(index) + 1};
 }
+
+} // namespace preview

@@ -19,6 +19,11 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+using namespace printer;
+using namespace platform;
+
+namespace preview {
+
 namespace {
 // The first local report file among what is dragged; empty for none.
 QString ReportFileIn(const QMimeData* data) {
@@ -131,3 +136,5 @@ bool TReportFileTools::eventFilter(QObject*, QEvent* event) {
         return false;
     }
 }
+
+} // namespace preview

@@ -5,6 +5,9 @@
 class QFileSystemWatcher;
 class QLabel;
 class QWidget;
+
+namespace preview {
+
 class TQRStandardPreview;
 
 // The saved report as a file: a report file dropped on the window is shown
@@ -33,3 +36,5 @@ private:
     QWidget* m_reloadBar;
     QLabel* m_reloadText;
 };
+
+} // namespace preview

@@ -11,6 +11,13 @@
 
 #include <cmath>
 
+using namespace printer;
+using namespace document;
+using namespace emf;
+using namespace storage;
+
+namespace preview {
+
 namespace {
 QSizeF ToTenths(QSizeF size) {
     return {std::round(size.width() * 10) / 10, std::round(size.height() * 10) / 10};
@@ -32,8 +39,7 @@ ReportProperties ReadReportProperties(const QString& fileName, bool compressed,
     properties.fileName = fileName;
     properties.bytes = QFileInfo(fileName).size();
     THeldDocument document;
-    document.SetCompressPages(compressed);
-    properties.pages = document.Load(QFile::encodeName(fileName).toStdString());
+    properties.pages = document.Load(QFile::encodeName(fileName).toStdString(), compressed);
     properties.header = document.Pages().FileHeader();
     properties.compressedPages = compressed;
     PageVisit visit;
@@ -66,3 +72,5 @@ QString PageRanges(const std::vector<int32_t>& pages) {
     }
     return ranges.join(QStringLiteral(", "));
 }
+
+} // namespace preview

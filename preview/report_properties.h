@@ -9,12 +9,14 @@
 #include <cstdint>
 #include <vector>
 
+namespace preview {
+
 // What the document properties show of a saved report: the file, its
 // header and the sizes its pages have.
 struct ReportProperties {
     QString fileName;
     qint64 bytes = 0;
-    ReportFileHeader header;
+    storage::ReportFileHeader header;
     bool compressedPages = false; // as the viewer reads them
     int32_t pages = 0;
     // Each size the pages have (millimetres, to a tenth), with its pages.
@@ -36,3 +38,5 @@ ReportProperties ReadReportProperties(const QString& fileName, bool compressed,
 
 // Page numbers as ranges: "1–3, 5, 7–9".
 QString PageRanges(const std::vector<int32_t>& pages);
+
+} // namespace preview

@@ -18,6 +18,12 @@
 #include <QToolButton>
 #include <algorithm>
 
+using namespace printer;
+using namespace emf;
+using namespace platform;
+
+namespace preview {
+
 namespace {
 QString LoadFilter() {
     const QString extension = QString::fromUtf8(PreviewTexts::ReportExtension);
@@ -135,3 +141,5 @@ void TQRStandardPreview::RestoreReport() {
     BindExport();
     SetReportFileName(m_reportFileName);
 }
+
+} // namespace preview

@@ -6,6 +6,10 @@
 #include <cmath>
 #include <limits>
 
+using namespace document;
+
+namespace preview {
+
 namespace {
 
 // The middle of each character of the line along x; a blank put between
@@ -110,3 +114,5 @@ std::vector<QRectF> BoxesBetween(const PageText& text, TextPlace a, TextPlace b)
     }
     return boxes;
 }
+
+} // namespace preview

@@ -10,6 +10,10 @@
 
 #include <algorithm>
 
+using namespace printer;
+
+namespace preview {
+
 TViewStateKeeper::TViewStateKeeper(TQRStandardPreview* window) : QObject(window), m_window(window) {
     connect(window, &TQRStandardPreview::ReportFileChanged, this, &TViewStateKeeper::Shown);
     connect(window, &TQRStandardPreview::AboutToLoad, this, &TViewStateKeeper::Remember);
@@ -59,3 +63,5 @@ void TViewStateKeeper::Shown(const QString& fileName) {
     preview->SetPageNumber(std::clamp(view->page, 1, std::max(1, printer->TotalPages())));
     m_window->RefreshStatus();
 }
+
+} // namespace preview

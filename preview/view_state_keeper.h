@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+namespace preview {
+
 class TQRStandardPreview;
 
 // Keeps the preview window's memory of files: a saved report shown opens at
@@ -23,3 +25,5 @@ private:
     TQRStandardPreview* m_window;
     QString m_fileName;
 };
+
+} // namespace preview

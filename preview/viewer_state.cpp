@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace preview {
+
 namespace {
 // The most files remembered; the least recently shown go first.
 constexpr qsizetype MaxFiles = 500;
@@ -79,3 +81,5 @@ void RememberView(const QString& fileName, const FileViewState& view) {
     file.write(QJsonDocument(QJsonObject{{QStringLiteral("files"), files}}).toJson(QJsonDocument::Compact));
     file.commit();
 }
+
+} // namespace preview

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace preview {
+
 // How a saved report was last shown, remembered per file so that it opens
 // again where the reader left it: the page, the zoom in per cent and the
 // zoom mode (the preview control's TZoomMode). Kept in
@@ -24,3 +26,5 @@ std::optional<FileViewState> RememberedView(const QString& fileName);
 void RememberView(const QString& fileName, const FileViewState& state);
 // Where the states are kept.
 QString ViewerStateFile();
+
+} // namespace preview

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QTranslator>
 
+namespace preview {
+
 void InstallViewerTranslations() {
     auto* translator = new QTranslator(QCoreApplication::instance());
     if (translator->load(QStringLiteral(":/i18n/corvanta_pt_BR.qm")))
@@ -10,3 +12,5 @@ void InstallViewerTranslations() {
     else
         delete translator;
 }
+
+} // namespace preview

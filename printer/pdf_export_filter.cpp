@@ -9,6 +9,11 @@
 #include <QFile>
 #include <QSaveFile>
 
+using namespace emf;
+using namespace platform;
+
+namespace printer {
+
 namespace {
 std::string FileNameText(const QString& fileName) {
     return QFile::encodeName(fileName).toStdString();
@@ -16,7 +21,7 @@ std::string FileNameText(const QString& fileName) {
 
 // Writes pages 1..pageCount of the document into book, reporting each; an
 // error names the page and the file. False when progress stopped it.
-bool AddPages(ReportDocument& document, int32_t pageCount, PdfBook& book, const QString& fileName,
+bool AddPages(document::ReportDocument& document, int32_t pageCount, PdfBook& book, const QString& fileName,
               const TQRPdfExportFilter::Progress& progress) {
     for (int32_t page = 1; page <= pageCount; ++page) {
         try {
@@ -44,7 +49,7 @@ void TQRPdfExportFilter::Export(TQRPrinter& printer) {
         ExportDocument(*printer.SharedDocument(), printer.TotalPages(), {});
 }
 
-bool TQRPdfExportFilter::ExportDocument(ReportDocument& document, int32_t pageCount,
+bool TQRPdfExportFilter::ExportDocument(document::ReportDocument& document, int32_t pageCount,
                                         const Progress& progress) {
     // The PDF goes to a hidden file that replaces the old one only once it is
     // whole; an error or a stop removes it and leaves the old file as it was.
@@ -67,3 +72,5 @@ ExportFilterEntry PdfExportFilterEntry() {
     return {[](const QString& fileName) { return std::make_unique<TQRPdfExportFilter>(fileName); },
             QStringLiteral("PDF file"), QStringLiteral("PDF")};
 }
+
+} // namespace printer

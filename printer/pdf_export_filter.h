@@ -5,7 +5,11 @@
 #include <cstdint>
 #include <functional>
 
+namespace document {
 class ReportDocument;
+}
+
+namespace printer {
 
 // The PDF export format: the held document written as a vector PDF, every
 // page at its own size and its text searchable, made as qrptool render makes
@@ -28,8 +32,10 @@ public:
     // and replaces it once the PDF is whole; stopped or failed, the export
     // leaves FileName as it was and no temporary behind. Returns false when
     // stopped; raises as Export does.
-    bool ExportDocument(ReportDocument& document, int32_t pageCount, const Progress& progress);
+    bool ExportDocument(document::ReportDocument& document, int32_t pageCount, const Progress& progress);
 };
 
 // The library's entry for the PDF format.
 ExportFilterEntry PdfExportFilterEntry();
+
+} // namespace printer

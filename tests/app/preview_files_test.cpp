@@ -28,6 +28,12 @@
 #include <QToolButton>
 #include <QUrl>
 
+using namespace platform;
+using namespace emf;
+using namespace printer;
+using namespace preview;
+using namespace app;
+
 using namespace road;
 
 namespace {

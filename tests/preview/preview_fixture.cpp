@@ -11,6 +11,9 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace platform;
+using namespace printer;
+
 namespace previewtest {
 
 void UseTestPlatform() {
