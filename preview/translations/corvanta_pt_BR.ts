@@ -28,7 +28,7 @@
     </message>
 </context>
 <context>
-    <name>TDocumentPropertiesDialog</name>
+    <name>preview::TDocumentPropertiesDialog</name>
     <message>
         <source>landscape</source>
         <translation>paisagem</translation>
@@ -78,6 +78,10 @@
         <translation>medindo as páginas…</translation>
     </message>
     <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+    <message>
         <source>the file could not be read</source>
         <translation>não foi possível ler o arquivo</translation>
     </message>
@@ -108,13 +112,9 @@
         <source>%1 bytes (older layout)</source>
         <translation>%1 bytes (formato antigo)</translation>
     </message>
-    <message>
-        <source>Close</source>
-        <translation>Fechar</translation>
-    </message>
 </context>
 <context>
-    <name>TFindBar</name>
+    <name>preview::TFindBar</name>
     <message>
         <source>Find:</source>
         <translation>Localizar:</translation>
@@ -145,7 +145,7 @@
     </message>
 </context>
 <context>
-    <name>TGoToPageDialog</name>
+    <name>preview::TGoToPageDialog</name>
     <message>
         <source>Go to page</source>
         <translation>Ir para a página</translation>
@@ -156,7 +156,7 @@
     </message>
 </context>
 <context>
-    <name>TPageTextTools</name>
+    <name>preview::TPageTextTools</name>
     <message>
         <source>Copy</source>
         <translation>Copiar</translation>
@@ -171,7 +171,7 @@
     </message>
 </context>
 <context>
-    <name>TPageZoomFields</name>
+    <name>preview::TPageZoomFields</name>
     <message>
         <source>Page</source>
         <translation>Página</translation>
@@ -190,14 +190,14 @@
     </message>
 </context>
 <context>
-    <name>TQRStandardPreview</name>
+    <name>preview::TQRStandardPreview</name>
     <message>
         <source>%1 is the report shown; an export cannot replace it.</source>
         <translation>%1 é o relatório exibido; uma exportação não pode substituí-lo.</translation>
     </message>
 </context>
 <context>
-    <name>TReportFileTools</name>
+    <name>preview::TReportFileTools</name>
     <message>
         <source>&amp;Reload</source>
         <translation>&amp;Recarregar</translation>
