@@ -13,8 +13,8 @@ using namespace platform;
 
 namespace printer {
 
-void TPrintJob::Run(const QString& title, int64_t first, int64_t last, const PageSource& pages,
-                    const std::function<bool()>& cancelled) {
+void PrintJob::Run(const QString& title, int64_t first, int64_t last, const PageSource& pages,
+                   const std::function<bool()>& cancelled) {
     m_device.SetTitle(title);
     if (m_device.Printing())
         m_device.Abort();
@@ -31,8 +31,8 @@ void TPrintJob::Run(const QString& title, int64_t first, int64_t last, const Pag
     EndIfPrinting();
 }
 
-void TPrintJob::PrintRange(int64_t first, int64_t last, const PageSource& pages,
-                           const std::function<bool()>& cancelled) {
+void PrintJob::PrintRange(int64_t first, int64_t last, const PageSource& pages,
+                          const std::function<bool()>& cancelled) {
     m_settings.ApplyToDevice();
     m_device.BeginDoc();
     for (int64_t page = first; page <= last; ++page) {
@@ -49,7 +49,7 @@ void TPrintJob::PrintRange(int64_t first, int64_t last, const PageSource& pages,
 }
 
 // Stretches the page over the printable area; no page leaves the sheet empty.
-void TPrintJob::PrintPage(const TMetafile* page) {
+void PrintJob::PrintPage(const TMetafile* page) {
     QPainter* canvas = m_device.Canvas();
     if (page != nullptr && canvas != nullptr) {
         const QRectF printable(0, 0, m_device.PageWidth(), m_device.PageHeight());
@@ -57,7 +57,7 @@ void TPrintJob::PrintPage(const TMetafile* page) {
     }
 }
 
-void TPrintJob::EndIfPrinting() {
+void PrintJob::EndIfPrinting() {
     if (m_device.Printing())
         m_device.EndDoc();
 }

@@ -21,13 +21,13 @@ class TPrinterSettings;
 // go into the device mode, the pages from first to last are each stretched
 // over the printable area, and the job is ended, also when a page fails
 // (the error then reaches the caller). Copies are the driver's business.
-class TPrintJob {
+class PrintJob {
 public:
     // Fetches page n, or none when the document has no such page (its sheet
     // stays empty).
     using PageSource = std::function<std::unique_ptr<emf::TMetafile>(int32_t)>;
 
-    TPrintJob(platform::TPrinter& device, TPrinterSettings& settings)
+    PrintJob(platform::TPrinter& device, TPrinterSettings& settings)
         : m_device(device), m_settings(settings) {}
 
     // Prints pages first..last. Between pages the application processes its

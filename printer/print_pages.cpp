@@ -38,7 +38,7 @@ void TQRPrinter::PrintPages() {
     }
     if (m_state != PrinterState::Complete || !PrinterAvailable())
         return;
-    TDeferredRelease::Scope pumping(m_release);
+    DeferredRelease::Scope pumping(m_release);
     const int64_t first = FirstPage != 0 ? FirstPage : 1;
     const int64_t last = LastPage != 0 ? LastPage : m_totalPages;
     CheckSomethingToPrint(first, last, LastPage == 0, m_totalPages);
@@ -50,7 +50,7 @@ void TQRPrinter::PrintPages() {
         const bool stop = PagePrinted && !PagePrinted(printed, static_cast<int32_t>(last - first + 1));
         return stop || m_cancelRequested;
     };
-    TPrintJob(DevicePrinter(), DeviceSettings()).Run(DocumentTitle, first, last, pages, cancelled);
+    PrintJob(DevicePrinter(), DeviceSettings()).Run(DocumentTitle, first, last, pages, cancelled);
 }
 
 } // namespace printer

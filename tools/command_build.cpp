@@ -4,7 +4,7 @@
 
 #include "emf/format/metafile.h"
 #include "storage/page_list.h"
-#include "tools/report_access.h"
+#include "tools/report_files.h"
 
 using namespace storage;
 using namespace emf;

@@ -2,7 +2,7 @@
 // is a byte-for-byte copy whatever its header layout or compression.
 
 #include "storage/page_list.h"
-#include "tools/report_access.h"
+#include "tools/report_files.h"
 
 using namespace storage;
 using namespace emf;

@@ -3,7 +3,7 @@
 
 #include "document/report_document.h"
 #include "emf/format/metafile.h"
-#include "tools/report_access.h"
+#include "tools/report_files.h"
 
 #include <charconv>
 

@@ -8,7 +8,7 @@
 #include "archive/open_store.h"
 #include "tools/page_render.h"
 #include "tools/progress_bar.h"
-#include "tools/report_access.h"
+#include "tools/report_files.h"
 
 #include <atomic>
 #include <csignal>

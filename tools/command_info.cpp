@@ -6,7 +6,7 @@
 #include "storage/ole_date.h"
 #include "storage/page_list.h"
 #include "storage/page_stream.h"
-#include "tools/report_access.h"
+#include "tools/report_files.h"
 
 #include <cstdio>
 #include <iostream>

@@ -7,7 +7,7 @@
 #include "printer/report_printer.h"
 #include "storage/page_list.h"
 #include "tools/page_render.h"
-#include "tools/report_access.h"
+#include "tools/report_files.h"
 
 #include <QFileInfo>
 

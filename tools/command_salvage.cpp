@@ -7,7 +7,7 @@
 #include "platform/open_file_registry.h"
 #include "storage/page_list.h"
 #include "storage/salvage_scan.h"
-#include "tools/report_access.h"
+#include "tools/report_files.h"
 
 #include <iostream>
 #include <optional>

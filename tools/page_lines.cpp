@@ -3,7 +3,7 @@
 #include "document/page_text.h"
 #include "document/report_document.h"
 #include "tools/page_render.h"
-#include "tools/report_access.h"
+#include "tools/report_files.h"
 
 using namespace emf;
 using namespace document;

@@ -84,7 +84,7 @@ QList<quint32> GlyphIds(const std::vector<DecodedChar>& chars, const QRawFont& r
 // Positions from the Dx array (summed over the code units of a character),
 // or from the font's advances when there is none.
 Glyphs Layout(const TextItem& item, const TextFrame& frame, const QRawFont& raw, double stretch,
-              uint8_t charSet) {
+              gdi::CharSet charSet) {
     Glyphs glyphs;
     bool glyphIds = item.options.Has(TextOutFlag::GlyphIndex);
     glyphs.chars = item.ansi && !glyphIds ? DecodeAnsi(item.chars, charSet) : DecodeWide(item.chars);

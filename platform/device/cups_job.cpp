@@ -22,7 +22,7 @@ const char* SidesFor(QPrinter::DuplexMode duplex) {
 }
 } // namespace
 
-TCupsJob::TCupsJob(Options options)
+CupsJob::CupsJob(Options options)
     : m_options(std::move(options)), m_file(QDir::tempPath() + QStringLiteral("/QRPjob-XXXXXX.pdf")) {
     if (!m_file.open())
         throw EPrinter("Cannot create the print job's spool file");
@@ -35,17 +35,17 @@ TCupsJob::TCupsJob(Options options)
         throw EPrinter("Printer is not ready");
 }
 
-TCupsJob::~TCupsJob() {
+CupsJob::~CupsJob() {
     if (m_painter.isActive())
         m_painter.end();
 }
 
-void TCupsJob::NewPage() {
+void CupsJob::NewPage() {
     if (!m_writer->newPage())
         throw EPrinter("Printer cannot start a new page");
 }
 
-void TCupsJob::Submit() {
+void CupsJob::Submit() {
     m_painter.end();
     m_file.flush();
     if (!m_options.OutputFile.isEmpty()) {
@@ -74,7 +74,7 @@ void TCupsJob::Submit() {
 
 // The finished PDF replaces the output file only once every byte is written;
 // it is copied in blocks, so a long job needs no more memory than a short one.
-void TCupsJob::WriteOutputFile() {
+void CupsJob::WriteOutputFile() {
     constexpr qint64 BlockSize = 1 << 20;
     QSaveFile output(m_options.OutputFile);
     bool written = m_file.seek(0) && output.open(QIODevice::WriteOnly);
@@ -87,7 +87,7 @@ void TCupsJob::WriteOutputFile() {
                        output.errorString().toStdString() + ")");
 }
 
-void TCupsJob::Discard() {
+void CupsJob::Discard() {
     m_painter.end();
 }
 

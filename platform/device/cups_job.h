@@ -15,7 +15,7 @@ namespace platform {
 // printer's page (paper, orientation, unprintable margins, resolution), which
 // is handed to the CUPS queue when the job ends. An aborted job is thrown away
 // before it reaches the spooler.
-class TCupsJob {
+class CupsJob {
 public:
     struct Options {
         QString Printer;
@@ -29,8 +29,8 @@ public:
     };
 
     // Raises EPrinter when the temporary file cannot be made.
-    explicit TCupsJob(Options options);
-    ~TCupsJob();
+    explicit CupsJob(Options options);
+    ~CupsJob();
 
     QPainter* Painter() { return &m_painter; }
     void NewPage();

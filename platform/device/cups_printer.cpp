@@ -94,27 +94,27 @@ void ApplyMode(QPrinter& printer, const DEVMODE& mode) {
 }
 } // namespace
 
-TCupsPrinter::TCupsPrinter() : m_names(QPrinterInfo::availablePrinterNames()) {
+CupsPrinter::CupsPrinter() : m_names(QPrinterInfo::availablePrinterNames()) {
     SetPrinterIndex(-1);
 }
 
-TCupsPrinter::~TCupsPrinter() = default;
+CupsPrinter::~CupsPrinter() = default;
 
-QStringList TCupsPrinter::Printers() const {
+QStringList CupsPrinter::Printers() const {
     return m_names;
 }
 
-int TCupsPrinter::DefaultPrinterIndex() const {
+int CupsPrinter::DefaultPrinterIndex() const {
     return static_cast<int>(m_names.indexOf(QPrinterInfo::defaultPrinterName()));
 }
 
-void TCupsPrinter::DescribePrinter(int index, QString& driver, QString& port) const {
+void CupsPrinter::DescribePrinter(int index, QString& driver, QString& port) const {
     const QPrinterInfo info = QPrinterInfo::printerInfo(m_names.at(index));
     driver = info.makeAndModel();
     port = info.location();
 }
 
-DEVMODE TCupsPrinter::DriverDefaultMode(int index) const {
+DEVMODE CupsPrinter::DriverDefaultMode(int index) const {
     const QPrinterInfo info = QPrinterInfo::printerInfo(m_names.at(index));
     DEVMODE mode;
     mode.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_DEFAULTSOURCE;
@@ -133,7 +133,7 @@ DEVMODE TCupsPrinter::DriverDefaultMode(int index) const {
     return mode;
 }
 
-void TCupsPrinter::DeviceModeChanged() {
+void CupsPrinter::DeviceModeChanged() {
     if (PrinterIndex() < 0) {
         m_printer.reset();
         return;
@@ -143,7 +143,7 @@ void TCupsPrinter::DeviceModeChanged() {
     ApplyMode(*m_printer, DeviceMode());
 }
 
-int TCupsPrinter::GetDeviceCaps(int index) const {
+int CupsPrinter::GetDeviceCaps(int index) const {
     if (!m_printer)
         return 0;
     const QRectF paper = m_printer->paperRect(QPrinter::DevicePixel);
@@ -165,23 +165,23 @@ int TCupsPrinter::GetDeviceCaps(int index) const {
     }
 }
 
-int TCupsPrinter::PageWidth() const {
+int CupsPrinter::PageWidth() const {
     return m_printer ? qRound(m_printer->pageRect(QPrinter::DevicePixel).width()) : 0;
 }
 
-int TCupsPrinter::PageHeight() const {
+int CupsPrinter::PageHeight() const {
     return m_printer ? qRound(m_printer->pageRect(QPrinter::DevicePixel).height()) : 0;
 }
 
-bool TCupsPrinter::GetPrinterDriver(const QString& device, QString& driverPath) const {
+bool CupsPrinter::GetPrinterDriver(const QString& device, QString& driverPath) const {
     if (!m_names.contains(device))
         return false;
     driverPath = QPrinterInfo::printerInfo(device).makeAndModel();
     return !driverPath.isEmpty();
 }
 
-int TCupsPrinter::DeviceCapabilities(const QString& device, const QString&, int capability, uint16_t* output,
-                                     const DEVMODE*) const {
+int CupsPrinter::DeviceCapabilities(const QString& device, const QString&, int capability, uint16_t* output,
+                                    const DEVMODE*) const {
     if (capability != DC_PAPERS || !m_names.contains(device))
         return -1;
     std::vector<uint16_t> codes;
@@ -195,8 +195,8 @@ int TCupsPrinter::DeviceCapabilities(const QString& device, const QString&, int 
     return static_cast<int>(codes.size());
 }
 
-void TCupsPrinter::DoBeginDoc() {
-    TCupsJob::Options options;
+void CupsPrinter::DoBeginDoc() {
+    CupsJob::Options options;
     options.Printer = m_names.at(PrinterIndex());
     options.Title = Title();
     options.Layout = m_printer->pageLayout();
@@ -204,24 +204,24 @@ void TCupsPrinter::DoBeginDoc() {
     options.Copies = m_printer->copyCount();
     options.Duplex = m_printer->duplex();
     options.OutputFile = OutputFileName();
-    m_job = std::make_unique<TCupsJob>(std::move(options));
+    m_job = std::make_unique<CupsJob>(std::move(options));
 }
 
-void TCupsPrinter::DoNewPage() {
+void CupsPrinter::DoNewPage() {
     m_job->NewPage();
 }
 
-void TCupsPrinter::DoEndDoc() {
-    const std::unique_ptr<TCupsJob> job = std::move(m_job);
+void CupsPrinter::DoEndDoc() {
+    const std::unique_ptr<CupsJob> job = std::move(m_job);
     job->Submit();
 }
 
-void TCupsPrinter::DoAbort() {
+void CupsPrinter::DoAbort() {
     m_job->Discard();
     m_job.reset();
 }
 
-QPainter* TCupsPrinter::DoCanvas() {
+QPainter* CupsPrinter::DoCanvas() {
     return m_job->Painter();
 }
 

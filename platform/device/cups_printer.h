@@ -8,7 +8,7 @@ class QPrinter;
 
 namespace platform {
 
-class TCupsJob;
+class CupsJob;
 
 // The printer-device object over the system's printing (Qt PrintSupport on
 // CUPS). The printer list and default come from the print system; the device
@@ -16,13 +16,13 @@ class TCupsJob;
 // ids (DMPAPER_USER as a custom size in tenths of a millimetre), sources
 // through QPrinter::PaperSource, copies, duplex and orientation. Resolution,
 // physical paper size and offsets are the printer's, in its device pixels.
-// A job is spooled to a PDF and queued when it ends (see TCupsJob), so that an
+// A job is spooled to a PDF and queued when it ends (see CupsJob), so that an
 // aborted job never reaches the printer. The paper source stays in the device
 // mode only: CUPS queues name their trays freely, so it is not passed on.
-class TCupsPrinter : public TPrinter {
+class CupsPrinter : public TPrinter {
 public:
-    TCupsPrinter();
-    ~TCupsPrinter() override;
+    CupsPrinter();
+    ~CupsPrinter() override;
 
     QStringList Printers() const override;
     int PageWidth() const override;
@@ -48,7 +48,7 @@ protected:
 private:
     QStringList m_names;
     std::unique_ptr<QPrinter> m_printer;
-    std::unique_ptr<TCupsJob> m_job;
+    std::unique_ptr<CupsJob> m_job;
 };
 
 } // namespace platform

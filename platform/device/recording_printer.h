@@ -52,11 +52,11 @@ struct RecordedJob {
 // records every call and every job. Physical paper size follows the device
 // mode (paper code through the Windows paper table, DMPAPER_USER or an
 // unknown code through dmPaperWidth/Length, landscape exchanged).
-class TRecordingPrinter : public TPrinter {
+class RecordingPrinter : public TPrinter {
 public:
-    explicit TRecordingPrinter(std::vector<RecordedPrinterInfo> printers = {RecordedPrinterInfo{}},
-                               int defaultIndex = 0);
-    ~TRecordingPrinter() override;
+    explicit RecordingPrinter(std::vector<RecordedPrinterInfo> printers = {RecordedPrinterInfo{}},
+                              int defaultIndex = 0);
+    ~RecordingPrinter() override;
 
     QStringList Printers() const override;
     int PageWidth() const override;
