@@ -1,6 +1,7 @@
 #include "preview/page_drawing.h"
 
 #include "emf/format/metafile.h"
+#include "platform/pool_handoff.h"
 #include "preview/page_painting.h"
 
 #include <QMetaObject>
@@ -61,7 +62,11 @@ void PageDrawing::Start(std::shared_ptr<const TMetafile> page, const PageRaster&
     auto job = std::make_shared<Job>(raster);
     job->m_owner = this;
     m_job = job;
-    QThreadPool::globalInstance()->start([job, page = std::move(page)] { job->Run(*page); });
+    HandOverToPool();
+    QThreadPool::globalInstance()->start([job, page = std::move(page)] {
+        TakeOverFromPool();
+        job->Run(*page);
+    });
 }
 
 void PageDrawing::Cancel() {
