@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -65,9 +66,12 @@ QVector<qreal> UserDashes(const LogicalPen& pen) {
     return dashes;
 }
 
-QPen ToQPen(const LogicalPen& pen, const QColor& color, double miterLimit) {
+// GDI draws every pen at least one device pixel wide, in its full colour:
+// a pen thinner than that on the output is drawn as a cosmetic one.
+// `pixelsPerUnit` is the output pixels a logical unit spans.
+QPen ToQPen(const LogicalPen& pen, const QColor& color, double miterLimit, double pixelsPerUnit) {
     gdi::PenLine style = pen.style.Line();
-    bool cosmetic = pen.width <= 0;
+    bool cosmetic = pen.width <= 0 || pen.width * pixelsPerUnit < 1;
     QPen qpen(color, cosmetic ? 0 : pen.width);
     qpen.setCosmetic(cosmetic);
     static constexpr Qt::PenCapStyle caps[] = {Qt::RoundCap, Qt::SquareCap, Qt::FlatCap};
@@ -75,10 +79,16 @@ QPen ToQPen(const LogicalPen& pen, const QColor& color, double miterLimit) {
     qpen.setCapStyle(caps[std::min<uint32_t>(pen.style.EndCapIndex(), 2)]);
     qpen.setJoinStyle(joins[std::min<uint32_t>(pen.style.JoinIndex(), 2)]);
     qpen.setMiterLimit(miterLimit);
-    QVector<qreal> dashes = style == gdi::PenLine::UserStyle ? UserDashes(pen) : StockDashes(style, cosmetic);
+    QVector<qreal> dashes =
+        style == gdi::PenLine::UserStyle ? UserDashes(pen) : StockDashes(style, pen.width <= 0);
     if (!dashes.isEmpty())
         qpen.setDashPattern(dashes);
     return qpen;
+}
+
+// Output pixels per logical unit, the mean of the two axes.
+double PixelsPerUnit(const QTransform& toOutput) {
+    return std::sqrt(std::abs(toOutput.determinant()));
 }
 
 // A monochrome pattern in two colours: clear bits in `clear`, set bits in `set`.
@@ -190,8 +200,9 @@ void StrokeShape(EmfPlayback& pb, const QPainterPath& shape) {
     SetLogicalTransform(pb);
     const QPainterPath logical = WithoutSubpixelPoints(shape, pb.LogicalToOutput());
     painter.setBrush(Qt::NoBrush);
-    QPen qpen = ToQPen(pen, pen.color, pb.dc.miterLimit);
-    if (qpen.style() != Qt::SolidLine && pb.dc.bkMode == gdi::BkMode::Opaque) {
+    QPen qpen = ToQPen(pen, pen.color, pb.dc.miterLimit, PixelsPerUnit(pb.LogicalToOutput()));
+    const bool hatched = pen.brush && pen.brush->style == gdi::BrushStyle::Hatched;
+    if ((qpen.style() != Qt::SolidLine || hatched) && pb.dc.bkMode == gdi::BkMode::Opaque) {
         QColor background = pb.dc.bkColor;
         if (ApplyRop2(pb, background)) {
             QPen gaps = qpen;
@@ -202,7 +213,10 @@ void StrokeShape(EmfPlayback& pb, const QPainterPath& shape) {
     }
     QColor color = pen.color;
     if (ApplyRop2(pb, color)) {
-        qpen.setColor(color);
+        if (pen.brush)
+            qpen.setBrush(ToQBrush(pb, *pen.brush, color));
+        else
+            qpen.setColor(color);
         painter.strokePath(logical, qpen);
     }
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
