@@ -243,18 +243,33 @@ QPainterPath PathInLogicalUnits(EmfPlayback& pb) {
     return invertible ? toLogical.map(pb.dc.path.path) : QPainterPath();
 }
 
+namespace {
+
+void FillByFillMode(EmfPlayback& pb, const QPainterPath& logical) {
+    QPainterPath filled = logical;
+    filled.setFillRule(pb.dc.polyFillMode == gdi::PolyFillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill);
+    FillShape(pb, filled, pb.dc.brush);
+}
+
+} // namespace
+
 void PaintShape(EmfPlayback& pb, const QPainterPath& shape, bool fill, bool stroke) {
     if (pb.dc.path.open) {
         AddToPath(pb, shape, false);
         return;
     }
     const QPainterPath logical = WithoutSubpixelPoints(shape, pb.LogicalToOutput()); // once for both
-    if (fill) {
-        QPainterPath filled = logical;
-        filled.setFillRule(pb.dc.polyFillMode == gdi::PolyFillMode::Winding ? Qt::WindingFill
-                                                                            : Qt::OddEvenFill);
-        FillShape(pb, filled, pb.dc.brush);
-    }
+    if (fill)
+        FillByFillMode(pb, logical);
     if (stroke)
         StrokeShape(pb, logical);
+}
+
+void PaintShape(EmfPlayback& pb, const QPainterPath& filled, const QPainterPath& outline) {
+    if (pb.dc.path.open) {
+        AddToPath(pb, outline, false);
+        return;
+    }
+    FillByFillMode(pb, filled);
+    StrokeShape(pb, outline);
 }

@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -24,14 +25,27 @@ struct TextFrame {
     double logicalYSign = 1; // +1 when text-space y is logical +y
 };
 
+// In the compatible graphics mode the escapement turns the baseline in
+// logical space, counter-clockwise as on a page whose y axis points down,
+// and the mapping then carries that direction to the device: on a y-up page
+// a title at 270 degrees reads upwards. The glyphs stay upright on the
+// device. Returns the device angle in degrees, counter-clockwise on screen.
+double DeviceEscapement(QPointF along, QPointF down, int32_t escapement) {
+    const double angle = double(escapement) / 10 * std::numbers::pi / 180;
+    const double sx = along.x() < 0 ? -1 : 1, sy = down.y() < 0 ? -1 : 1;
+    return std::atan2(sy * std::sin(angle), sx * std::cos(angle)) * 180 / std::numbers::pi;
+}
+
 TextFrame MakeFrame(EmfPlayback& pb, QPointF reference, gdi::GraphicsMode graphicsMode, int32_t escapement) {
     const QTransform& toOutput = pb.LogicalToOutput();
     QPointF origin = toOutput.map(reference);
     QPointF along = toOutput.map(reference + QPointF(1, 0)) - origin;
     QPointF down = toOutput.map(reference + QPointF(0, 1)) - origin;
     TextFrame frame;
+    double turn = double(escapement) / 10;
     if (graphicsMode != gdi::GraphicsMode::Advanced) { // compatible: upright, only the scales apply
         frame.logicalYSign = down.y() >= 0 ? 1 : -1;
+        turn = DeviceEscapement(along, down, escapement);
         along = QPointF(std::hypot(along.x(), along.y()), 0);
         down = QPointF(0, std::hypot(down.x(), down.y()));
     } else if (along.x() * down.y() - along.y() * down.x() < 0) {
@@ -40,7 +54,7 @@ TextFrame MakeFrame(EmfPlayback& pb, QPointF reference, gdi::GraphicsMode graphi
     }
     frame.scale = std::hypot(down.x(), down.y());
     QTransform axes(along.x(), along.y(), down.x(), down.y(), origin.x(), origin.y());
-    frame.toOutput = QTransform().rotate(-double(escapement) / 10) * axes;
+    frame.toOutput = QTransform().rotate(-turn) * axes;
     return frame;
 }
 
