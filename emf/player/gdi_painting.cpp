@@ -2,6 +2,7 @@
 
 #include "emf/player/emf_playback.h"
 #include "emf/player/pixel_outline.h"
+#include "emf/player/scanline_fill.h"
 
 #include <QLineF>
 #include <QPainter>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -174,12 +176,45 @@ QBrush ToQBrush(EmfPlayback& pb, const LogicalBrush& brush, const QColor& color)
     return qbrush;
 }
 
+namespace {
+
+// A shape with more points than the device has pixels around it is filled
+// by its fill rule on the device's rows: the painter is clipped to the
+// pixels it covers and the brush fills the box around them. Qt's own fill
+// would follow every crossing of one edge with another, which for a polygon
+// of millions of random points takes minutes. Returns the box in logical
+// units, or nothing when the shape is drawn as it is.
+std::optional<QPainterPath> CoverWithScanlines(EmfPlayback& pb, const QPainterPath& logical) {
+    QPainter& painter = pb.Painter();
+    const QTransform& toOutput = pb.LogicalToOutput();
+    if (!pb.RasterDevice() || !painter.device() || !MorePointsThanPixels(logical, toOutput))
+        return std::nullopt;
+    bool invertible = false;
+    const QTransform toLogical = toOutput.inverted(&invertible);
+    if (!invertible)
+        return std::nullopt;
+    const QRect device(0, 0, painter.device()->width(), painter.device()->height());
+    const QRect area = device & toOutput.mapRect(logical.controlPointRect()).toAlignedRect();
+    const QRegion covered = ScanlineFill(logical, toOutput, logical.fillRule(), area);
+    painter.setWorldTransform(QTransform());
+    painter.setClipRegion(covered, Qt::IntersectClip);
+    painter.setWorldTransform(toOutput);
+    QPainterPath box;
+    box.addPolygon(toLogical.map(QPolygonF(QRectF(covered.boundingRect()))));
+    return box;
+}
+
+} // namespace
+
 void FillShape(EmfPlayback& pb, const QPainterPath& shape, const LogicalBrush& brush) {
     if (brush.style == gdi::BrushStyle::Null)
         return;
     QPainter& painter = pb.Painter();
     SetLogicalTransform(pb);
-    const QPainterPath logical = WithoutSubpixelPoints(shape, pb.LogicalToOutput());
+    painter.save(); // the clip to the pixels of a shape filled by rows
+    QPainterPath logical = WithoutSubpixelPoints(shape, pb.LogicalToOutput());
+    if (std::optional<QPainterPath> box = CoverWithScanlines(pb, logical))
+        logical = *box;
     painter.setPen(Qt::NoPen);
     if (brush.style == gdi::BrushStyle::Hatched && pb.dc.bkMode == gdi::BkMode::Opaque) {
         QColor background = pb.dc.bkColor;
@@ -189,6 +224,7 @@ void FillShape(EmfPlayback& pb, const QPainterPath& shape, const LogicalBrush& b
     QColor color = brush.color;
     if (ApplyRop2(pb, color))
         painter.fillPath(logical, ToQBrush(pb, brush, color));
+    painter.restore();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 

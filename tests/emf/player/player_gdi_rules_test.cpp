@@ -339,24 +339,27 @@ INSTANTIATE_TEST_SUITE_P(Player, BoxEdges,
                          BoxName);
 
 // Shapes with far more points than pixels are filled by their fill rule on
-// the device's rows: two overlapping circles traced by 40,000 points each in
-// one polygon, both the same way round. Winding fills their overlap, the
-// alternate rule leaves it out; every pixel whose centre is clear of both
-// circles' edges is what the rule makes of it.
+// the device's rows: one polygon traces a circle three times round and an
+// overlapping one twice, the same way, 12,000 points a turn. The winding
+// number is 3 in the first circle, 2 in the second and 5 where they
+// overlap: the winding rule fills both, the alternate rule the first one
+// without the overlap. Every pixel whose centre is clear of the circles'
+// edges is what the rule makes of it.
 struct Circle {
     double x, y, r;
+    int turns;
 };
-const Circle Circles[] = {{40, 50, 30}, {62, 50, 30}};
+const Circle Circles[] = {{40, 50, 30, 3}, {62, 50, 30, 2}};
 
 class DenseFill : public ::testing::TestWithParam<uint32_t> {}; // the poly fill mode
 
 TEST_P(DenseFill, FollowsTheFillRule) {
     Page page;
-    constexpr int PerCircle = 40000;
-    std::vector<uint32_t> words = {0, 0, 100, 100, 2 * PerCircle};
+    constexpr int PerTurn = 12000;
+    std::vector<uint32_t> words = {0, 0, 100, 100, 5 * PerTurn};
     for (const Circle& c : Circles)
-        for (int i = 0; i < PerCircle; ++i) {
-            double a = 2 * std::numbers::pi * i / PerCircle;
+        for (int i = 0; i < c.turns * PerTurn; ++i) {
+            double a = 2 * std::numbers::pi * i / PerTurn;
             // hundredths of a pixel, through a window of 10,000 units
             words.push_back(uint32_t(std::lround((c.x + c.r * std::cos(a)) * 100)));
             words.push_back(uint32_t(std::lround((c.y + c.r * std::sin(a)) * 100)));
@@ -370,16 +373,16 @@ TEST_P(DenseFill, FollowsTheFillRule) {
     int wrong = 0, checked = 0;
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 100; ++x) {
-            int inside = 0;
+            int winding = 0;
             bool nearEdge = false;
             for (const Circle& c : Circles) {
                 double d = std::hypot(x + 0.5 - c.x, y + 0.5 - c.y) - c.r;
-                inside += d < 0;
+                winding += d < 0 ? c.turns : 0;
                 nearEdge |= std::abs(d) < 1;
             }
             if (nearEdge)
                 continue;
-            bool filled = GetParam() == 2 ? inside > 0 : inside % 2 == 1;
+            bool filled = GetParam() == 2 ? winding != 0 : winding % 2 == 1;
             ++checked;
             wrong += Near(image.pixel(x, y), filled ? Black : White) ? 0 : 1;
         }
