@@ -63,6 +63,7 @@ struct Glyphs {
     QList<quint32> ids;             // glyph per character; 0 when the face lacks it
     std::vector<QPointF> positions; // text units, from the first glyph's origin
     double width = 0;
+    double rise = 0; // text units down the glyphs the advances move, ETO_PDY's sum
 };
 
 QList<quint32> GlyphIds(const std::vector<DecodedChar>& chars, const QRawFont& raw, bool glyphIds) {
@@ -122,6 +123,7 @@ Glyphs Layout(const TextItem& item, const TextFrame& frame, const QRawFont& raw,
         pen += advance;
     }
     glyphs.width = pen.x();
+    glyphs.rise = pen.y();
     return glyphs;
 }
 
@@ -331,10 +333,11 @@ Status PlayItem(EmfPlayback& pb, const TextRecord& record, const TextItem& item)
         DrawGlyphs(painter, glyphs, glyphStart, raw, glyphIds, font);
     if (clipped)
         painter.restore();
-    if (align.Has(TextAlignFlag::UpdateCp))
-        pb.dc.currentPosition.rx() += align.Has(TextAlignFlag::Center)  ? 0
-                                      : align.Has(TextAlignFlag::Right) ? -glyphs.width
-                                                                        : glyphs.width;
+    // The current position moves by the whole advance, across and up.
+    if (align.Has(TextAlignFlag::UpdateCp)) {
+        const double way = align.Has(TextAlignFlag::Center) ? 0 : align.Has(TextAlignFlag::Right) ? -1 : 1;
+        pb.dc.currentPosition += way * QPointF(glyphs.width, glyphs.rise * frame.logicalYSign);
+    }
     return Ok();
 }
 

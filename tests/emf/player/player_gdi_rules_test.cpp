@@ -62,14 +62,19 @@ struct Page {
         words.resize(words.size() + (320 - 92) / 4, 0);
         return Add(T::ExtCreateFontIndirectW, words).Add(T::SelectObject, {1});
     }
-    // EXTTEXTOUTW in the compatible graphics mode, no advances.
-    Page& Text(int x, int y, const std::u16string& text) {
-        std::vector<uint32_t> words = {
-            0, 0, 0, 0, 1, F(1), F(1), uint32_t(x), uint32_t(y), uint32_t(text.size()), 76, 0, 0, 0, 0, 0, 0};
+    // EXTTEXTOUTW in the compatible graphics mode, with advances when given.
+    Page& Text(int x, int y, const std::u16string& text, const std::vector<int32_t>& dx = {},
+               uint32_t options = 0) {
+        const uint32_t chars = uint32_t(text.size()), stringBytes = (chars * 2 + 3) & ~3u;
+        const uint32_t offDx = dx.empty() ? 0 : 76 + stringBytes;
+        std::vector<uint32_t> words = {0,     0,  0,       0, 1, F(1), F(1), uint32_t(x), uint32_t(y),
+                                       chars, 76, options, 0, 0, 0,    0,    offDx};
         std::u16string padded = text;
         padded.resize((text.size() + 1) & ~size_t(1), u'\0');
         for (size_t i = 0; i < padded.size(); i += 2)
             words.push_back(uint32_t(padded[i]) | uint32_t(padded[i + 1]) << 16);
+        for (int32_t d : dx)
+            words.push_back(uint32_t(d));
         return Add(T::ExtTextOutW, words);
     }
     // A y-up page: logical (x, y) is image (x, 100 - y).
@@ -149,6 +154,31 @@ const RuleCase RuleCases[] = {
       {{53, 0, 47, 100}, White},
       {{0, 0, 100, 10}, White},
       {{0, 90, 100, 10}, White}}},
+    // Text that updates the current position moves it by its whole advance:
+    // with ETO_PDY, up as well as across, so the second string starts 30
+    // units above the first one's baseline.
+    {"UpdatedPositionFollowsVerticalAdvances",
+     [](Page& p) {
+         p.TurnedFont(-16, 0)
+             .Add(T::SetBkMode, {1})
+             .Add(T::SetTextAlign, {0x18 | 1})
+             .Add(T::MoveToEx, {10, 70});
+         p.Text(0, 0, u"H", {20, 30}, 0x2000).Text(0, 0, u"H");
+     },
+     {{{10, 58, 14, 12}, Black, 0.05, 1}, {{30, 28, 14, 12}, Black, 0.05, 1}, {{26, 50, 74, 50}, White}}},
+    // ALPHABLEND reads the top byte of 32-bit pixels as alpha even where
+    // bit fields leave it out of the colours: a transparent red pixel
+    // (left) and an opaque blue one (right).
+    {"AlphaBlendReadsAlphaOutsideTheBitFields",
+     [](Page& p) {
+         std::vector<uint8_t> tail =
+             Bytes({40, 2, 1, 32u << 16 | 1, 3, 8, 0, 0, 0, 0, 0xFF0000, 0xFF00, 0xFF});
+         tail.insert(tail.end(), {0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0x00, 0xFF});
+         p.Add(T::AlphaBlend, {0, 0,    0, 0, 0, 0, 100, 100, 0x01FF0000, 0, 0, F(1), 0,
+                               0, F(1), 0, 0, 0, 0, 108, 52,  160,        8, 2, 1},
+               tail);
+     },
+     {{{2, 2, 46, 96}, White}, {{52, 2, 46, 96}, Blue}}},
     // CREATEPEN styles of width 1 are cosmetic: dots of 3 and gaps of 3
     // device pixels, dashes of 18 and gaps of 6, dash-dots 9, 6, 3, 6.
     {"DottedPenOfWidthOneIsCosmetic",
