@@ -46,6 +46,11 @@ BoxOutline BoxOnDevicePixels(const QTransform& logicalToDevice, const RectL& r, 
     const QRectF fill(QPointF(left, top), QPointF(right, bottom));
     const QRectF stroke(QPointF(left, top),
                         QPointF(std::max(left, right - inset), std::max(top, bottom - inset)));
+    if (right - left <= 1 && bottom - top <= 1) { // one pixel: a pen draws nothing round a figure of no size
+        QPainterPath dot(QPointF(left, top));
+        dot.lineTo(left + 0.5, top);
+        return {toLogical.map(Figure(kind, fill, deviceCorner)), toLogical.map(dot)};
+    }
     return {toLogical.map(Figure(kind, fill, deviceCorner)),
             toLogical.map(Figure(kind, stroke, deviceCorner))};
 }

@@ -285,7 +285,8 @@ INSTANTIATE_TEST_SUITE_P(Player, GdiRule, ::testing::ValuesIn(RuleCases),
 // Box edges: a box covers its left and top device pixel and leaves out its
 // right and bottom one (GDI's compatible graphics mode, in which pages are
 // recorded), pen and brush alike, in every mapping. Each mapping draws the
-// device boxes (20,20)-(40,40) and (60,60)-(62,62) through its own units.
+// device boxes (20,20)-(40,40) and (60,60)-(62,62) through its own units,
+// and where a logical unit is a device pixel, the box (70,70)-(71,71).
 struct BoxMapping {
     const char* name;
     void (*setup)(Page&);
@@ -355,6 +356,14 @@ TEST_P(BoxEdges, CoverTheSameDevicePixelsInEveryMapping) {
     const QRect small = InkBounds(image, {55, 55, 12, 12});
     EXPECT_FALSE(small.isEmpty()) << "the small box vanished";
     EXPECT_TRUE(QRect(60, 60, 2, 2).contains(small)) << "the small box reaches beyond its pixels";
+    if (mapping.unitsPerPixel == 1) { // a box of one device pixel, drawn by its pen alone
+        Page outline;
+        mapping.setup(outline);
+        outline.Add(T::SelectObject, {Stock(5)});
+        DrawBox(outline, mapping, shape, 70, 70, 71, 71);
+        EXPECT_EQ(InkBounds(Render(qrvtest::BuildEmf(outline.recipe)), {60, 60, 20, 20}),
+                  QRect(70, 70, 1, 1));
+    }
 }
 
 std::string BoxName(const ::testing::TestParamInfo<std::tuple<BoxMapping, Shape>>& info) {
