@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace emf {
+
 namespace {
 
 QPainterPath Figure(BoxKind kind, const QRectF& box, QSizeF corner) {
@@ -54,3 +56,5 @@ BoxOutline BoxOnDevicePixels(const QTransform& logicalToDevice, const RectL& r, 
     return {toLogical.map(Figure(kind, fill, deviceCorner)),
             toLogical.map(Figure(kind, stroke, deviceCorner))};
 }
+
+} // namespace emf

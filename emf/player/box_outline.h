@@ -6,6 +6,8 @@
 #include <QSizeF>
 #include <QTransform>
 
+namespace emf {
+
 // Rectangles, ellipses and rounded rectangles on whole device pixels, as GDI
 // draws them in the compatible graphics mode (the mode pages are recorded
 // in): a box covers its left and top device pixel and leaves out its right
@@ -23,3 +25,5 @@ struct BoxOutline {
 // `corner` is a rounded rectangle's corner ellipse, logical units.
 BoxOutline BoxOnDevicePixels(const QTransform& logicalToDevice, const RectL& box, BoxKind kind,
                              QSizeF corner = {});
+
+} // namespace emf

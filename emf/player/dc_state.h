@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+namespace emf {
+
 // Selected objects are held by value, so SaveDC copies them with the rest.
 struct LogicalBrush {
     gdi::BrushStyle style = gdi::BrushStyle::Solid;
@@ -84,3 +86,5 @@ struct DcState {
     std::optional<QRegion> clip;
     std::optional<QRegion> metaRegion;
 };
+
+} // namespace emf

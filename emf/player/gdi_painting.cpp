@@ -13,6 +13,10 @@
 #include <cmath>
 #include <optional>
 
+using namespace platform;
+
+namespace emf {
+
 namespace {
 
 // Binary raster operations by R2_* code (1..16) on devices that have them.
@@ -309,3 +313,5 @@ void PaintShape(EmfPlayback& pb, const QPainterPath& filled, const QPainterPath&
     FillByFillMode(pb, filled);
     StrokeShape(pb, outline);
 }
+
+} // namespace emf

@@ -3,6 +3,8 @@
 #include <QPainterPath>
 #include <QTransform>
 
+namespace emf {
+
 // Shapes of more points than the device can show: a page may hold a polygon
 // of millions of points, most of them within a pixel of their neighbours,
 // and Qt strokes and fills every one (a round join each for a wide pen).
@@ -19,3 +21,5 @@ QPainterPath WithoutSubpixelPoints(const QPainterPath& path, const QTransform& t
 // Whether a path has more points than the perimeter of its bounds on the
 // device has quarter pixels (the paths the function above thins).
 bool MorePointsThanPixels(const QPainterPath& path, const QTransform& toPixels);
+
+} // namespace emf

@@ -11,6 +11,10 @@
 #include <cmath>
 #include <numbers>
 
+using namespace platform;
+
+namespace emf {
+
 namespace {
 
 QPointF P(const PointL& point) {
@@ -217,3 +221,5 @@ Status PlayPolyDraw(EmfPlayback& pb, const PolyDrawRecord& record) {
     FinishFigure(pb, local);
     return Ok();
 }
+
+} // namespace emf

@@ -12,6 +12,10 @@
 #include <cmath>
 #include <numbers>
 
+using namespace platform;
+
+namespace emf {
+
 namespace {
 
 using gdi::TextAlignFlag;
@@ -348,3 +352,5 @@ Status PlayText(EmfPlayback& pb, const TextRecord& record) {
         TRY(PlayItem(pb, record, item));
     return Ok();
 }
+
+} // namespace emf

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace emf {
+
 namespace {
 
 constexpr int BandRows = 32; // rows whose crossings are counted together
@@ -157,3 +159,5 @@ QRegion ScanlineFill(const QPainterPath& path, const QTransform& toPixels, Qt::F
     region.setRects(spans.data(), int(spans.size()));
     return region;
 }
+
+} // namespace emf

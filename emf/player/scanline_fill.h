@@ -4,6 +4,8 @@
 #include <QRegion>
 #include <QTransform>
 
+namespace emf {
+
 // The device pixels a shape covers by its fill rule, found row by row: a
 // pixel is covered when its centre is inside the shape (a winding number
 // other than zero, or an odd one under the alternate rule). The work follows
@@ -14,3 +16,5 @@
 // `area` as a region in device pixels.
 QRegion ScanlineFill(const QPainterPath& path, const QTransform& toPixels, Qt::FillRule rule,
                      const QRect& area);
+
+} // namespace emf

@@ -7,6 +7,7 @@
 #include "emf/player/emf_player.h"
 #include "tests/emf/player/emf_writer.h"
 #include "tests/support/emf_builder.h"
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 #include <cstring>
 #include <numbers>
 #include <string>
+
+using namespace emf;
 
 namespace {
 
@@ -260,9 +263,7 @@ const RuleCase RuleCases[] = {
      {{{4, 45, 92, 10}, Red, 0.45, 0.55}, {{4, 45, 92, 10}, White, 0.45, 0.55}}},
 };
 
-void PrintTo(const RuleCase& c, std::ostream* out) {
-    *out << c.name;
-}
+QRV_ROW_PRINTS_NAME(RuleCase)
 
 class GdiRule : public ::testing::TestWithParam<RuleCase> {};
 
@@ -309,9 +310,7 @@ const BoxMapping BoxMappings[] = {
     {"YUp", [](Page& p) { p.YUp(); }, 1, true},
 };
 
-void PrintTo(const BoxMapping& m, std::ostream* out) {
-    *out << m.name;
-}
+QRV_ROW_PRINTS_NAME(BoxMapping)
 
 enum class Shape { Rectangle, Ellipse, RoundRect };
 
