@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace emf {
@@ -20,34 +21,69 @@ struct Edge {
     int direction;
 };
 
+// The edges of a shape in the order of the band of rows each starts in.
+// The path is walked twice: once to count the edges of each band, then to
+// put each edge in its band's place, so that the edges are held once.
 class EdgeList {
 public:
-    explicit EdgeList(const QRect& area) : m_area(area) {}
+    explicit EdgeList(const QRect& area)
+        : m_area(area), m_bands((area.height() + BandRows - 1) / BandRows), m_start(size_t(m_bands) + 1, 0) {}
 
     void Add(QPointF from, QPointF to) {
-        if (!(std::isfinite(from.x()) && std::isfinite(from.y()) && std::isfinite(to.x()) &&
-              std::isfinite(to.y())))
+        Edge edge;
+        if (!MakeEdge(from, to, edge))
             return;
-        if (from.y() == to.y())
-            return;
-        const int direction = to.y() > from.y() ? 1 : -1;
-        if (direction < 0)
-            std::swap(from, to);
-        // Rows whose centre y + 0.5 lies in [from.y, to.y).
-        const double firstRow = std::ceil(from.y() - 0.5), lastRow = std::ceil(to.y() - 0.5) - 1;
-        const int first = int(std::max<double>(firstRow, m_area.top()));
-        const int last = int(std::min<double>(lastRow, m_area.bottom()));
-        if (first > last)
-            return;
-        const double slope = (to.x() - from.x()) / (to.y() - from.y());
-        m_edges.push_back({from.x() + (first + 0.5 - from.y()) * slope, slope, first, last, direction});
+        const size_t band = size_t((edge.first - m_area.top()) / BandRows);
+        if (m_placing)
+            m_edges[m_next[band]++] = edge;
+        else
+            ++m_start[band + 1];
     }
 
-    std::vector<Edge>& Edges() { return m_edges; }
+    // Ends the count: the edges added from now on are kept.
+    void StartPlacing() {
+        for (int b = 0; b < m_bands; ++b)
+            m_start[size_t(b) + 1] += m_start[size_t(b)];
+        m_edges.resize(m_start.back());
+        m_next.assign(m_start.begin(), m_start.end() - 1);
+        m_placing = true;
+    }
+
+    int Bands() const { return m_bands; }
+    // The edges that start in band b.
+    std::span<const Edge> Band(int b) const {
+        return std::span<const Edge>(m_edges).subspan(m_start[size_t(b)],
+                                                      m_start[size_t(b) + 1] - m_start[size_t(b)]);
+    }
 
 private:
+    bool MakeEdge(QPointF from, QPointF to, Edge& edge) const {
+        if (!(std::isfinite(from.x()) && std::isfinite(from.y()) && std::isfinite(to.x()) &&
+              std::isfinite(to.y())) ||
+            from.y() == to.y())
+            return false;
+        edge.direction = to.y() > from.y() ? 1 : -1;
+        if (edge.direction < 0)
+            std::swap(from, to);
+        // Rows whose centre y + 0.5 lies in [from.y, to.y), within the area.
+        const double top = m_area.top(), bottom = m_area.bottom();
+        const double first = std::max(std::ceil(from.y() - 0.5), top);
+        const double last = std::min(std::ceil(to.y() - 0.5) - 1, bottom);
+        if (first > last)
+            return false;
+        edge.first = int(first);
+        edge.last = int(last);
+        edge.slope = (to.x() - from.x()) / (to.y() - from.y());
+        edge.x = from.x() + (first + 0.5 - from.y()) * edge.slope;
+        return true;
+    }
+
     QRect m_area;
+    int m_bands;
+    std::vector<size_t> m_start; // per band, the first edge's place
+    std::vector<size_t> m_next;
     std::vector<Edge> m_edges;
+    bool m_placing = false;
 };
 
 // Adds a path's edges, each figure closed, curves flattened by their size.
@@ -90,24 +126,10 @@ QRegion ScanlineFill(const QPainterPath& path, const QTransform& toPixels, Qt::F
                      const QRect& area) {
     if (area.isEmpty())
         return {};
-    EdgeList list(area);
-    AddEdges(list, path, toPixels);
-    // The edges by the band of their first row (a counting sort), held in
-    // that order so that the rows walk them from start to end.
-    const int bands = (area.height() + BandRows - 1) / BandRows;
-    auto bandOf = [&area](const Edge& e) { return size_t((e.first - area.top()) / BandRows); };
-    std::vector<size_t> bandStart(size_t(bands) + 1, 0);
-    for (const Edge& e : list.Edges())
-        ++bandStart[bandOf(e) + 1];
-    for (int b = 0; b < bands; ++b)
-        bandStart[size_t(b) + 1] += bandStart[size_t(b)];
-    std::vector<Edge> edges(list.Edges().size());
-    {
-        std::vector<size_t> next(bandStart.begin(), bandStart.end() - 1);
-        for (const Edge& e : list.Edges())
-            edges[next[bandOf(e)]++] = e;
-        std::vector<Edge>().swap(list.Edges());
-    }
+    EdgeList edges(area);
+    AddEdges(edges, path, toPixels);
+    edges.StartPlacing();
+    AddEdges(edges, path, toPixels);
 
     // Per row, each crossing adds its direction at the first pixel whose
     // centre lies right of it; the running sum along the row is then the
@@ -118,11 +140,11 @@ QRegion ScanlineFill(const QPainterPath& path, const QTransform& toPixels, Qt::F
     std::vector<Edge> active;
     std::vector<QRect> spans;
     const bool winding = rule == Qt::WindingFill;
-    for (int b = 0; b < bands; ++b) {
+    for (int b = 0; b < edges.Bands(); ++b) {
         const int top = area.top() + b * BandRows;
         const int bottom = std::min(top + BandRows - 1, area.bottom());
-        active.insert(active.end(), edges.begin() + std::ptrdiff_t(bandStart[size_t(b)]),
-                      edges.begin() + std::ptrdiff_t(bandStart[size_t(b) + 1]));
+        const std::span<const Edge> starting = edges.Band(b);
+        active.insert(active.end(), starting.begin(), starting.end());
         std::fill(counts.begin(), counts.end(), 0);
         for (size_t k = 0; k < active.size();) {
             const Edge& e = active[k];
@@ -130,8 +152,8 @@ QRegion ScanlineFill(const QPainterPath& path, const QTransform& toPixels, Qt::F
             double x = e.x + (from - e.first) * e.slope - area.left() + 0.5;
             int32_t* row = counts.data() + size_t(from - top) * stride;
             for (int r = from; r <= to; ++r, x += e.slope, row += stride) {
-                const int column = int(x); // left of the area, at most 0
-                row[column < 0 ? 0 : column > width ? width : column] += e.direction;
+                const double column = x < 0 ? 0 : x > width ? width : x; // beyond the area: at its ends
+                row[size_t(column)] += e.direction;
             }
             if (e.last <= bottom) {
                 active[k] = active.back();
