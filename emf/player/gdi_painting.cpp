@@ -186,7 +186,7 @@ namespace {
 // by its fill rule on the device's rows: the painter is clipped to the
 // pixels it covers and the brush fills the box around them. Qt's own fill
 // would follow every crossing of one edge with another, which for a polygon
-// of millions of random points takes minutes. Returns the box in logical
+// of millions of random points takes most of a minute. Returns the box in logical
 // units, or nothing when the shape is drawn as it is.
 std::optional<QPainterPath> CoverWithScanlines(EmfPlayback& pb, const QPainterPath& logical) {
     QPainter& painter = pb.Painter();

@@ -15,9 +15,9 @@ namespace emf {
 // bitmap, and report pages draw the same logo or stamp in many records; the
 // page decodes such a bitmap once. A bitmap is known by its bytes (header,
 // colour table and bits), its colour usage, the band of scan lines drawn and
-// how its alpha is read, which is all the decoded image depends on. The cache keeps up to
-// MaxPixels decoded pixels in up to MaxEntries bitmaps, dropping the oldest
-// first.
+// how its alpha is read, which is all the decoded image depends on. The
+// cache keeps up to MaxPixels decoded pixels in up to MaxEntries bitmaps,
+// dropping the oldest first.
 class PageBitmapCache {
 public:
     static constexpr int64_t MaxPixels = 32ll * 1024 * 1024;
