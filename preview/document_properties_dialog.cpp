@@ -28,8 +28,8 @@ QLocale ViewerLocale() {
 
 QString SizeText(QSizeF mm) {
     const QLocale locale = ViewerLocale();
-    const QString orientation = mm.width() > mm.height() ? TDocumentPropertiesDialog::tr("landscape")
-                                                         : TDocumentPropertiesDialog::tr("portrait");
+    const QString orientation = mm.width() > mm.height() ? DocumentPropertiesDialog::tr("landscape")
+                                                         : DocumentPropertiesDialog::tr("portrait");
     return QStringLiteral("%1 × %2 mm, %3")
         .arg(locale.toString(mm.width(), 'f', 1), locale.toString(mm.height(), 'f', 1), orientation);
 }
@@ -37,7 +37,7 @@ QString SizeText(QSizeF mm) {
 QString DateText(double oleDate) {
     const std::optional<CivilTime> time = CivilFromOleDate(oleDate);
     if (!time || oleDate == 0)
-        return TDocumentPropertiesDialog::tr("not recorded");
+        return DocumentPropertiesDialog::tr("not recorded");
     // The header holds a local time of no zone.
     return ViewerLocale().toString(QDate(time->year, time->month, time->day), QLocale::LongFormat) +
            QStringLiteral(", ") +
@@ -45,8 +45,7 @@ QString DateText(double oleDate) {
 }
 } // namespace
 
-TDocumentPropertiesDialog::TDocumentPropertiesDialog(QWidget* parent, const QString& fileName,
-                                                     bool compressed)
+DocumentPropertiesDialog::DocumentPropertiesDialog(QWidget* parent, const QString& fileName, bool compressed)
     : QDialog(parent), m_stop(std::make_shared<std::atomic<bool>>(false)),
       m_worker(new QFutureWatcher<std::shared_ptr<ReportProperties>>(this)) {
     setObjectName(QStringLiteral("DocumentProperties"));
@@ -87,16 +86,16 @@ TDocumentPropertiesDialog::TDocumentPropertiesDialog(QWidget* parent, const QStr
 }
 
 // The worker holds what it needs; told to stop, it ends on its own.
-TDocumentPropertiesDialog::~TDocumentPropertiesDialog() {
+DocumentPropertiesDialog::~DocumentPropertiesDialog() {
     *m_stop = true;
     m_worker->disconnect(this);
 }
 
-bool TDocumentPropertiesDialog::Measured() const {
+bool DocumentPropertiesDialog::Measured() const {
     return m_worker->isFinished();
 }
 
-QLabel* TDocumentPropertiesDialog::Row(const QString& label, const char* name) {
+QLabel* DocumentPropertiesDialog::Row(const QString& label, const char* name) {
     auto* value = new QLabel(this);
     value->setObjectName(QString::fromLatin1(name));
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -105,7 +104,7 @@ QLabel* TDocumentPropertiesDialog::Row(const QString& label, const char* name) {
     return value;
 }
 
-void TDocumentPropertiesDialog::Show(const ReportProperties& properties) {
+void DocumentPropertiesDialog::Show(const ReportProperties& properties) {
     const QLocale locale = ViewerLocale();
     m_bytes->setText(tr("%1 bytes").arg(locale.toString(properties.bytes)));
     m_pages->setText(locale.toString(properties.pages));

@@ -17,14 +17,14 @@ struct ReportProperties;
 // have, when it was made, how its pages are stored and its header's layout.
 // The pages are measured on a worker; the dialog shows the rest at once and
 // the sizes when they are known. Closing it stops the worker.
-class TDocumentPropertiesDialog : public QDialog {
+class DocumentPropertiesDialog : public QDialog {
     Q_OBJECT
 
 public:
     // `fileName` is the saved report shown; `compressed` how its pages are
     // read.
-    TDocumentPropertiesDialog(QWidget* parent, const QString& fileName, bool compressed);
-    ~TDocumentPropertiesDialog() override;
+    DocumentPropertiesDialog(QWidget* parent, const QString& fileName, bool compressed);
+    ~DocumentPropertiesDialog() override;
 
     // Whether the pages have been measured.
     bool Measured() const;

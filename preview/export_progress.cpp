@@ -29,8 +29,8 @@ struct ExportTexts {
 };
 } // namespace
 
-void ExportWithProgress(QWidget* window, TQRPrinter& printer, TQRExportFilter& filter) {
-    auto* pdf = dynamic_cast<TQRPdfExportFilter*>(&filter);
+void ExportWithProgress(QWidget* window, TQRPrinter& printer, ExportFilter& filter) {
+    auto* pdf = dynamic_cast<PdfExportFilter*>(&filter);
     if (pdf == nullptr) {
         filter.Export(printer);
         return;

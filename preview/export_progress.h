@@ -3,7 +3,7 @@
 class QWidget;
 
 namespace printer {
-class TQRExportFilter;
+class ExportFilter;
 class TQRPrinter;
 } // namespace printer
 
@@ -14,6 +14,6 @@ namespace preview {
 // counts the pages and offers to cancel; the window goes on painting.
 // Cancelled, the export leaves no file. Errors reach the caller once the
 // worker has ended. Any other format exports on the spot.
-void ExportWithProgress(QWidget* window, printer::TQRPrinter& printer, printer::TQRExportFilter& filter);
+void ExportWithProgress(QWidget* window, printer::TQRPrinter& printer, printer::ExportFilter& filter);
 
 } // namespace preview

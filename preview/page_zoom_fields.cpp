@@ -35,7 +35,7 @@ QLineEdit* MakeField(QWidget* parent, const char* name, int width, const QString
 }
 } // namespace
 
-TPageZoomFields::TPageZoomFields(TQRStandardPreview* window, TPageNavigator* navigator)
+PageZoomFields::PageZoomFields(TQRStandardPreview* window, PageNavigator* navigator)
     : QWidget(window->StatusBar), m_window(window), m_navigator(navigator) {
     setObjectName(QStringLiteral("PageZoomFields"));
     auto* pageLabel = new QLabel(tr("Page"), this);
@@ -74,7 +74,7 @@ TPageZoomFields::TPageZoomFields(TQRStandardPreview* window, TPageNavigator* nav
     Follow();
 }
 
-void TPageZoomFields::Follow() {
+void PageZoomFields::Follow() {
     const TQRPrinter* printer = m_window->QRPreview->ReportPrinter();
     const int total = printer != nullptr ? printer->TotalPages() : 0;
     const QString page = QString::number(m_window->QRPreview->PageNumber());
@@ -88,7 +88,7 @@ void TPageZoomFields::Follow() {
         m_count->setText(count);
 }
 
-void TPageZoomFields::GoToTypedPage() {
+void PageZoomFields::GoToTypedPage() {
     const int page = m_page->text().toInt();
     const TQRPrinter* printer = m_window->QRPreview->ReportPrinter();
     if (printer != nullptr && page >= 1 && page <= printer->TotalPages()) {
@@ -99,7 +99,7 @@ void TPageZoomFields::GoToTypedPage() {
     Follow();
 }
 
-void TPageZoomFields::ZoomToTyped() {
+void PageZoomFields::ZoomToTyped() {
     QString typed = m_zoom->text();
     typed.remove(QLatin1Char('%'));
     const int zoom = typed.trimmed().toInt();
@@ -109,7 +109,7 @@ void TPageZoomFields::ZoomToTyped() {
     Follow();
 }
 
-bool TPageZoomFields::eventFilter(QObject* watched, QEvent* event) {
+bool PageZoomFields::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::Paint:
     case QEvent::Resize:
@@ -118,7 +118,7 @@ bool TPageZoomFields::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::FocusOut:
         if (watched == m_page || watched == m_zoom)
-            QMetaObject::invokeMethod(this, &TPageZoomFields::Follow, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &PageZoomFields::Follow, Qt::QueuedConnection);
         break;
     default:
         break;

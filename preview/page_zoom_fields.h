@@ -7,7 +7,7 @@ class QLineEdit;
 
 namespace preview {
 
-class TPageNavigator;
+class PageNavigator;
 class TQRStandardPreview;
 
 // The page number and the zoom in per cent, to read and to type, at the
@@ -15,11 +15,11 @@ class TQRStandardPreview;
 // Enter in the page field goes to that page, in the zoom field zooms to
 // that per cent (around the view's centre); Esc gives the field back its
 // value. They follow the page and the zoom shown.
-class TPageZoomFields : public QWidget {
+class PageZoomFields : public QWidget {
     Q_OBJECT
 
 public:
-    TPageZoomFields(TQRStandardPreview* window, TPageNavigator* navigator);
+    PageZoomFields(TQRStandardPreview* window, PageNavigator* navigator);
 
     QLineEdit* PageField() const { return m_page; }
     QLineEdit* ZoomField() const { return m_zoom; }
@@ -34,7 +34,7 @@ private:
     void ZoomToTyped();
 
     TQRStandardPreview* m_window;
-    TPageNavigator* m_navigator;
+    PageNavigator* m_navigator;
     QLineEdit* m_page;
     QLabel* m_count;
     QLineEdit* m_zoom;

@@ -14,7 +14,7 @@ namespace preview {
 
 void CheckReportFileLoads(const QString& fileName, bool compressed) {
     try {
-        THeldDocument document;
+        HeldDocument document;
         if (document.Load(QFile::encodeName(fileName).toStdString(), compressed) > 0)
             document.FetchPage(1);
     } catch (const std::exception& error) {

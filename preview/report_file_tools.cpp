@@ -36,7 +36,7 @@ QString ReportFileIn(const QMimeData* data) {
 }
 } // namespace
 
-TReportFileTools::TReportFileTools(TQRStandardPreview* window)
+ReportFileTools::ReportFileTools(TQRStandardPreview* window)
     : QObject(window), m_window(window), m_watcher(new QFileSystemWatcher(this)),
       m_reloadBar(new QWidget(window)) {
     m_reloadBar->setObjectName(QStringLiteral("ReloadBar"));
@@ -63,8 +63,8 @@ TReportFileTools::TReportFileTools(TQRStandardPreview* window)
     connect(reload, &QPushButton::clicked, this, [this] { RunGuarded([&] { Reload(); }); });
     connect(close, &QToolButton::clicked, m_reloadBar, &QWidget::hide);
 
-    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &TReportFileTools::FileChanged);
-    connect(window, &TQRStandardPreview::ReportFileChanged, this, &TReportFileTools::Watch);
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &ReportFileTools::FileChanged);
+    connect(window, &TQRStandardPreview::ReportFileChanged, this, &ReportFileTools::Watch);
     Watch(window->ReportFileName());
 
     auto* properties = new QAction(tr("Document properties…"), window);
@@ -77,7 +77,7 @@ TReportFileTools::TReportFileTools(TQRStandardPreview* window)
     window->installEventFilter(this);
 }
 
-void TReportFileTools::Watch(const QString& fileName) {
+void ReportFileTools::Watch(const QString& fileName) {
     m_reloadBar->hide();
     if (!m_watcher->files().isEmpty())
         m_watcher->removePaths(m_watcher->files());
@@ -87,7 +87,7 @@ void TReportFileTools::Watch(const QString& fileName) {
 
 // A file replaced by another (saved through a new file and renamed) leaves
 // the watch list; the new one is watched again.
-void TReportFileTools::FileChanged(const QString& fileName) {
+void ReportFileTools::FileChanged(const QString& fileName) {
     if (fileName != m_window->ReportFileName())
         return;
     if (!m_watcher->files().contains(fileName) && QFileInfo::exists(fileName))
@@ -99,20 +99,20 @@ void TReportFileTools::FileChanged(const QString& fileName) {
     m_reloadBar->show();
 }
 
-void TReportFileTools::Reload() {
+void ReportFileTools::Reload() {
     m_reloadBar->hide();
     m_window->LoadFile(m_window->ReportFileName(), m_window->QRPreview->PageNumber());
 }
 
-void TReportFileTools::ShowProperties() {
+void ReportFileTools::ShowProperties() {
     const TQRPrinter* printer = m_window->ReportPrinter();
     if (printer == nullptr || m_window->ReportFileName().isEmpty())
         return;
-    TDocumentPropertiesDialog dialog(m_window, m_window->ReportFileName(), printer->Compression());
+    DocumentPropertiesDialog dialog(m_window, m_window->ReportFileName(), printer->Compression());
     dialog.exec();
 }
 
-bool TReportFileTools::eventFilter(QObject*, QEvent* event) {
+bool ReportFileTools::eventFilter(QObject*, QEvent* event) {
     switch (event->type()) {
     case QEvent::DragEnter: {
         auto* drag = static_cast<QDragEnterEvent*>(event);

@@ -14,11 +14,11 @@ class TQRStandardPreview;
 // in it; the file shown changed on disk raises a bar over the page that
 // offers to load it again (at the page shown); the document's properties
 // open from Alt+Enter or the page's context menu ("PropertiesAction").
-class TReportFileTools : public QObject {
+class ReportFileTools : public QObject {
     Q_OBJECT
 
 public:
-    explicit TReportFileTools(TQRStandardPreview* window);
+    explicit ReportFileTools(TQRStandardPreview* window);
 
     QWidget* ReloadBar() const { return m_reloadBar; }
     void Reload();

@@ -38,7 +38,7 @@ ReportProperties ReadReportProperties(const QString& fileName, bool compressed,
     ReportProperties properties;
     properties.fileName = fileName;
     properties.bytes = QFileInfo(fileName).size();
-    THeldDocument document;
+    HeldDocument document;
     properties.pages = document.Load(QFile::encodeName(fileName).toStdString(), compressed);
     properties.header = document.Pages().FileHeader();
     properties.compressedPages = compressed;

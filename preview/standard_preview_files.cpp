@@ -47,7 +47,7 @@ void TQRStandardPreview::BindExport() {
         return;
     const QPointer<TQRPrinter> printer(m_reportPrinter.data());
     const QPointer<TQRStandardPreview> self(this);
-    m_reportPrinter->ExportRequested = [printer, self](TQRExportFilter* filter) {
+    m_reportPrinter->ExportRequested = [printer, self](ExportFilter* filter) {
         if (printer == nullptr)
             return;
         filter->ReportPrinter = printer;
@@ -82,7 +82,7 @@ void TQRStandardPreview::SaveClick() {
     const auto& entries = ExportFilters().FilterEntries();
     const auto position = static_cast<size_t>(chosen->filterIndex - 2);
     if (position < entries.size()) {
-        const std::unique_ptr<TQRExportFilter> filter = entries[position].FilterClass(chosen->fileName);
+        const std::unique_ptr<ExportFilter> filter = entries[position].FilterClass(chosen->fileName);
         m_reportPrinter->ExportThroughFilter(filter.get());
     }
 }

@@ -14,13 +14,13 @@ using namespace printer;
 
 namespace preview {
 
-TViewStateKeeper::TViewStateKeeper(TQRStandardPreview* window) : QObject(window), m_window(window) {
-    connect(window, &TQRStandardPreview::ReportFileChanged, this, &TViewStateKeeper::Shown);
-    connect(window, &TQRStandardPreview::AboutToLoad, this, &TViewStateKeeper::Remember);
-    connect(window, &TQRStandardPreview::Closed, this, &TViewStateKeeper::Remember);
+ViewStateKeeper::ViewStateKeeper(TQRStandardPreview* window) : QObject(window), m_window(window) {
+    connect(window, &TQRStandardPreview::ReportFileChanged, this, &ViewStateKeeper::Shown);
+    connect(window, &TQRStandardPreview::AboutToLoad, this, &ViewStateKeeper::Remember);
+    connect(window, &TQRStandardPreview::Closed, this, &ViewStateKeeper::Remember);
 }
 
-void TViewStateKeeper::Remember() {
+void ViewStateKeeper::Remember() {
     if (m_fileName.isEmpty())
         return;
     const TQRPreview* preview = m_window->QRPreview;
@@ -29,7 +29,7 @@ void TViewStateKeeper::Remember() {
 
 // The zoom buttons show the mode restored: the fit modes their button, a
 // fixed 100 % the real-size one, any other zoom none.
-void TViewStateKeeper::Shown(const QString& fileName) {
+void ViewStateKeeper::Shown(const QString& fileName) {
     const bool reloaded = fileName == m_fileName;
     m_fileName = fileName;
     if (fileName.isEmpty())

@@ -12,11 +12,11 @@ class TQRStandardPreview;
 // desktop's list of recent files; the state is written when the window
 // leaves the file (another report loaded, the window closed). See
 // viewer_state.h and recent_files.h.
-class TViewStateKeeper : public QObject {
+class ViewStateKeeper : public QObject {
     Q_OBJECT
 
 public:
-    explicit TViewStateKeeper(TQRStandardPreview* window);
+    explicit ViewStateKeeper(TQRStandardPreview* window);
 
 private:
     void Shown(const QString& fileName);

@@ -22,7 +22,7 @@ std::string FileNameText(const QString& fileName) {
 // Writes pages 1..pageCount of the document into book, reporting each; an
 // error names the page and the file. False when progress stopped it.
 bool AddPages(document::ReportDocument& document, int32_t pageCount, PdfBook& book, const QString& fileName,
-              const TQRPdfExportFilter::Progress& progress) {
+              const PdfExportFilter::Progress& progress) {
     for (int32_t page = 1; page <= pageCount; ++page) {
         try {
             const std::unique_ptr<TMetafile> metafile = document.Page(page);
@@ -44,13 +44,13 @@ bool AddPages(document::ReportDocument& document, int32_t pageCount, PdfBook& bo
 }
 } // namespace
 
-void TQRPdfExportFilter::Export(TQRPrinter& printer) {
+void PdfExportFilter::Export(TQRPrinter& printer) {
     if (printer.State() == PrinterState::Complete)
         ExportDocument(*printer.SharedDocument(), printer.TotalPages(), {});
 }
 
-bool TQRPdfExportFilter::ExportDocument(document::ReportDocument& document, int32_t pageCount,
-                                        const Progress& progress) {
+bool PdfExportFilter::ExportDocument(document::ReportDocument& document, int32_t pageCount,
+                                     const Progress& progress) {
     // The PDF goes to a hidden file that replaces the old one only once it is
     // whole; an error or a stop removes it and leaves the old file as it was.
     QSaveFile file(FileName);
@@ -69,7 +69,7 @@ bool TQRPdfExportFilter::ExportDocument(document::ReportDocument& document, int3
 }
 
 ExportFilterEntry PdfExportFilterEntry() {
-    return {[](const QString& fileName) { return std::make_unique<TQRPdfExportFilter>(fileName); },
+    return {[](const QString& fileName) { return std::make_unique<PdfExportFilter>(fileName); },
             QStringLiteral("PDF file"), QStringLiteral("PDF")};
 }
 

@@ -11,7 +11,7 @@
 #include "tools/parallel_tasks.h"
 #include "tools/pdf_merge.h"
 #include "tools/pdf_part_store.h"
-#include "tools/report_access.h"
+#include "tools/report_files.h"
 #include "tools/standard_output_stream.h"
 #include "tools/worker_budget.h"
 
@@ -167,11 +167,11 @@ private:
         return Attempt(job.out, [&] {
             auto readPart = [&](size_t part) { return m_parts.Read(state.parts[part]); };
             if (job.out == StandardOutput) {
-                TStandardOutputStream out;
+                StandardOutputStream out;
                 WritePdfFromParts(state.parts.size(), readPart, PdfDateFromOle(job.createdAt), out);
                 return;
             }
-            TReplacingFileStream out(job.out);
+            ReplacingFileStream out(job.out);
             WritePdfFromParts(state.parts.size(), readPart, PdfDateFromOle(job.createdAt), out);
             out.Commit();
         });

@@ -10,7 +10,7 @@
 #include "tools/page_ranges.h"
 #include "tools/page_render.h"
 #include "tools/progress_bar.h"
-#include "tools/report_access.h"
+#include "tools/report_files.h"
 #include "tools/shown_text.h"
 
 #include <atomic>

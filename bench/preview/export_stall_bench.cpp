@@ -59,9 +59,9 @@ int main(int argc, char** argv) {
     window.resize(800, 600);
     window.show();
 
-    TQRPdfExportFilter onInterface(folder.filePath(QStringLiteral("interface.pdf")));
+    PdfExportFilter onInterface(folder.filePath(QStringLiteral("interface.pdf")));
     const Stall before = Measure([&] { onInterface.Export(*printer); });
-    TQRPdfExportFilter onWorker(folder.filePath(QStringLiteral("worker.pdf")));
+    PdfExportFilter onWorker(folder.filePath(QStringLiteral("worker.pdf")));
     const Stall after = Measure([&] { ExportWithProgress(&window, *printer, onWorker); });
     std::printf("%d pages to PDF\n", pages);
     std::printf("  on the interface thread: %lld ms, longest stall %lld ms\n",

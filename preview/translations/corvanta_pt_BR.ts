@@ -28,7 +28,7 @@
     </message>
 </context>
 <context>
-    <name>preview::TDocumentPropertiesDialog</name>
+    <name>preview::DocumentPropertiesDialog</name>
     <message>
         <source>landscape</source>
         <translation>paisagem</translation>
@@ -114,7 +114,7 @@
     </message>
 </context>
 <context>
-    <name>preview::TFindBar</name>
+    <name>preview::FindBar</name>
     <message>
         <source>Find:</source>
         <translation>Localizar:</translation>
@@ -145,7 +145,7 @@
     </message>
 </context>
 <context>
-    <name>preview::TGoToPageDialog</name>
+    <name>preview::GoToPageDialog</name>
     <message>
         <source>Go to page</source>
         <translation>Ir para a página</translation>
@@ -156,7 +156,7 @@
     </message>
 </context>
 <context>
-    <name>preview::TPageTextTools</name>
+    <name>preview::PageTextCommands</name>
     <message>
         <source>Copy</source>
         <translation>Copiar</translation>
@@ -171,7 +171,7 @@
     </message>
 </context>
 <context>
-    <name>preview::TPageZoomFields</name>
+    <name>preview::PageZoomFields</name>
     <message>
         <source>Page</source>
         <translation>Página</translation>
@@ -190,14 +190,7 @@
     </message>
 </context>
 <context>
-    <name>preview::TQRStandardPreview</name>
-    <message>
-        <source>%1 is the report shown; an export cannot replace it.</source>
-        <translation>%1 é o relatório exibido; uma exportação não pode substituí-lo.</translation>
-    </message>
-</context>
-<context>
-    <name>preview::TReportFileTools</name>
+    <name>preview::ReportFileTools</name>
     <message>
         <source>&amp;Reload</source>
         <translation>&amp;Recarregar</translation>
@@ -217,6 +210,13 @@
     <message>
         <source>The report %1 is no longer on disk.</source>
         <translation>O relatório %1 não está mais no disco.</translation>
+    </message>
+</context>
+<context>
+    <name>preview::TQRStandardPreview</name>
+    <message>
+        <source>%1 is the report shown; an export cannot replace it.</source>
+        <translation>%1 é o relatório exibido; uma exportação não pode substituí-lo.</translation>
     </message>
 </context>
 </TS>

@@ -1,4 +1,4 @@
-#include "preview/page_text_tools.h"
+#include "preview/page_text_commands.h"
 
 #include "document/page_size.h"
 #include "emf/format/metafile.h"
@@ -61,16 +61,16 @@ void BringIntoView(QScrollBar* bar, int low, int high, int viewLength) {
 }
 } // namespace
 
-TPageTextTools::TPageTextTools(TQRStandardPreview* window)
-    : QObject(window), m_window(window), m_findBar(new TFindBar(window)),
-      m_overlay(new TPageOverlay(window->QRPreview->PageImage())), m_search(new TTextSearch(this)) {
+PageTextCommands::PageTextCommands(TQRStandardPreview* window)
+    : QObject(window), m_window(window), m_findBar(new preview::FindBar(window)),
+      m_overlay(new PageOverlay(window->QRPreview->PageImage())), m_search(new TextSearch(this)) {
     // Between the page and the status bar.
     if (auto* layout = qobject_cast<QVBoxLayout*>(window->layout()))
         layout->insertWidget(layout->indexOf(window->StatusBar), m_findBar);
-    connect(m_findBar, &TFindBar::SearchChanged, this, &TPageTextTools::StartSearch);
-    connect(m_findBar, &TFindBar::NextRequested, this, &TPageTextTools::FindNext);
-    connect(m_findBar, &TFindBar::PreviousRequested, this, &TPageTextTools::FindPrevious);
-    connect(m_findBar, &TFindBar::Closed, this, [this] {
+    connect(m_findBar, &preview::FindBar::SearchChanged, this, &PageTextCommands::StartSearch);
+    connect(m_findBar, &preview::FindBar::NextRequested, this, &PageTextCommands::FindNext);
+    connect(m_findBar, &preview::FindBar::PreviousRequested, this, &PageTextCommands::FindPrevious);
+    connect(m_findBar, &preview::FindBar::Closed, this, [this] {
         m_search->Cancel();
         m_currentHit = -1;
         MarkHitsOnPage();
@@ -78,26 +78,26 @@ TPageTextTools::TPageTextTools(TQRStandardPreview* window)
     });
     // Hits of earlier pages arrive after those of the page shown: the current
     // hit stays the same hit.
-    connect(m_search, &TTextSearch::HitsInserted, this, [this](int at, int count) {
+    connect(m_search, &TextSearch::HitsInserted, this, [this](int at, int count) {
         if (m_currentHit >= at)
             m_currentHit += count;
     });
-    connect(m_search, &TTextSearch::HitsChanged, this, &TPageTextTools::HitsChanged);
-    connect(m_search, &TTextSearch::Progress, this, [this](int done, int total) {
+    connect(m_search, &TextSearch::HitsChanged, this, &PageTextCommands::HitsChanged);
+    connect(m_search, &TextSearch::Progress, this, [this](int done, int total) {
         if (m_search->Elapsed() > ShowProgressAfterMs || done == total)
             m_findBar->ShowProgress(done, total);
     });
-    connect(m_search, &TTextSearch::Finished, this, &TPageTextTools::HitsChanged);
+    connect(m_search, &TextSearch::Finished, this, &PageTextCommands::HitsChanged);
     // A report loaded in the window is another document: search it anew.
-    connect(window, &TQRStandardPreview::ReportFileChanged, this, &TPageTextTools::RestartSearch);
+    connect(window, &TQRStandardPreview::ReportFileChanged, this, &PageTextCommands::RestartSearch);
     window->QRPreview->PageImage()->installEventFilter(this);
 }
 
-void TPageTextTools::OpenFindBar() {
+void PageTextCommands::OpenFindBar() {
     m_findBar->Open();
 }
 
-void TPageTextTools::StartSearch(const QString& text) {
+void PageTextCommands::StartSearch(const QString& text) {
     m_currentHit = -1;
     m_jumpToFirstHit = true;
     const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -105,7 +105,7 @@ void TPageTextTools::StartSearch(const QString& text) {
 }
 
 // With the bar closed the old hits are dropped (a search of no words).
-void TPageTextTools::RestartSearch() {
+void PageTextCommands::RestartSearch() {
     m_followedPage = nullptr;
     FollowShownPage();
     StartSearch(m_findBar->isVisible() ? m_findBar->Text() : QString());
@@ -113,7 +113,7 @@ void TPageTextTools::RestartSearch() {
 
 // F3 or Shift+F3 with the bar closed opens it and searches its words again
 // (closing the bar stopped the search).
-bool TPageTextTools::ReopenFindBar() {
+bool PageTextCommands::ReopenFindBar() {
     if (m_findBar->isVisible())
         return false;
     m_findBar->Open();
@@ -123,7 +123,7 @@ bool TPageTextTools::ReopenFindBar() {
 
 // New hits keep the current one where it was; the first hit found after a
 // new search is shown (the search begins at the page shown).
-void TPageTextTools::HitsChanged() {
+void PageTextCommands::HitsChanged() {
     const auto& hits = m_search->Hits();
     if (m_jumpToFirstHit && !hits.empty()) {
         m_jumpToFirstHit = false;
@@ -137,18 +137,18 @@ void TPageTextTools::HitsChanged() {
     MarkHitsOnPage();
 }
 
-void TPageTextTools::FindNext() {
+void PageTextCommands::FindNext() {
     StepHit(+1);
 }
 
-void TPageTextTools::FindPrevious() {
+void PageTextCommands::FindPrevious() {
     StepHit(-1);
 }
 
 // The hit after (step +1) or before (-1) the current one, wrapping round;
 // with none current yet, the first hit on or after the shown page (or the
 // last on or before it).
-void TPageTextTools::StepHit(int step) {
+void PageTextCommands::StepHit(int step) {
     if (ReopenFindBar())
         return;
     const auto& hits = m_search->Hits();
@@ -171,7 +171,7 @@ void TPageTextTools::StepHit(int step) {
     }
 }
 
-void TPageTextTools::ShowHit(int index) {
+void PageTextCommands::ShowHit(int index) {
     m_jumpToFirstHit = false;
     m_currentHit = index;
     const WordHit& hit = m_search->Hits()[size_t(index)];
@@ -185,7 +185,7 @@ void TPageTextTools::ShowHit(int index) {
     m_findBar->ShowCount(index + 1, int(m_search->Hits().size()), m_search->Running());
 }
 
-void TPageTextTools::ScrollToBox(const QRectF& boxMm) {
+void PageTextCommands::ScrollToBox(const QRectF& boxMm) {
     TQRPreview* preview = m_window->QRPreview;
     // In the scrolled content: the image's place plus the scroll positions.
     const QRect box = m_overlay->ToPixels(boxMm).toAlignedRect().translated(
@@ -198,7 +198,7 @@ void TPageTextTools::ScrollToBox(const QRectF& boxMm) {
 
 // The page shown changed (a page button, a key, a hit elsewhere, a load):
 // the selection goes, the marks follow the new page.
-void TPageTextTools::FollowShownPage() {
+void PageTextCommands::FollowShownPage() {
     const TQRPreviewImage* image = m_window->QRPreview->PageImage();
     if (image->PageMetafile() == m_followedPage && image->PageNumber() == m_followedPageNumber)
         return;
@@ -211,7 +211,7 @@ void TPageTextTools::FollowShownPage() {
     MarkHitsOnPage();
 }
 
-void TPageTextTools::MarkHitsOnPage() {
+void PageTextCommands::MarkHitsOnPage() {
     std::vector<QRectF> boxes;
     int current = -1;
     if (m_findBar->isVisible()) {
@@ -228,7 +228,7 @@ void TPageTextTools::MarkHitsOnPage() {
     m_overlay->SetHits(std::move(boxes), current);
 }
 
-const PageText* TPageTextTools::ShownPageText() {
+const PageText* PageTextCommands::ShownPageText() {
     FollowShownPage();
     if (m_followedPage == nullptr)
         return nullptr;
@@ -242,33 +242,33 @@ const PageText* TPageTextTools::ShownPageText() {
     return &*m_pageText;
 }
 
-void TPageTextTools::Select(TextPlace from, TextPlace to) {
+void PageTextCommands::Select(TextPlace from, TextPlace to) {
     m_selectionStart = from;
     m_selectionEnd = to;
     const PageText* text = ShownPageText();
     m_overlay->SetSelection(text != nullptr ? BoxesBetween(*text, from, to) : std::vector<QRectF>{});
 }
 
-QString TPageTextTools::SelectedText() const {
+QString PageTextCommands::SelectedText() const {
     return m_pageText ? TextBetween(*m_pageText, m_selectionStart, m_selectionEnd) : QString();
 }
 
 // What is selected goes to X11's primary selection, where a middle click in
 // another program finds it.
-void TPageTextTools::OfferSelection() {
+void PageTextCommands::OfferSelection() {
     QClipboard* clipboard = QApplication::clipboard();
     const QString text = SelectedText();
     if (clipboard->supportsSelection() && !text.isEmpty())
         clipboard->setText(text, QClipboard::Selection);
 }
 
-void TPageTextTools::CopySelection() {
+void PageTextCommands::CopySelection() {
     const QString text = SelectedText();
     if (!text.isEmpty())
         QApplication::clipboard()->setText(text);
 }
 
-void TPageTextTools::SelectAllOnPage() {
+void PageTextCommands::SelectAllOnPage() {
     if (const PageText* text = ShownPageText()) {
         Select({}, EndOfText(*text));
         OfferSelection();
@@ -278,7 +278,7 @@ void TPageTextTools::SelectAllOnPage() {
 // The page at the screen's resolution: its size at 100 %, on white. It is
 // drawn on a worker, as the shown page is, so that a heavy page does not
 // hold up the window; the clipboard gets it when it is done.
-void TPageTextTools::CopyPageAsImage() {
+void PageTextCommands::CopyPageAsImage() {
     std::shared_ptr<const TMetafile> metafile = m_window->QRPreview->PageImage()->SharedPageMetafile();
     const TQRPrinter* printer = m_window->QRPreview->ReportPrinter();
     if (metafile == nullptr || printer == nullptr)
@@ -299,7 +299,7 @@ void TPageTextTools::CopyPageAsImage() {
     }));
 }
 
-bool TPageTextTools::eventFilter(QObject*, QEvent* event) {
+bool PageTextCommands::eventFilter(QObject*, QEvent* event) {
     switch (event->type()) {
     case QEvent::Paint:
         FollowShownPage();
@@ -320,7 +320,7 @@ bool TPageTextTools::eventFilter(QObject*, QEvent* event) {
 // A left-button drag selects from the place it began to the place under the
 // pointer; a click alone clears the selection; a double click selects the
 // word under the pointer.
-bool TPageTextTools::Mouse(QEvent* event) {
+bool PageTextCommands::Mouse(QEvent* event) {
     const auto* mouse = static_cast<const QMouseEvent*>(event);
     const bool left = mouse->button() == Qt::LeftButton;
     if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
@@ -355,7 +355,7 @@ bool TPageTextTools::Mouse(QEvent* event) {
     return true;
 }
 
-void TPageTextTools::ShowContextMenu(QPoint globalPos) {
+void PageTextCommands::ShowContextMenu(QPoint globalPos) {
     if (m_window->QRPreview->PageImage()->PageMetafile() == nullptr)
         return;
     QMenu menu(m_window);

@@ -1,9 +1,9 @@
-#include "preview/preview_tools.h"
+#include "preview/preview_shortcuts.h"
 
 #include "platform/app_services.h"
 #include "preview/go_to_page_dialog.h"
 #include "preview/page_navigator.h"
-#include "preview/page_text_tools.h"
+#include "preview/page_text_commands.h"
 #include "preview/page_zoom_fields.h"
 #include "preview/preview_control.h"
 #include "preview/preview_quit_command.h"
@@ -23,31 +23,31 @@ using namespace platform;
 
 namespace preview {
 
-TPreviewTools::TPreviewTools(TQRStandardPreview* window)
-    : QObject(window), m_window(window), m_navigator(new TPageNavigator(window->QRPreview)),
-      m_textTools(new TPageTextTools(window)), m_fields(new TPageZoomFields(window, m_navigator)) {
+PreviewShortcuts::PreviewShortcuts(TQRStandardPreview* window)
+    : QObject(window), m_window(window), m_navigator(new PageNavigator(window->QRPreview)),
+      m_textTools(new PageTextCommands(window)), m_fields(new PageZoomFields(window, m_navigator)) {
     window->StatusBar->addPermanentWidget(m_fields);
-    new TReportFileTools(window);
-    new TViewStateKeeper(window);
-    connect(m_navigator, &TPageNavigator::Zoomed, this, &TPreviewTools::ReleaseZoomButtons);
-    connect(m_navigator, &TPageNavigator::PageTurned, window, &TQRStandardPreview::RefreshStatus);
+    new ReportFileTools(window);
+    new ViewStateKeeper(window);
+    connect(m_navigator, &PageNavigator::Zoomed, this, &PreviewShortcuts::ReleaseZoomButtons);
+    connect(m_navigator, &PageNavigator::PageTurned, window, &TQRStandardPreview::RefreshStatus);
     AddAction(QStringLiteral("ZoomInAction"),
               {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}, this,
-              &TPreviewTools::ZoomIn);
+              &PreviewShortcuts::ZoomIn);
     AddAction(QStringLiteral("ZoomOutAction"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, this,
-              &TPreviewTools::ZoomOut);
+              &PreviewShortcuts::ZoomOut);
     AddAction(QStringLiteral("RealSizeAction"), {QKeySequence(Qt::CTRL | Qt::Key_0)}, this,
-              &TPreviewTools::ZoomToRealSize);
+              &PreviewShortcuts::ZoomToRealSize);
     AddAction(QStringLiteral("GoToPageAction"), {QKeySequence(Qt::CTRL | Qt::Key_G)}, this,
-              &TPreviewTools::GoToPage);
+              &PreviewShortcuts::GoToPage);
     AddAction(QStringLiteral("FindAction"), {QKeySequence(Qt::CTRL | Qt::Key_F)}, m_textTools,
-              &TPageTextTools::OpenFindBar);
+              &PageTextCommands::OpenFindBar);
     AddAction(QStringLiteral("FindNextAction"), {QKeySequence(Qt::Key_F3)}, m_textTools,
-              &TPageTextTools::FindNext);
+              &PageTextCommands::FindNext);
     AddAction(QStringLiteral("FindPreviousAction"), {QKeySequence(Qt::SHIFT | Qt::Key_F3)}, m_textTools,
-              &TPageTextTools::FindPrevious);
+              &PageTextCommands::FindPrevious);
     AddAction(QStringLiteral("CopyAction"), {QKeySequence(Qt::CTRL | Qt::Key_C)}, m_textTools,
-              &TPageTextTools::CopySelection);
+              &PageTextCommands::CopySelection);
     // The window's own buttons, as a click on them: a disabled one does nothing.
     AddAction(QStringLiteral("OpenAction"), {QKeySequence(Qt::CTRL | Qt::Key_O)},
               static_cast<QAbstractButton*>(window->LoadReport), &QAbstractButton::click);
@@ -57,7 +57,8 @@ TPreviewTools::TPreviewTools(TQRStandardPreview* window)
               static_cast<QAbstractButton*>(window->SaveReport), &QAbstractButton::click);
     AddAction(QStringLiteral("CloseAction"), {QKeySequence(Qt::CTRL | Qt::Key_W)},
               static_cast<QAbstractButton*>(window->ExitButton), &QAbstractButton::click);
-    AddAction(QStringLiteral("QuitAction"), {QKeySequence(Qt::CTRL | Qt::Key_Q)}, this, &TPreviewTools::Quit);
+    AddAction(QStringLiteral("QuitAction"), {QKeySequence(Qt::CTRL | Qt::Key_Q)}, this,
+              &PreviewShortcuts::Quit);
     // Tab reaches every button of the toolbar; the one with the focus is
     // framed.
     for (QToolButton* button : window->ToolBar1->findChildren<QToolButton*>())
@@ -66,7 +67,7 @@ TPreviewTools::TPreviewTools(TQRStandardPreview* window)
         QStringLiteral("QToolButton:focus { border: 1px solid palette(highlight); border-radius: 2px; }"));
 }
 
-void TPreviewTools::Quit() {
+void PreviewShortcuts::Quit() {
     if (PreviewQuitCommand())
         PreviewQuitCommand()();
     else
@@ -74,8 +75,8 @@ void TPreviewTools::Quit() {
 }
 
 template <typename Target>
-void TPreviewTools::AddAction(const QString& name, const QList<QKeySequence>& keys, Target* target,
-                              void (Target::*run)()) {
+void PreviewShortcuts::AddAction(const QString& name, const QList<QKeySequence>& keys, Target* target,
+                                 void (Target::*run)()) {
     auto* action = new QAction(m_window);
     action->setObjectName(name);
     action->setShortcuts(keys);
@@ -83,23 +84,23 @@ void TPreviewTools::AddAction(const QString& name, const QList<QKeySequence>& ke
     m_window->addAction(action);
 }
 
-void TPreviewTools::ZoomIn() {
+void PreviewShortcuts::ZoomIn() {
     m_navigator->ZoomBySteps(1, m_navigator->ViewCentre());
 }
 
-void TPreviewTools::ZoomOut() {
+void PreviewShortcuts::ZoomOut() {
     m_navigator->ZoomBySteps(-1, m_navigator->ViewCentre());
 }
 
-void TPreviewTools::ZoomToRealSize() {
+void PreviewShortcuts::ZoomToRealSize() {
     m_navigator->ZoomTo(100, m_navigator->ViewCentre());
 }
 
-void TPreviewTools::GoToPage() {
+void PreviewShortcuts::GoToPage() {
     const TQRPrinter* printer = m_window->QRPreview->ReportPrinter();
     if (printer == nullptr || printer->TotalPages() < 1)
         return;
-    const int page = TGoToPageDialog::Ask(m_window, printer->TotalPages(), m_window->QRPreview->PageNumber());
+    const int page = GoToPageDialog::Ask(m_window, printer->TotalPages(), m_window->QRPreview->PageNumber());
     if (page == 0)
         return;
     m_window->QRPreview->SetPageNumber(page);
@@ -108,7 +109,7 @@ void TPreviewTools::GoToPage() {
 
 // The buttons are one exclusive group, which keeps one of them pressed; the
 // group lets go of that rule while all three are released.
-void TPreviewTools::ReleaseZoomButtons() {
+void PreviewShortcuts::ReleaseZoomButtons() {
     QButtonGroup* group = m_window->ZoomFit->group();
     group->setExclusive(false);
     for (QToolButton* button : {m_window->ZoomFit, m_window->Zoom100, m_window->ZoomToWidth})
