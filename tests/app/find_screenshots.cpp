@@ -16,6 +16,7 @@
 #include "preview/text_search.h"
 #include "tests/app/screenshot_support.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <cstdio>
 
 using namespace platform;
 using namespace emf;
@@ -76,6 +79,10 @@ int main(int argc, char** argv) {
     Drag(image, QPoint(image->width() / 10, image->height() / 5),
          QPoint(image->width() * 6 / 10, image->height() * 3 / 10));
     SaveScreen(folder + "/selection.png");
+    // What X11's primary selection holds now, as a middle click elsewhere
+    // would paste it.
+    std::printf("primary selection: %s\n",
+                qPrintable(QApplication::clipboard()->text(QClipboard::Selection).left(80)));
 
     // The properties dialog is modal: its picture is taken while it is up.
     QTimer::singleShot(300, [folder] {
