@@ -41,9 +41,21 @@ private:
             m_options.problem(path, message);
     }
 
+    // A report the store fails on is reported; the run goes on with the
+    // others (the store's transaction leaves the index as it was).
+    template <typename Write> bool Store(const std::string& path, const char* what, Write write) {
+        try {
+            write();
+            return true;
+        } catch (const IndexError& error) {
+            Problem(path, std::string(what) + ": " + error.what());
+            return false;
+        }
+    }
+
     void Remove(const std::string& path) {
-        m_store.RemoveReport(path);
-        ++m_summary.removed;
+        if (Store(path, "not taken out of the index", [&] { m_store.RemoveReport(path); }))
+            ++m_summary.removed;
     }
 
     // Reports of the walked folders that the walk no longer finds (unless
@@ -66,12 +78,12 @@ private:
 
     // The changed files that are reports; the others are counted, and taken
     // out of the index when they were in it.
-    std::vector<ReportJob> Probe(const std::vector<FoundFile>& files,
-                                 const std::map<std::string, FileStamp>& known) {
+    std::vector<archive::ReportJob> Probe(const std::vector<FoundFile>& files,
+                                          const std::map<std::string, FileStamp>& known) {
         std::vector<ReportProbe> probes(files.size());
         ParallelFor(files.size(), m_options.workers, m_stop,
                     [&](size_t i) { probes[i] = ProbeReport(files[i].path); });
-        std::vector<ReportJob> jobs;
+        std::vector<archive::ReportJob> jobs;
         for (size_t i = 0; i < files.size() && !m_stop; ++i) {
             if (probes[i].kind == ReportProbe::Kind::Report) {
                 jobs.push_back({files[i].path, files[i].stamp, probes[i].pageCount});
@@ -87,13 +99,15 @@ private:
         return jobs;
     }
 
-    void StoreReports(const std::vector<ReportJob>& jobs) {
+    void StoreReports(const std::vector<archive::ReportJob>& jobs) {
         int64_t total = 0;
-        for (const ReportJob& job : jobs)
+        for (const archive::ReportJob& job : jobs)
             total += job.pageCount;
         ReadingCallbacks callbacks;
         callbacks.read = [&](IndexedReport&& report) {
-            m_store.PutReport(report);
+            if (!Store(
+                    report.path, "not indexed", [&] { m_store.PutReport(report); }))
+                return;
             ++m_summary.indexed;
             m_summary.pages += int64_t(report.pages.size());
             if (!report.lostPages.empty())

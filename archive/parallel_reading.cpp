@@ -34,7 +34,7 @@ struct Assembly {
     size_t partsLeft = 0;
 };
 
-std::vector<Slice> CutSlices(const std::vector<ReportJob>& jobs, int workers,
+std::vector<Slice> CutSlices(const std::vector<archive::ReportJob>& jobs, int workers,
                              std::vector<Assembly>& assemblies) {
     std::vector<Slice> slices;
     for (size_t job = 0; job < jobs.size(); ++job) {
@@ -51,7 +51,7 @@ std::vector<Slice> CutSlices(const std::vector<ReportJob>& jobs, int workers,
 
 class ReadingPool {
 public:
-    ReadingPool(const std::vector<ReportJob>& jobs, int workers, const std::atomic<bool>& stop)
+    ReadingPool(const std::vector<archive::ReportJob>& jobs, int workers, const std::atomic<bool>& stop)
         : m_jobs(jobs), m_assemblies(jobs.size()), m_slices(CutSlices(jobs, workers, m_assemblies)),
           m_workers(std::max(workers, 1)), m_maxWaiting(size_t(2 * m_workers + 2)), m_stop(stop) {}
 
@@ -111,7 +111,7 @@ private:
     }
 
     IndexedReport Assemble(size_t job, std::optional<std::string>& failure) {
-        const ReportJob& source = m_jobs[job];
+        const archive::ReportJob& source = m_jobs[job];
         IndexedReport report{source.path, source.stamp, source.pageCount, {}, {}};
         for (SliceResult& part : m_assemblies[job].parts) {
             if (part.failure && !failure)
@@ -151,7 +151,7 @@ private:
         }
     }
 
-    const std::vector<ReportJob>& m_jobs;
+    const std::vector<archive::ReportJob>& m_jobs;
     std::vector<Assembly> m_assemblies;
     std::vector<Slice> m_slices;
     int m_workers;
@@ -170,7 +170,7 @@ private:
 
 } // namespace
 
-void ReadReports(const std::vector<ReportJob>& jobs, int workers, const std::atomic<bool>& stop,
+void ReadReports(const std::vector<archive::ReportJob>& jobs, int workers, const std::atomic<bool>& stop,
                  const ReadingCallbacks& callbacks) {
     ReadingPool(jobs, workers, stop).Run(callbacks);
 }

@@ -15,11 +15,15 @@
 #include <string>
 #include <vector>
 
+namespace archive {
+
 struct ReportJob {
     std::string path;
     FileStamp stamp;
     int32_t pageCount = 0;
 };
+
+} // namespace archive
 
 struct ReadingCallbacks {
     // A report read whole (lost pages listed); on the calling thread. What it
@@ -33,7 +37,7 @@ struct ReadingCallbacks {
 
 // Reads jobs on `workers` threads. When stop is set, no new slice is begun;
 // the reports already read whole are still handed on.
-void ReadReports(const std::vector<ReportJob>& jobs, int workers, const std::atomic<bool>& stop,
+void ReadReports(const std::vector<archive::ReportJob>& jobs, int workers, const std::atomic<bool>& stop,
                  const ReadingCallbacks& callbacks);
 
 // Calls task(index) for every index in [0, count) on `workers` threads;

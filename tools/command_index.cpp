@@ -102,7 +102,12 @@ int IndexRun(IndexStore& store, const std::vector<std::string>& roots, int worke
     bar.reset();
     for (const DamagedReport& report : summary.damaged)
         Fail(report.path, "pages lost: " + PageList(report.lostPages) + " (the other pages are indexed)");
-    store.RecordRun(summary.Describe());
+    try {
+        store.RecordRun(summary.Describe());
+    } catch (const IndexError& error) {
+        std::cerr << "qrptool: " << error.what() << "\n";
+        ++summary.problems;
+    }
     std::cout << summary.Describe() << "\n";
     return summary.problems > 0 || summary.stopped ? ExitFailure : ExitOk;
 }
