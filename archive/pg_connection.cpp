@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <poll.h>
@@ -10,10 +11,18 @@ namespace {
 
 void IgnoreNotice(void*, const char*) {}
 
+// libpq's message on one line: its first (the hints after it are libpq's).
 std::string Trimmed(std::string message) {
-    while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+    message.resize(std::min(message.find('\n'), message.size()));
+    while (!message.empty() && message.back() == ' ')
         message.pop_back();
     return message;
+}
+
+// A statement's failure as the server words it, on one line.
+std::string ResultMessage(pg_result* result) {
+    const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+    return primary ? primary : Trimmed(PQresultErrorMessage(result));
 }
 
 // The server as libpq resolved it, for messages.
@@ -236,7 +245,7 @@ PgResult PgConnection::Exec(const std::string& sql, const std::vector<std::optio
     PgResult result(Run(sql, values));
     ExecStatusType status = PQresultStatus(result.Raw());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        Fail(PQresultErrorMessage(result.Raw()));
+        Fail(ResultMessage(result.Raw()));
     return result;
 }
 
