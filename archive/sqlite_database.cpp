@@ -35,7 +35,8 @@ SqliteDatabase::SqliteDatabase(const std::string& fileName, Mode mode) : m_fileN
         return;
     // No write-ahead log is running (it would have its files beside the
     // index) and none can be started here: the file is read as it stands.
-    if ((sqlite3_extended_errcode(m_db) & 0xFF) == SQLITE_CANTOPEN) {
+    int code = sqlite3_extended_errcode(m_db) & 0xFF;
+    if (code == SQLITE_CANTOPEN || code == SQLITE_READONLY) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
         Open(FileUri(fileName) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
