@@ -66,6 +66,7 @@ public:
             Upgrade();
         else
             CheckVersion(StoredVersion());
+        m_rum = RumSchema();
     }
 
     std::string Name() const override { return m_db.Name(); }
@@ -180,14 +181,18 @@ private:
         double rank = 0;
     };
 
-    // The pages the tsquery matches (and the condition on p keeps), best first.
+    // The pages the tsquery matches (and the condition on p keeps), best
+    // first: in the RUM index's order by its distance when the pages have
+    // one, else by ts_rank_cd over every page that matches.
     std::vector<RankedPage> Ranked(const std::string& tsquery, const char* condition,
                                    const std::string& limit) {
-        PgResult rows =
-            m_db.Exec(std::string(R"(SELECT p.machine, p.path, p.page, p.body, ts_rank_cd(p.tsv, q) AS rank
-            FROM corvanta.pages p, CAST($1 AS tsquery) q WHERE p.tsv @@ q)") +
-                          condition + " ORDER BY rank DESC LIMIT " + limit,
-                      {tsquery});
+        std::string rank = m_rum.empty() ? "ts_rank_cd(p.tsv, $1::tsquery)"
+                                         : "-(p.tsv OPERATOR(" + m_rum + ".<=>) $1::tsquery)";
+        std::string order = m_rum.empty() ? "rank DESC" : "p.tsv OPERATOR(" + m_rum + ".<=>) $1::tsquery";
+        PgResult rows = m_db.Exec("SELECT p.machine, p.path, p.page, p.body, " + rank +
+                                      " AS rank FROM corvanta.pages p WHERE p.tsv @@ $1::tsquery" +
+                                      condition + " ORDER BY " + order + " LIMIT " + limit,
+                                  {tsquery});
         std::vector<RankedPage> pages;
         for (int row = 0; row < rows.Rows(); ++row)
             pages.push_back({rows.Text(row, 0), rows.Text(row, 1), int32_t(rows.Int(row, 2)),
@@ -225,6 +230,7 @@ private:
                 m_db.Exec("UPDATE corvanta.schema_version SET version = $1", {std::to_string(version + 1)});
                 transaction.Commit();
             }
+            UseRum();
         } catch (...) {
             m_db.Exec(SchemaUnlock);
             throw;
@@ -232,8 +238,39 @@ private:
         m_db.Exec(SchemaUnlock);
     }
 
+    // Puts the pages under a RUM index in place of the GIN one when the
+    // server has the extension and the role may use it (it needs a
+    // superuser to be installed); the GIN index serves otherwise.
+    void UseRum() {
+        if (m_db.Exec("SELECT to_regclass('corvanta.pages_rum') IS NULL AND EXISTS "
+                      "(SELECT FROM pg_available_extensions WHERE name = 'rum')")
+                .Text(0, 0) != "t")
+            return;
+        try {
+            PgTransaction transaction(m_db);
+            m_db.Exec("CREATE EXTENSION IF NOT EXISTS rum SCHEMA corvanta");
+            m_db.Exec("CREATE INDEX pages_rum ON corvanta.pages USING rum (tsv " + RumSchema(false) +
+                      ".rum_tsvector_ops)");
+            m_db.Exec("DROP INDEX corvanta.pages_tsv");
+            transaction.Commit();
+        } catch (const IndexError&) {
+            // No RUM for this role: the GIN index stays.
+        }
+    }
+
+    // The schema of the RUM extension, quoted, when the pages have its index
+    // (or, with indexed false, whenever it is installed); empty otherwise.
+    std::string RumSchema(bool indexed = true) {
+        PgResult found =
+            m_db.Exec(std::string("SELECT quote_ident(n.nspname) FROM pg_extension e JOIN "
+                                  "pg_namespace n ON n.oid = e.extnamespace WHERE e.extname = 'rum'") +
+                      (indexed ? " AND to_regclass('corvanta.pages_rum') IS NOT NULL" : ""));
+        return found.Rows() > 0 ? found.Text(0, 0) : "";
+    }
+
     PgConnection m_db;
     std::string m_machine;
+    std::string m_rum; // the RUM extension's schema when the pages are under its index
 };
 
 } // namespace

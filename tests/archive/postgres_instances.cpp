@@ -20,17 +20,33 @@ StoreFailure Trigger(const std::string& name, const std::string& action) {
             }};
 }
 
-const StoreKind Postgres{
-    "PostgreSQL",
-    [](const std::string&) { return SharedPgServer().NewDatabase(); },
-    [] { return SharedPgServer().Problem(); },
-    {Trigger("diskFullOnOneReport", "RAISE EXCEPTION 'could not extend file: No space left on device'"),
-     // The server ends the session in the middle of the report's transaction.
-     Trigger("connectionCutMidReport",
-             "PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM pg_sleep(5)")}};
+const std::vector<StoreFailure> Failures = {
+    Trigger("diskFullOnOneReport", "RAISE EXCEPTION 'could not extend file: No space left on device'"),
+    // The server ends the session in the middle of the report's transaction.
+    Trigger("connectionCutMidReport", "PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM pg_sleep(5)")};
 
-INSTANTIATE_TEST_SUITE_P(Stores, StoreContract, testing::Values(Postgres), PrintStoreKind);
-INSTANTIATE_TEST_SUITE_P(Stores, ArchiveScenario, testing::Values(Postgres), PrintStoreKind);
+// A database of its own as the superuser (which may install RUM, when the
+// server has it), or as an office's plain role that may only create in its
+// database (the pages then stay under the GIN index).
+const StoreKind Postgres{"PostgreSQL", [](const std::string&) { return SharedPgServer().NewDatabase(); },
+                         [] { return SharedPgServer().Problem(); }, Failures};
+
+std::string PlainRoleDatabase() {
+    std::string uri = SharedPgServer().NewDatabase();
+    std::string name = uri.substr(uri.find(":///") + 4, uri.find('?') - uri.find(":///") - 4);
+    PgExecute(uri, "DO $$ BEGIN CREATE ROLE clerk LOGIN; EXCEPTION WHEN duplicate_object THEN NULL; END $$; "
+                   "GRANT CREATE ON DATABASE " +
+                       name + " TO clerk");
+    return uri.replace(uri.find("user=postgres"), 13, "user=clerk");
+}
+
+const StoreKind PostgresPlainRole{"PostgreSQLPlainRole",
+                                  [](const std::string&) { return PlainRoleDatabase(); },
+                                  [] { return SharedPgServer().Problem(); }, Failures};
+
+INSTANTIATE_TEST_SUITE_P(Stores, StoreContract, testing::Values(Postgres, PostgresPlainRole), PrintStoreKind);
+INSTANTIATE_TEST_SUITE_P(Stores, ArchiveScenario, testing::Values(Postgres, PostgresPlainRole),
+                         PrintStoreKind);
 
 } // namespace
 } // namespace archivetest

@@ -106,6 +106,10 @@ struct UriCase {
     const char* shown;
 };
 
+void PrintTo(const UriCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class ShownUri : public testing::TestWithParam<UriCase> {};
 
 TEST_P(ShownUri, HasNoPassword) {
@@ -141,6 +145,24 @@ TEST_F(PostgresServer, ASearchPathSwapsInNothing) {
     auto search = Qrptool("search --db '" + uri + "' periodo");
     EXPECT_EQ(search.status, 0) << search.err;
     EXPECT_TRUE(Contains(search.out, "statements/march.qrp:2: ")) << search.out;
+}
+
+// With RUM on the server (scripts/setup installs it), the pages are ranked
+// in its index's order, and the GIN index it replaces is gone.
+TEST_F(PostgresServer, PagesGoUnderTheRumIndexWhenTheServerHasIt) {
+    WriteStandardTree(m_folder.File("tree"));
+    ASSERT_EQ(Qrptool("index --db '" + m_db + "' tree").status, 1);
+    PgConnection connection(m_db);
+    if (connection.Exec("SELECT FROM pg_available_extensions WHERE name = 'rum'").Rows() == 0)
+        GTEST_SKIP() << "the server has no RUM extension (postgresql-15-rum)";
+    EXPECT_EQ(connection
+                  .Exec("SELECT string_agg(indexname, ' ' ORDER BY indexname) FROM pg_indexes WHERE "
+                        "schemaname = 'corvanta' AND tablename = 'pages'")
+                  .Text(0, 0),
+              "pages_pkey pages_rum");
+    auto search = Qrptool("search --db '" + m_db + "' statement");
+    EXPECT_EQ(search.status, 0) << search.err;
+    EXPECT_EQ(Lines(search.out).size(), 11u) << search.out;
 }
 
 } // namespace

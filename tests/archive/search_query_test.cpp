@@ -17,6 +17,10 @@ struct Rendering {
     const char* tsquery; // in the index's own folded words
 };
 
+void PrintTo(const Rendering& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class QueryRendering : public testing::TestWithParam<Rendering> {};
 
 TEST_P(QueryRendering, GroupsAsDocumented) {

@@ -45,6 +45,10 @@ struct ForeignFile {
     const char* message; // what every command says
 };
 
+void PrintTo(const ForeignFile& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class ForeignIndexFile : public testing::TestWithParam<ForeignFile> {};
 
 TEST_P(ForeignIndexFile, IsRefusedUntouchedByEveryCommand) {

@@ -25,6 +25,10 @@ struct CutCase {
     const char* slices; // "report.part:first-last" joined by spaces
 };
 
+void PrintTo(const CutCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class SliceCut : public testing::TestWithParam<CutCase> {};
 
 TEST_P(SliceCut, CutsEachReportsPagesInOrder) {
