@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <set>
 
+namespace archive {
+
 namespace {
 
 class IndexRun {
@@ -78,12 +80,12 @@ private:
 
     // The changed files that are reports; the others are counted, and taken
     // out of the index when they were in it.
-    std::vector<archive::ReportJob> Probe(const std::vector<FoundFile>& files,
-                                          const std::map<std::string, FileStamp>& known) {
+    std::vector<ReportJob> Probe(const std::vector<FoundFile>& files,
+                                 const std::map<std::string, FileStamp>& known) {
         std::vector<ReportProbe> probes(files.size());
         ParallelFor(files.size(), m_options.workers, m_stop,
                     [&](size_t i) { probes[i] = ProbeReport(files[i].path); });
-        std::vector<archive::ReportJob> jobs;
+        std::vector<ReportJob> jobs;
         for (size_t i = 0; i < files.size() && !m_stop; ++i) {
             if (probes[i].kind == ReportProbe::Kind::Report) {
                 jobs.push_back({files[i].path, files[i].stamp, probes[i].pageCount});
@@ -99,9 +101,9 @@ private:
         return jobs;
     }
 
-    void StoreReports(const std::vector<archive::ReportJob>& jobs) {
+    void StoreReports(const std::vector<ReportJob>& jobs) {
         int64_t total = 0;
-        for (const archive::ReportJob& job : jobs)
+        for (const ReportJob& job : jobs)
             total += job.pageCount;
         ReadingCallbacks callbacks;
         callbacks.read = [&](IndexedReport&& report) {
@@ -150,3 +152,5 @@ IndexRunSummary IndexFolders(IndexStore& store, const IndexRunOptions& options,
                              const std::atomic<bool>& stop) {
     return IndexRun(store, options, stop).Run();
 }
+
+} // namespace archive

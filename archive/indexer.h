@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace archive {
+
 struct IndexRunOptions {
     std::vector<std::string> roots;
     int workers = 1;
@@ -42,3 +44,5 @@ struct IndexRunSummary {
 // anything is read); a report it fails to store or remove is a problem.
 IndexRunSummary IndexFolders(IndexStore& store, const IndexRunOptions& options,
                              const std::atomic<bool>& stop);
+
+} // namespace archive

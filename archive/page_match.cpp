@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace archive {
+
 namespace {
 
 struct PageWord {
@@ -134,3 +136,5 @@ std::string MarkedPassage(const QueryNode& query, std::string_view text, size_t 
     }
     return passage + (last + 1 < page.size() ? "…" : "");
 }
+
+} // namespace archive

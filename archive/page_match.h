@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+namespace archive {
+
 // The folded words of a query's word, phrase or prefix, in order.
 std::vector<std::string> QueryWords(const std::string& text);
 
@@ -22,3 +24,5 @@ bool PageMatches(const QueryNode& query, std::string_view text);
 // for (those it does not take away with NOT), each marked with HitStart and
 // HitEnd, and "…" where the text is cut.
 std::string MarkedPassage(const QueryNode& query, std::string_view text, size_t words = 16);
+
+} // namespace archive

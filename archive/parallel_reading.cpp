@@ -8,6 +8,8 @@
 #include <optional>
 #include <thread>
 
+namespace archive {
+
 namespace {
 
 constexpr int32_t MinSlicePages = 8;
@@ -19,7 +21,7 @@ struct SliceResult {
 };
 
 // A report's pages as its slices are read, then put together in page order.
-IndexedReport Assemble(const archive::ReportJob& job, std::vector<SliceResult>& parts,
+IndexedReport Assemble(const ReportJob& job, std::vector<SliceResult>& parts,
                        std::optional<std::string>& failure) {
     IndexedReport report{job.path, job.stamp, job.pageCount, {}, {}};
     for (SliceResult& part : parts) {
@@ -34,10 +36,10 @@ IndexedReport Assemble(const archive::ReportJob& job, std::vector<SliceResult>& 
 
 } // namespace
 
-void ReadReports(const std::vector<archive::ReportJob>& jobs, int workers, const std::atomic<bool>& stop,
+void ReadReports(const std::vector<ReportJob>& jobs, int workers, const std::atomic<bool>& stop,
                  const ReadingCallbacks& callbacks) {
     std::vector<document::PageRange> ranges;
-    for (const archive::ReportJob& job : jobs)
+    for (const ReportJob& job : jobs)
         ranges.push_back({1, std::max(job.pageCount, 1)});
     std::vector<document::PageSlice> slices =
         document::CutSlices(ranges, {document::SliceRule::Cut::Spread, MinSlicePages}, workers);
@@ -86,3 +88,5 @@ void ParallelFor(size_t count, int workers, const std::atomic<bool>& stop,
     for (auto& thread : threads)
         thread.join();
 }
+
+} // namespace archive

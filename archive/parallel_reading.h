@@ -24,8 +24,6 @@ struct ReportJob {
     int32_t pageCount = 0;
 };
 
-} // namespace archive
-
 struct ReadingCallbacks {
     // A report read whole (lost pages listed); on the calling thread. What it
     // raises stops the reading and is raised again.
@@ -38,10 +36,12 @@ struct ReadingCallbacks {
 
 // Reads jobs on `workers` threads. When stop is set, no new slice is begun;
 // the reports already read whole are still handed on.
-void ReadReports(const std::vector<archive::ReportJob>& jobs, int workers, const std::atomic<bool>& stop,
+void ReadReports(const std::vector<ReportJob>& jobs, int workers, const std::atomic<bool>& stop,
                  const ReadingCallbacks& callbacks);
 
 // Calls task(index) for every index in [0, count) on `workers` threads;
 // stops handing out indexes when stop is set.
 void ParallelFor(size_t count, int workers, const std::atomic<bool>& stop,
                  const std::function<void(size_t)>& task);
+
+} // namespace archive

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <poll.h>
 
+namespace archive {
+
 namespace {
 
 void IgnoreNotice(void*, const char*) {}
@@ -299,3 +301,5 @@ std::string TextArrayLiteral(const std::vector<std::string>& values) {
     }
     return literal + "}";
 }
+
+} // namespace archive

@@ -22,6 +22,8 @@
 struct pg_conn;
 struct pg_result;
 
+namespace archive {
+
 class PgResult {
 public:
     explicit PgResult(pg_result* result); // takes it over
@@ -93,3 +95,5 @@ std::vector<std::string> UriSecrets(const std::string& uri);
 // PostgreSQL array literals ({1,2} and {"a","b"}) for array parameters.
 std::string IntArrayLiteral(const std::vector<int64_t>& values);
 std::string TextArrayLiteral(const std::vector<std::string>& values);
+
+} // namespace archive

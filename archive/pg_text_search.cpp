@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace archive {
+
 namespace {
 
 constexpr size_t MaxPlaces = 256;
@@ -117,3 +119,5 @@ bool NeedsPlaces(const QueryNode& query) {
             return true;
     return false;
 }
+
+} // namespace archive

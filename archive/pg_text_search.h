@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+namespace archive {
+
 struct PgPageVector {
     std::string literal; // the tsvector's text form
     bool approximate = false;
@@ -32,3 +34,5 @@ std::string PgLooseTsQuery(const QueryNode& query);
 // Whether the query needs places (or long words): whether approximate pages
 // must be checked against their text to answer it.
 bool NeedsPlaces(const QueryNode& query);
+
+} // namespace archive

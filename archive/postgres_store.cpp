@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <charconv>
 
+namespace archive {
+
 namespace {
 
 constexpr int64_t SchemaVersion = 2;
@@ -283,3 +285,5 @@ std::unique_ptr<IndexStore> OpenPostgresStore(const std::string& uri, const std:
                                               bool create) {
     return std::make_unique<PostgresStore>(uri, machine, create);
 }
+
+} // namespace archive

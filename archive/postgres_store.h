@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 
+namespace archive {
+
 // Whether a --db value names a PostgreSQL server.
 bool IsPostgresUri(const std::string& db);
 
@@ -23,3 +25,5 @@ bool IsPostgresUri(const std::string& db);
 // upgraded; without it, a missing schema raises IndexError.
 std::unique_ptr<IndexStore> OpenPostgresStore(const std::string& uri, const std::string& machine,
                                               bool create);
+
+} // namespace archive

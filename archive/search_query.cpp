@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace archive {
+
 namespace {
 
 constexpr size_t MaxTerms = 64;
@@ -193,3 +195,5 @@ private:
 QueryNode ParseSearchQuery(const std::string& query) {
     return Parser(Lex(query)).Query();
 }
+
+} // namespace archive

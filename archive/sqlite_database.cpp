@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+namespace archive {
+
 namespace {
 
 constexpr int BusyTimeoutMs = 60'000;
@@ -140,3 +142,5 @@ void SqliteTransaction::Commit() {
     m_db.Exec("COMMIT");
     m_open = false;
 }
+
+} // namespace archive

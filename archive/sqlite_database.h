@@ -13,6 +13,8 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+namespace archive {
+
 class SqliteDatabase {
 public:
     enum class Mode { Read, Write };
@@ -79,3 +81,5 @@ private:
     SqliteDatabase& m_db;
     bool m_open = true;
 };
+
+} // namespace archive

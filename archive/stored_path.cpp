@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+namespace archive {
+
 namespace {
 
 constexpr char Escape = '\\';
@@ -62,3 +64,5 @@ std::string PathFromStored(const std::string& stored) {
     }
     return path;
 }
+
+} // namespace archive

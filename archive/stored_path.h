@@ -9,5 +9,9 @@
 
 #include <string>
 
+namespace archive {
+
 std::string StoredPath(const std::string& path);
 std::string PathFromStored(const std::string& stored);
+
+} // namespace archive

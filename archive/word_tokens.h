@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+namespace archive {
+
 // Calls visit(folded, start, end) for each word in order, with the byte range
 // of the word in text; stops early when visit returns false.
 void ForEachWord(std::string_view text,
@@ -23,3 +25,5 @@ size_t Utf8Length(std::string_view text, size_t at);
 bool HasWordCharacter(std::string_view text);
 // Whether text is exactly one word, with nothing around it.
 bool IsSingleWord(std::string_view text);
+
+} // namespace archive

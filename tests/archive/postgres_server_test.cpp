@@ -8,8 +8,11 @@
 #include "tests/archive/archive_fixtures.h"
 #include "tests/archive/archive_scenario.h"
 #include "tests/archive/pg_test_server.h"
+#include "tests/support/row_name.h"
 
 #include <csignal>
+
+using namespace archive;
 
 namespace archivetest {
 namespace {
@@ -106,9 +109,7 @@ struct UriCase {
     const char* shown;
 };
 
-void PrintTo(const UriCase& row, std::ostream* out) {
-    *out << row.name;
-}
+QRV_ROW_PRINTS_NAME(UriCase)
 
 class ShownUri : public testing::TestWithParam<UriCase> {};
 

@@ -6,7 +6,11 @@
 #include "archive/search_query.h"
 #include "archive/sqlite_store.h"
 
+#include "tests/support/row_name.h"
+
 #include <gtest/gtest.h>
+
+using namespace archive;
 
 namespace {
 
@@ -17,9 +21,7 @@ struct Rendering {
     const char* tsquery; // in the index's own folded words
 };
 
-void PrintTo(const Rendering& row, std::ostream* out) {
-    *out << row.name;
-}
+QRV_ROW_PRINTS_NAME(Rendering)
 
 class QueryRendering : public testing::TestWithParam<Rendering> {};
 

@@ -8,6 +8,8 @@
 #include "tests/support/qrp_builder.h"
 #include "tests/tools/tool_runner.h"
 
+#include "tests/support/row_name.h"
+
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -16,6 +18,8 @@
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using namespace archive;
 
 namespace archivetest {
 namespace {
@@ -45,9 +49,7 @@ struct ForeignFile {
     const char* message; // what every command says
 };
 
-void PrintTo(const ForeignFile& row, std::ostream* out) {
-    *out << row.name;
-}
+QRV_ROW_PRINTS_NAME(ForeignFile)
 
 class ForeignIndexFile : public testing::TestWithParam<ForeignFile> {};
 

@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+using namespace archive;
+
 namespace archivetest {
 namespace {
 

@@ -4,6 +4,8 @@
 
 #include "document/slice_pool.h"
 
+#include "tests/support/row_name.h"
+
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -25,9 +27,7 @@ struct CutCase {
     const char* slices; // "report.part:first-last" joined by spaces
 };
 
-void PrintTo(const CutCase& row, std::ostream* out) {
-    *out << row.name;
-}
+QRV_ROW_PRINTS_NAME(CutCase)
 
 class SliceCut : public testing::TestWithParam<CutCase> {};
 

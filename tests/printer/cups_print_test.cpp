@@ -6,6 +6,7 @@
 #include "platform/device/cups_printer.h"
 #include "platform/device/printer_device.h"
 #include "tests/printer/printer_test_support.h"
+#include "tests/support/row_name.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -20,6 +21,10 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+using namespace platform;
+using namespace emf;
+using namespace printer;
 
 namespace {
 QString Setting(const char* name, const char* fallback) {
@@ -239,6 +244,7 @@ struct RefusedCase {
     int status;
     const char* message;
 };
+QRV_ROW_PRINTS_NAME(RefusedCase)
 
 // A print that cannot or need not be made says why and sends no job.
 class QrptoolRefusesToPrint : public QrptoolPrintThroughCups,

@@ -3,11 +3,16 @@
 #include "platform/app_services.h"
 #include "platform/exceptions.h"
 #include "tests/printer/printer_test_support.h"
+#include "tests/support/row_name.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+using namespace platform;
+using namespace emf;
+using namespace printer;
 
 namespace {
 const QRgb Black = qRgb(0, 0, 0);
@@ -99,6 +104,7 @@ struct NothingCase {
     int32_t last;
     const char* message;
 };
+QRV_ROW_PRINTS_NAME(NothingCase)
 
 // A range holding no page of the document raises and sends no job, so the
 // spooler never prints a blank sheet for it.

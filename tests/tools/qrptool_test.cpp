@@ -4,6 +4,7 @@
 #include "emf/format/byte_reader.h"
 #include "tests/support/emf_builder.h"
 #include "tests/support/qrp_builder.h"
+#include "tests/support/row_name.h"
 #include "tests/tools/tool_runner.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,9 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using namespace platform;
+using namespace emf;
 
 namespace {
 
@@ -90,9 +94,7 @@ struct Case {
     const char* err; // the start of stderr
 };
 
-void PrintTo(const Case& value, std::ostream* out) {
-    *out << value.name;
-}
+QRV_ROW_PRINTS_NAME(Case)
 
 class QrptoolCase : public Qrptool, public ::testing::WithParamInterface<Case> {};
 
