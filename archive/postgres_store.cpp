@@ -1,11 +1,13 @@
 #include "archive/postgres_store.h"
 
 #include "archive/page_match.h"
+#include "archive/parallel_reading.h"
 #include "archive/pg_connection.h"
 #include "archive/pg_text_search.h"
 #include "archive/stored_path.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 
 namespace archive {
@@ -13,6 +15,7 @@ namespace archive {
 namespace {
 
 constexpr int64_t SchemaVersion = 2;
+constexpr int VectorThreads = 4;
 // Held while the schema is checked and upgraded, so that two indexers
 // starting at once do not both create it.
 constexpr const char* SchemaLock = "SELECT pg_advisory_lock(hashtext('corvanta archive schema'))";
@@ -88,13 +91,18 @@ public:
         std::string path = StoredPath(report.path);
         std::vector<int64_t> numbers, words;
         std::vector<std::string> texts, vectors, approximate;
-        for (const IndexedPage& page : report.pages) {
-            PgPageVector vector = PgTsVector(page.text);
-            numbers.push_back(page.number);
-            words.push_back(page.words);
-            texts.push_back(page.text);
-            vectors.push_back(std::move(vector.literal));
-            approximate.push_back(vector.approximate ? "t" : "f");
+        // The pages' words are cut out on a few threads: the store is where
+        // one run of the indexer waits.
+        std::vector<PgPageVector> cut(report.pages.size());
+        const std::atomic<bool> never{false};
+        ParallelFor(cut.size(), VectorThreads, never,
+                    [&](size_t i) { cut[i] = PgTsVector(report.pages[i].text); });
+        for (size_t i = 0; i < cut.size(); ++i) {
+            numbers.push_back(report.pages[i].number);
+            words.push_back(report.pages[i].words);
+            texts.push_back(report.pages[i].text);
+            vectors.push_back(std::move(cut[i].literal));
+            approximate.push_back(cut[i].approximate ? "t" : "f");
         }
         PgTransaction transaction(m_db);
         // The upsert locks the report's row until the commit: a second run
