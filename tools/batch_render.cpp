@@ -7,6 +7,7 @@
 #include "document/slice_pool.h"
 #include "emf/format/metafile.h"
 #include "printer/pdf_book.h"
+#include "tools/output_guard.h"
 #include "tools/page_render.h"
 #include "tools/pdf_merge.h"
 #include "tools/pdf_part_store.h"
@@ -78,7 +79,7 @@ class ReportRenderer {
 public:
     ReportRenderer(const std::vector<ReportJob>& jobs, const RenderOptions& options)
         : m_jobs(jobs), m_options(options), m_states(jobs.size()), m_sources(size_t(options.jobs)),
-          m_parts(options.jobs) {
+          m_parts(options.jobs), m_guard(options.files) {
         std::vector<document::PageRange> ranges;
         for (const ReportJob& job : jobs) {
             ranges.push_back({job.first, job.last});
@@ -145,6 +146,8 @@ private:
                 }))
                 return failure;
             std::string pngName = job.out + "-" + std::to_string(n) + ".png";
+            if (auto failure = book ? std::nullopt : m_guard.Check(pngName))
+                return failure;
             if (auto failure = book ? std::nullopt : TryRun(pngName, [&] { WriteBytes(pngName, png); }))
                 return failure;
             ++m_progress.done;
@@ -188,6 +191,7 @@ private:
     std::vector<JobState> m_states;
     std::vector<WorkerSource> m_sources;
     PdfPartStore m_parts;
+    OutputGuard m_guard;
     RenderProgress m_progress;
 };
 
@@ -267,6 +271,12 @@ int RenderBatch(const RenderOptions& options) {
         }
         std::string base = (folder / std::filesystem::path(file).stem()).string();
         job.out = options.format == RenderFormat::Pdf ? base + ".pdf" : base;
+        if (options.format == RenderFormat::Pdf) {
+            if (int rc = CheckOutputOrFail(options.files, job.out)) {
+                status = rc;
+                continue;
+            }
+        }
         jobs.push_back(job);
     }
     return std::max(status, RenderReports(jobs, options));

@@ -64,7 +64,8 @@ TEST_P(ForeignIndexFile, IsRefusedUntouchedByEveryCommand) {
         if (std::string(GetParam().name) == "emptyFile" && std::string(command).starts_with("index --db"))
             continue; // an empty file is a database with nothing in it yet: indexing may fill it
         auto run = tooltest::RunQrptool(folder.Path(), command);
-        EXPECT_EQ(run.status, 1) << command;
+        // search follows grep: 2 for trouble
+        EXPECT_EQ(run.status, std::string(command).starts_with("search") ? 2 : 1) << command;
         EXPECT_EQ(run.err, "qrptool: given.db: " + std::string(GetParam().message) + "\n") << command;
         EXPECT_EQ(Snapshot(file), before) << command;
     }
