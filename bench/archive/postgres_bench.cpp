@@ -1,8 +1,9 @@
-// archive_postgres_bench [--pages=N] [benchmark flags]: the PostgreSQL index
-// on N distinct text-heavy pages (default 100,000) in a server of the
-// benchmark's own: pages stored per second through the store's insert path,
-// bytes per page, and the median and 95th percentile of 30 queries of each
-// kind the archive is searched with, the 20 best hits with their passages.
+// archive_postgres_bench [--pages=N] [--gin] [benchmark flags]: the
+// PostgreSQL index on N distinct text-heavy pages (default 100,000) in a
+// server of the benchmark's own (with --gin, as a plain role that cannot
+// install RUM, so the pages stay under the GIN index): pages stored per second through the store's insert
+// path, bytes per page, and the median and 95th percentile of 30 queries of each kind the archive is searched
+// with, the 20 best hits with their passages.
 //
 // The pages are ledgers and statements in Portuguese: names with accents,
 // dates (12/07/2015), amounts (1.234,56), tax numbers (61.366.597/0001-05),
@@ -178,9 +179,12 @@ QueryKinds(const std::vector<std::string>& words) {
 
 int main(int argc, char** argv) {
     int64_t pages = 100'000;
+    bool gin = false;
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i)
-        if (std::strncmp(argv[i], "--pages=", 8) == 0)
+        if (std::strcmp(argv[i], "--gin") == 0)
+            gin = true;
+        else if (std::strncmp(argv[i], "--pages=", 8) == 0)
             pages = std::max<int64_t>(PagesPerReport, std::atoll(argv[i] + 8));
         else
             rest.push_back(argv[i]);
@@ -193,7 +197,14 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> words = MakeVocabulary();
     Index& index = TheIndex();
-    index.store = OpenIndexStore(server.NewDatabase(), true);
+    std::string uri = server.NewDatabase();
+    if (gin) {
+        std::string name = uri.substr(uri.find(":///") + 4, uri.find('?') - uri.find(":///") - 4);
+        archivetest::PgExecute(uri,
+                               "CREATE ROLE clerk LOGIN; GRANT CREATE ON DATABASE " + name + " TO clerk");
+        uri.replace(uri.find("user=postgres"), 13, "user=clerk");
+    }
+    index.store = OpenIndexStore(uri, true);
     index.pages = pages;
     auto start = std::chrono::steady_clock::now();
     Fill(*index.store, pages, words);
