@@ -11,6 +11,7 @@
 #include "tests/support/row_name.h"
 
 #include <csignal>
+#include <sys/stat.h>
 
 using namespace archive;
 
@@ -146,6 +147,48 @@ TEST_F(PostgresServer, ASearchPathSwapsInNothing) {
     auto search = Qrptool("search --db '" + uri + "' periodo");
     EXPECT_EQ(search.status, 0) << search.err;
     EXPECT_TRUE(Contains(search.out, "statements/march.qrp:2: ")) << search.out;
+}
+
+// An index made by the first version (pages parsed by the server's own
+// parser) is upgraded by the next run, which reads every report again in
+// the index's own words, though the files are unchanged.
+TEST_F(PostgresServer, AnIndexOfTheFirstVersionIsUpgradedAndReadAgain) {
+    std::string tree = m_folder.File("tree");
+    WriteStandardTree(tree);
+    std::string march = tree + "/statements/march.qrp";
+    struct stat info;
+    ASSERT_EQ(stat(march.c_str(), &info), 0);
+    std::string stamp = std::to_string(info.st_size) + ", " +
+                        std::to_string(int64_t(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec) +
+                        ", " + std::to_string(info.st_ino);
+    PgExecute(m_db, R"(CREATE SCHEMA corvanta; CREATE EXTENSION IF NOT EXISTS unaccent;
+        CREATE TABLE corvanta.schema_version (version integer NOT NULL);
+        INSERT INTO corvanta.schema_version VALUES (1);
+        CREATE TEXT SEARCH CONFIGURATION corvanta.fold (COPY = pg_catalog.simple);
+        ALTER TEXT SEARCH CONFIGURATION corvanta.fold
+            ALTER MAPPING FOR hword, hword_part, word WITH unaccent, simple;
+        CREATE TABLE corvanta.reports (machine text NOT NULL, path text NOT NULL, size bigint NOT NULL,
+            modified_ns bigint NOT NULL, inode bigint NOT NULL, page_count integer NOT NULL,
+            lost_pages text NOT NULL, indexed_at timestamptz NOT NULL DEFAULT now(), PRIMARY KEY (machine, path));
+        CREATE TABLE corvanta.pages (machine text NOT NULL, path text NOT NULL, page integer NOT NULL,
+            words integer NOT NULL, body text NOT NULL, tsv tsvector NOT NULL, PRIMARY KEY (machine, path, page),
+            FOREIGN KEY (machine, path) REFERENCES corvanta.reports ON DELETE CASCADE);
+        CREATE INDEX pages_tsv ON corvanta.pages USING gin (tsv);
+        CREATE TABLE corvanta.runs (machine text PRIMARY KEY, ended_at timestamptz NOT NULL, summary text NOT NULL);
+        INSERT INTO corvanta.reports VALUES (')" +
+                        MachineName() + "', '" + march + "', " + stamp + R"(, 3, '');
+        INSERT INTO corvanta.pages VALUES (')" +
+                        MachineName() + "', '" + march +
+                        R"(', 1, 2, 'Fortaleza/CE', to_tsvector('corvanta.fold', 'Fortaleza/CE'));)");
+    auto older = Qrptool("search --db '" + m_db + "' fortaleza");
+    EXPECT_GE(older.status, 1);
+    EXPECT_TRUE(Contains(older.err, "the index is of an older version; run qrptool index")) << older.err;
+    auto run = Qrptool("index --db '" + m_db + "' tree");
+    EXPECT_TRUE(run.out.starts_with("indexed 4 reports (11 pages), 0 unchanged, ")) << run.out << run.err;
+    auto found = Qrptool("search --db '" + m_db + "' periodo");
+    EXPECT_EQ(found.status, 0) << found.err;
+    EXPECT_TRUE(Contains(found.out, "statements/march.qrp:2: ")) << found.out;
+    EXPECT_EQ(Qrptool("search --db '" + m_db + "' fortaleza").out, "");
 }
 
 // With RUM on the server (scripts/setup installs it), the pages are ranked
