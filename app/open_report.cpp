@@ -23,13 +23,18 @@ namespace app {
 
 namespace {
 
+// The preview window the printer has just opened, if it is the standard one.
+TQRStandardPreview* OpenedWindow(TQRPrinter* printer) {
+    auto* preview = qobject_cast<TQRPreview*>(printer->PreviewClient.data());
+    return preview ? qobject_cast<TQRStandardPreview*>(preview->window()) : nullptr;
+}
+
 // Shows page `page` in the preview the printer has just opened.
 void GoToPage(TQRPrinter* printer, int page) {
-    auto* preview = qobject_cast<TQRPreview*>(printer->PreviewClient.data());
-    auto* window = preview ? qobject_cast<TQRStandardPreview*>(preview->window()) : nullptr;
+    TQRStandardPreview* window = OpenedWindow(printer);
     if (window == nullptr)
         return;
-    preview->SetPageNumber(std::min(page, printer->TotalPages()));
+    window->QRPreview->SetPageNumber(std::min(page, printer->TotalPages()));
     window->RefreshStatus();
 }
 
@@ -49,6 +54,8 @@ void OpenReportFile(QWidget* owner, const QString& path, int page) {
     // that a report saved with compressed pages opens too.
     printer->LoadReportFileAsWritten(path);
     printer->OpenPreview();
+    if (TQRStandardPreview* window = OpenedWindow(printer))
+        window->SetReportFileName(path);
     const QPointer<TQRPrinter> opened(printer);
     ProcessPendingMessages();
     if (page > 1 && opened)

@@ -43,7 +43,7 @@ public:
 private:
     struct Entry {
         int page = 0;
-        TPageRenderCache pixels;
+        PageRenderCache pixels;
     };
     std::list<Entry>::iterator Find(int page, const ImageLook& look);
     std::list<Entry>::const_iterator Find(int page, const ImageLook& look) const;

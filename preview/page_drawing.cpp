@@ -1,6 +1,7 @@
 #include "preview/page_drawing.h"
 
 #include "emf/format/metafile.h"
+#include "platform/pool_handoff.h"
 #include "preview/page_painting.h"
 
 #include <QObject>
@@ -15,15 +16,15 @@ namespace {
 constexpr int DrawingKey = 0;
 } // namespace
 
-TPageDrawing::TPageDrawing(QObject* receiver, Finished finished)
+PageDrawing::PageDrawing(QObject* receiver, Finished finished)
     : m_finished(std::move(finished)),
       m_jobs(receiver, [this](int, Drawn drawn) { Delivered(std::move(drawn)); }) {}
 
-void TPageDrawing::Start(std::shared_ptr<const TMetafile> page, const PageRaster& raster) {
+void PageDrawing::Start(std::shared_ptr<const TMetafile> page, const PageRaster& raster) {
     Cancel();
     auto work = m_jobs.Start(DrawingKey, [page = std::move(page), raster](const std::atomic<bool>& cancel) {
         Drawn drawn{raster, {}, {}};
-        QImage pixels = TPageRenderCache::Render(raster, [&](QPainter& painter) {
+        QImage pixels = PageRenderCache::Render(raster, [&](QPainter& painter) {
             drawn.report =
                 PaintPreviewPage(painter, raster.look.size, *page, &cancel, raster.look.quarterTurns);
         });
@@ -34,16 +35,16 @@ void TPageDrawing::Start(std::shared_ptr<const TMetafile> page, const PageRaster
     m_job = std::make_shared<const Job>(raster, std::move(work));
 }
 
-void TPageDrawing::Cancel() {
+void PageDrawing::Cancel() {
     m_jobs.Cancel(DrawingKey);
     m_job.reset();
 }
 
-bool TPageDrawing::FinishWithin(std::chrono::milliseconds timeout) {
+bool PageDrawing::FinishWithin(std::chrono::milliseconds timeout) {
     return m_jobs.FinishWithin(DrawingKey, timeout);
 }
 
-void TPageDrawing::Delivered(Drawn drawn) {
+void PageDrawing::Delivered(Drawn drawn) {
     m_job.reset();
     m_finished(drawn.raster, std::move(drawn.pixels));
 }

@@ -26,7 +26,7 @@ namespace preview {
 //
 // A drawing that ends uncancelled is handed to the owner's callback on the
 // receiver's thread (queued), unless another has been started since.
-class TPageDrawing {
+class PageDrawing {
 public:
     // What a drawing gives: the pixels of its raster (none when cancelled)
     // and what the player reported.
@@ -56,9 +56,9 @@ public:
     using Finished = std::function<void(const PageRaster&, QImage)>;
 
     // `receiver` outlives this object; `finished` is called on its thread.
-    TPageDrawing(QObject* receiver, Finished finished);
-    TPageDrawing(const TPageDrawing&) = delete;
-    TPageDrawing& operator=(const TPageDrawing&) = delete;
+    PageDrawing(QObject* receiver, Finished finished);
+    PageDrawing(const PageDrawing&) = delete;
+    PageDrawing& operator=(const PageDrawing&) = delete;
 
     // Starts drawing `raster` of `page`, cancelling the drawing running.
     void Start(std::shared_ptr<const emf::TMetafile> page, const PageRaster& raster);

@@ -15,7 +15,7 @@ const QColor CurrentHitEdge(200, 60, 0);
 const QColor SelectionColour(40, 110, 230, 90);
 } // namespace
 
-TPageOverlay::TPageOverlay(QWidget* pageImage) : QWidget(pageImage) {
+PageOverlay::PageOverlay(QWidget* pageImage) : QWidget(pageImage) {
     setObjectName(QStringLiteral("PageOverlay"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -24,19 +24,19 @@ TPageOverlay::TPageOverlay(QWidget* pageImage) : QWidget(pageImage) {
     hide();
 }
 
-void TPageOverlay::SetPageSizeMm(QSizeF sizeMm) {
+void PageOverlay::SetPageSizeMm(QSizeF sizeMm) {
     m_pageSizeMm = sizeMm;
     update();
 }
 
-void TPageOverlay::SetHits(std::vector<QRectF> boxes, int current) {
+void PageOverlay::SetHits(std::vector<QRectF> boxes, int current) {
     m_hits = std::move(boxes);
     m_currentHit = current;
     setVisible(!m_hits.empty() || !m_selection.empty());
     update();
 }
 
-void TPageOverlay::SetSelection(std::vector<QRectF> boxes) {
+void PageOverlay::SetSelection(std::vector<QRectF> boxes) {
     m_selection = std::move(boxes);
     setVisible(!m_hits.empty() || !m_selection.empty());
     update();
@@ -44,7 +44,7 @@ void TPageOverlay::SetSelection(std::vector<QRectF> boxes) {
 
 // The page's metafile is stretched over the whole image, frame included,
 // and turned as the image turns it (see PaintPreviewPage).
-QTransform TPageOverlay::MmToPixels() const {
+QTransform PageOverlay::MmToPixels() const {
     const auto* image = qobject_cast<const TQRPreviewImage*>(parentWidget());
     const int turns = image != nullptr ? image->QuarterTurns() : 0;
     const QSizeF upright = turns % 2 == 0 ? QSizeF(size()) : QSizeF(height(), width());
@@ -57,19 +57,19 @@ QTransform TPageOverlay::MmToPixels() const {
     return transform;
 }
 
-QPointF TPageOverlay::ToMm(QPointF pixel) const {
+QPointF PageOverlay::ToMm(QPointF pixel) const {
     if (m_pageSizeMm.isEmpty() || width() == 0 || height() == 0)
         return {};
     return MmToPixels().inverted().map(pixel);
 }
 
-QRectF TPageOverlay::ToPixels(const QRectF& boxMm) const {
+QRectF PageOverlay::ToPixels(const QRectF& boxMm) const {
     if (m_pageSizeMm.isEmpty())
         return {};
     return MmToPixels().mapRect(boxMm);
 }
 
-void TPageOverlay::paintEvent(QPaintEvent*) {
+void PageOverlay::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(Qt::NoPen);
     painter.setBrush(SelectionColour);
@@ -83,7 +83,7 @@ void TPageOverlay::paintEvent(QPaintEvent*) {
     }
 }
 
-bool TPageOverlay::eventFilter(QObject* watched, QEvent* event) {
+bool PageOverlay::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize)
         setGeometry(static_cast<QWidget*>(watched)->rect());
     return false;

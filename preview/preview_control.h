@@ -35,7 +35,7 @@ class TQRPreviewImage;
 // through as one, the page shown being the one across the middle of the
 // view (PageImage; the pages around it get images of their own); and it can
 // be turned in quarter turns. Both are off until asked for.
-class TQRPreview : public QAbstractScrollArea, public printer::TQRPreviewClient {
+class TQRPreview : public QAbstractScrollArea, public printer::ReportPrinterClient {
     Q_OBJECT
 
 public:

@@ -72,7 +72,7 @@ public:
     bool PageDrawn() const;
 
     // The drawing of the page under way, or null.
-    std::shared_ptr<const TPageDrawing::Job> Drawing() const { return m_drawing.Running(); }
+    std::shared_ptr<const PageDrawing::Job> Drawing() const { return m_drawing.Running(); }
 
 signals:
     // ShowPage has fetched a page (or found none).
@@ -92,7 +92,7 @@ private:
     int m_pageNumber = 1;
     std::shared_ptr<const emf::TMetafile> m_pageMetafile;
     std::shared_ptr<preview::DrawnPages> m_drawnPages = std::make_shared<preview::DrawnPages>();
-    TPageDrawing m_drawing;
+    PageDrawing m_drawing;
     int m_quarterTurns = 0;
 };
 

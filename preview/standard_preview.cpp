@@ -4,7 +4,7 @@
 #include "preview/preview_control.h"
 #include "preview/preview_image.h"
 #include "preview/preview_keys.h"
-#include "preview/preview_tools.h"
+#include "preview/preview_shortcuts.h"
 #include "preview/report_file_dialog.h"
 #include "preview/standard_preview_texts.h"
 #include "preview/view_tools.h"
@@ -40,8 +40,8 @@ TQRStandardPreview::TQRStandardPreview(QWidget* owner, TQRPrinter* reportPrinter
     // Restored, the window sits in the middle of the screen.
     move(screen()->availableGeometry().center() - rect().center());
     CreateControls();
-    new TPreviewTools(this);
-    new preview::ViewTools(this);
+    new PreviewShortcuts(this);
+    new ViewTools(this);
     connect(QRPreview, &TQRPreview::PageShown, this, &TQRStandardPreview::RefreshStatus);
     QRPreview->OnPageAvailable = [this](TQRPreview* sender, int pageNum) {
         QRPreviewPageAvailable(sender, pageNum);

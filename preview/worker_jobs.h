@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/pool_handoff.h"
+
 #include <QMetaObject>
 #include <QObject>
 #include <QThreadPool>
@@ -17,7 +19,7 @@ namespace preview {
 
 // The preview's one way of doing work on a worker thread (the application's
 // thread pool) for an object of the interface thread: the page drawn on
-// screen (TPageDrawing), the page copied as an image and the page pictures of
+// screen (PageDrawing), the page copied as an image and the page pictures of
 // the side pane. Each job has a key (a page) and a cancel flag that the work
 // reads (the player reads it before each record). One job runs per key:
 // asking again for a key whose job runs is refused. A job's result comes back
@@ -75,7 +77,9 @@ public:
             return nullptr;
         auto job = std::make_shared<Job>();
         m_jobs.emplace(key, job);
+        platform::HandOverToPool();
         QThreadPool::globalInstance()->start([key, job, owner = m_owner, work = std::move(work)] {
+            platform::TakeOverFromPool();
             Result result = work(job->m_cancel);
             {
                 std::lock_guard lock(job->m_mutex);

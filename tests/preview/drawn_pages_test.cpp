@@ -15,7 +15,7 @@ ImageLook Look(int width, int height) {
 // Keeps page `page` drawn whole at `look`, filled with `colour`.
 void Keep(DrawnPages& pages, int page, const ImageLook& look, Qt::GlobalColor colour) {
     const PageRaster raster{look, QRect(QPoint(0, 0), look.size)};
-    pages.Store(page, raster, TPageRenderCache::Render(raster, [&](QPainter& painter) {
+    pages.Store(page, raster, PageRenderCache::Render(raster, [&](QPainter& painter) {
                     painter.fillRect(raster.window, colour);
                 }));
 }

@@ -3,7 +3,7 @@
 // sight until asked for (continuous pages, page pictures, turned pages).
 #include "preview/page_overlay.h"
 #include "preview/page_picture_copy.h"
-#include "preview/page_text_tools.h"
+#include "preview/page_text_commands.h"
 #include "preview/preview_control.h"
 #include "preview/preview_image.h"
 #include "preview/standard_preview.h"
@@ -298,7 +298,7 @@ private slots:
         const QImage turned = previewtest::DrawnPage(*window.Preview()->PageImage());
         QCOMPARE(turned.pixel(560 - 10, 200), previewtest::PageColour(1).rgb());
         // Marks over the page (hits, selection) turn with it.
-        auto* overlay = window.Preview()->PageImage()->findChild<TPageOverlay*>();
+        auto* overlay = window.Preview()->PageImage()->findChild<PageOverlay*>();
         QVERIFY(overlay != nullptr);
         const QRectF band = overlay->ToPixels(QRectF(0, 0, 210, 29.7));
         QVERIFY2(band.left() > 565 * 0.85 && band.height() > 390,
@@ -319,7 +319,7 @@ private slots:
         PrinterPtr printer = MixedReport(folder);
         Window window(printer.get());
         QTest::mouseClick(window->ToolButton2, Qt::LeftButton);
-        auto* tools = window->findChild<TPageTextTools*>();
+        auto* tools = window->findChild<PageTextCommands*>();
         QApplication::clipboard()->clear();
         for (int copy = 0; copy < 5; ++copy)
             tools->CopyPageAsImage();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/page_text.h"
+#include "preview/text_selection.h"
 
 #include <QObject>
 #include <QPoint>
@@ -14,26 +15,28 @@ class TMetafile;
 
 namespace preview {
 
-class TFindBar;
-class TPageOverlay;
+class FindBar;
+class PageOverlay;
 class TQRStandardPreview;
-class TTextSearch;
+class TextSearch;
 class PagePictureCopy;
 
 // Find, select and copy in the preview window. Ctrl+F opens the find bar;
 // every hit on the page shown is marked over the page, and Enter/F3 and
 // Shift+Enter/Shift+F3 go to the next and previous hit across pages. A drag
-// with the left button selects the text runs it covers; Ctrl+C copies them
-// as lines of text; the page's context menu offers Copy, Select all on this
-// page and Copy page as image.
-class TPageTextTools : public QObject {
+// with the left button selects the characters from where it began to where
+// it is, in reading order; a double click selects a word. The selection is
+// offered to X11's primary selection (a middle click pastes it elsewhere);
+// Ctrl+C copies it as lines of text; the page's context menu offers Copy,
+// Select all on this page and Copy page as image.
+class PageTextCommands : public QObject {
     Q_OBJECT
 
 public:
-    explicit TPageTextTools(TQRStandardPreview* window);
+    explicit PageTextCommands(TQRStandardPreview* window);
 
-    TFindBar* FindBar() const { return m_findBar; }
-    TTextSearch* Search() const { return m_search; }
+    preview::FindBar* FindBar() const { return m_findBar; }
+    TextSearch* Search() const { return m_search; }
     // 0-based index into the search's hits, or -1.
     int CurrentHit() const { return m_currentHit; }
 
@@ -60,14 +63,15 @@ private:
     void FollowShownPage();
     void MarkHitsOnPage();
     const document::PageText* ShownPageText();
-    void Select(std::vector<int> runs);
+    void Select(TextPlace from, TextPlace to);
+    void OfferSelection();
     bool Mouse(QEvent* event);
     void ShowContextMenu(QPoint globalPos);
 
     TQRStandardPreview* m_window;
-    TFindBar* m_findBar;
-    TPageOverlay* m_overlay;
-    TTextSearch* m_search;
+    preview::FindBar* m_findBar;
+    PageOverlay* m_overlay;
+    TextSearch* m_search;
     PagePictureCopy* m_pictureCopy;
     int m_currentHit = -1;
     bool m_jumpToFirstHit = false;
@@ -75,8 +79,9 @@ private:
     const emf::TMetafile* m_followedPage = nullptr;
     int m_followedPageNumber = 0;
     std::optional<document::PageText> m_pageText;
-    std::vector<int> m_selection;
-    std::optional<QPointF> m_dragStartMm;
+    // The selection, from where it began to where it ends; empty when equal.
+    TextPlace m_selectionStart, m_selectionEnd;
+    std::optional<TextPlace> m_dragStart;
 };
 
 } // namespace preview

@@ -1,4 +1,4 @@
-#include "preview/page_text_tools.h"
+#include "preview/page_text_commands.h"
 
 #include "document/page_size.h"
 #include "emf/format/metafile.h"
@@ -58,38 +58,44 @@ void BringIntoView(QScrollBar* bar, int low, int high, int viewLength) {
 }
 } // namespace
 
-TPageTextTools::TPageTextTools(TQRStandardPreview* window)
-    : QObject(window), m_window(window), m_findBar(new TFindBar(window)),
-      m_overlay(new TPageOverlay(window->QRPreview->PageImage())), m_search(new TTextSearch(this)),
+PageTextCommands::PageTextCommands(TQRStandardPreview* window)
+    : QObject(window), m_window(window), m_findBar(new preview::FindBar(window)),
+      m_overlay(new PageOverlay(window->QRPreview->PageImage())), m_search(new TextSearch(this)),
       m_pictureCopy(new PagePictureCopy(this)) {
     // Between the page and the status bar.
     if (auto* layout = qobject_cast<QVBoxLayout*>(window->layout()))
         layout->insertWidget(layout->indexOf(window->StatusBar), m_findBar);
-    connect(m_findBar, &TFindBar::SearchChanged, this, &TPageTextTools::StartSearch);
-    connect(m_findBar, &TFindBar::NextRequested, this, &TPageTextTools::FindNext);
-    connect(m_findBar, &TFindBar::PreviousRequested, this, &TPageTextTools::FindPrevious);
-    connect(m_findBar, &TFindBar::Closed, this, [this] {
+    connect(m_findBar, &preview::FindBar::SearchChanged, this, &PageTextCommands::StartSearch);
+    connect(m_findBar, &preview::FindBar::NextRequested, this, &PageTextCommands::FindNext);
+    connect(m_findBar, &preview::FindBar::PreviousRequested, this, &PageTextCommands::FindPrevious);
+    connect(m_findBar, &preview::FindBar::Closed, this, [this] {
         m_search->Cancel();
         m_currentHit = -1;
         MarkHitsOnPage();
         m_window->QRPreview->setFocus();
     });
-    connect(m_search, &TTextSearch::HitsChanged, this, &TPageTextTools::HitsChanged);
-    connect(m_search, &TTextSearch::Progress, this, [this](int done, int total) {
+    // Hits of earlier pages arrive after those of the page shown: the current
+    // hit stays the same hit.
+    connect(m_search, &TextSearch::HitsInserted, this, [this](int at, int count) {
+        if (m_currentHit >= at)
+            m_currentHit += count;
+    });
+    connect(m_search, &TextSearch::HitsChanged, this, &PageTextCommands::HitsChanged);
+    connect(m_search, &TextSearch::Progress, this, [this](int done, int total) {
         if (m_search->Elapsed() > ShowProgressAfterMs || done == total)
             m_findBar->ShowProgress(done, total);
     });
-    connect(m_search, &TTextSearch::Finished, this, &TPageTextTools::HitsChanged);
+    connect(m_search, &TextSearch::Finished, this, &PageTextCommands::HitsChanged);
     // A report loaded in the window is another document: search it anew.
-    connect(window->LoadReport, &QToolButton::clicked, this, &TPageTextTools::RestartSearch);
+    connect(window, &TQRStandardPreview::ReportFileChanged, this, &PageTextCommands::RestartSearch);
     window->QRPreview->PageImage()->installEventFilter(this);
 }
 
-void TPageTextTools::OpenFindBar() {
+void PageTextCommands::OpenFindBar() {
     m_findBar->Open();
 }
 
-void TPageTextTools::StartSearch(const QString& text) {
+void PageTextCommands::StartSearch(const QString& text) {
     m_currentHit = -1;
     m_jumpToFirstHit = true;
     const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -97,7 +103,7 @@ void TPageTextTools::StartSearch(const QString& text) {
 }
 
 // With the bar closed the old hits are dropped (a search of no words).
-void TPageTextTools::RestartSearch() {
+void PageTextCommands::RestartSearch() {
     m_followedPage = nullptr;
     FollowShownPage();
     StartSearch(m_findBar->isVisible() ? m_findBar->Text() : QString());
@@ -105,7 +111,7 @@ void TPageTextTools::RestartSearch() {
 
 // F3 or Shift+F3 with the bar closed opens it and searches its words again
 // (closing the bar stopped the search).
-bool TPageTextTools::ReopenFindBar() {
+bool PageTextCommands::ReopenFindBar() {
     if (m_findBar->isVisible())
         return false;
     m_findBar->Open();
@@ -115,7 +121,7 @@ bool TPageTextTools::ReopenFindBar() {
 
 // New hits keep the current one where it was; the first hit found after a
 // new search is shown (the search begins at the page shown).
-void TPageTextTools::HitsChanged() {
+void PageTextCommands::HitsChanged() {
     const auto& hits = m_search->Hits();
     if (m_jumpToFirstHit && !hits.empty()) {
         m_jumpToFirstHit = false;
@@ -129,18 +135,18 @@ void TPageTextTools::HitsChanged() {
     MarkHitsOnPage();
 }
 
-void TPageTextTools::FindNext() {
+void PageTextCommands::FindNext() {
     StepHit(+1);
 }
 
-void TPageTextTools::FindPrevious() {
+void PageTextCommands::FindPrevious() {
     StepHit(-1);
 }
 
 // The hit after (step +1) or before (-1) the current one, wrapping round;
 // with none current yet, the first hit on or after the shown page (or the
 // last on or before it).
-void TPageTextTools::StepHit(int step) {
+void PageTextCommands::StepHit(int step) {
     if (ReopenFindBar())
         return;
     const auto& hits = m_search->Hits();
@@ -163,7 +169,7 @@ void TPageTextTools::StepHit(int step) {
     }
 }
 
-void TPageTextTools::ShowHit(int index) {
+void PageTextCommands::ShowHit(int index) {
     m_jumpToFirstHit = false;
     m_currentHit = index;
     const WordHit& hit = m_search->Hits()[size_t(index)];
@@ -177,7 +183,7 @@ void TPageTextTools::ShowHit(int index) {
     m_findBar->ShowCount(index + 1, int(m_search->Hits().size()), m_search->Running());
 }
 
-void TPageTextTools::ScrollToBox(const QRectF& boxMm) {
+void PageTextCommands::ScrollToBox(const QRectF& boxMm) {
     TQRPreview* preview = m_window->QRPreview;
     // In the scrolled content: the image's place plus the scroll positions.
     const QRect box = m_overlay->ToPixels(boxMm).toAlignedRect().translated(
@@ -190,20 +196,20 @@ void TPageTextTools::ScrollToBox(const QRectF& boxMm) {
 
 // The page shown changed (a page button, a key, a hit elsewhere, a load):
 // the selection goes, the marks follow the new page.
-void TPageTextTools::FollowShownPage() {
+void PageTextCommands::FollowShownPage() {
     const TQRPreviewImage* image = m_window->QRPreview->PageImage();
     if (image->PageMetafile() == m_followedPage && image->PageNumber() == m_followedPageNumber)
         return;
     m_followedPage = image->PageMetafile();
     m_followedPageNumber = image->PageNumber();
     m_pageText.reset();
-    m_selection.clear();
+    m_selectionStart = m_selectionEnd = {};
     m_overlay->SetPageSizeMm(SizeOrNone(m_followedPage));
     m_overlay->SetSelection({});
     MarkHitsOnPage();
 }
 
-void TPageTextTools::MarkHitsOnPage() {
+void PageTextCommands::MarkHitsOnPage() {
     std::vector<QRectF> boxes;
     int current = -1;
     if (m_findBar->isVisible()) {
@@ -220,7 +226,7 @@ void TPageTextTools::MarkHitsOnPage() {
     m_overlay->SetHits(std::move(boxes), current);
 }
 
-const PageText* TPageTextTools::ShownPageText() {
+const PageText* PageTextCommands::ShownPageText() {
     FollowShownPage();
     if (m_followedPage == nullptr)
         return nullptr;
@@ -234,45 +240,55 @@ const PageText* TPageTextTools::ShownPageText() {
     return &*m_pageText;
 }
 
-void TPageTextTools::Select(std::vector<int> runs) {
-    m_selection = std::move(runs);
-    std::vector<QRectF> boxes;
-    if (const PageText* text = ShownPageText())
-        for (int index : m_selection)
-            boxes.push_back(text->runs[size_t(index)].box);
-    m_overlay->SetSelection(std::move(boxes));
+void PageTextCommands::Select(TextPlace from, TextPlace to) {
+    m_selectionStart = from;
+    m_selectionEnd = to;
+    const PageText* text = ShownPageText();
+    m_overlay->SetSelection(text != nullptr ? BoxesBetween(*text, from, to) : std::vector<QRectF>{});
 }
 
-QString TPageTextTools::SelectedText() const {
-    return m_pageText && !m_selection.empty() ? TextOfRuns(*m_pageText, m_selection) : QString();
+QString PageTextCommands::SelectedText() const {
+    return m_pageText ? TextBetween(*m_pageText, m_selectionStart, m_selectionEnd) : QString();
 }
 
-void TPageTextTools::CopySelection() {
+// What is selected goes to X11's primary selection, where a middle click in
+// another program finds it.
+void PageTextCommands::OfferSelection() {
+    QClipboard* clipboard = QApplication::clipboard();
+    const QString text = SelectedText();
+    if (clipboard->supportsSelection() && !text.isEmpty())
+        clipboard->setText(text, QClipboard::Selection);
+}
+
+void PageTextCommands::CopySelection() {
     const QString text = SelectedText();
     if (!text.isEmpty())
         QApplication::clipboard()->setText(text);
 }
 
-void TPageTextTools::SelectAllOnPage() {
-    if (const PageText* text = ShownPageText())
-        Select(AllRuns(*text));
+void PageTextCommands::SelectAllOnPage() {
+    if (const PageText* text = ShownPageText()) {
+        Select({}, EndOfText(*text));
+        OfferSelection();
+    }
 }
 
 // Drawn on a worker, as the shown page is, so that a heavy page does not
 // hold up the window; the clipboard gets it when it is done.
-void TPageTextTools::CopyPageAsImage() {
+void PageTextCommands::CopyPageAsImage() {
     const TQRPreviewImage* image = m_window->QRPreview->PageImage();
     const TQRPrinter* printer = m_window->QRPreview->ReportPrinter();
     if (printer != nullptr)
         m_pictureCopy->Copy(*printer, image->PageNumber(), image->SharedPageMetafile());
 }
 
-bool TPageTextTools::eventFilter(QObject*, QEvent* event) {
+bool PageTextCommands::eventFilter(QObject*, QEvent* event) {
     switch (event->type()) {
     case QEvent::Paint:
         FollowShownPage();
         return false;
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
         return Mouse(event);
@@ -284,36 +300,58 @@ bool TPageTextTools::eventFilter(QObject*, QEvent* event) {
     }
 }
 
-// A left-button drag selects the runs its rectangle covers; a click alone
-// clears the selection.
-bool TPageTextTools::Mouse(QEvent* event) {
+// A left-button drag selects from the place it began to the place under the
+// pointer; a click alone clears the selection; a double click selects the
+// word under the pointer.
+bool PageTextCommands::Mouse(QEvent* event) {
     const auto* mouse = static_cast<const QMouseEvent*>(event);
-    const QPointF atMm = m_overlay->ToMm(mouse->position());
-    if (event->type() == QEvent::MouseButtonPress) {
-        if (mouse->button() != Qt::LeftButton || ShownPageText() == nullptr)
-            return false;
-        m_dragStartMm = atMm;
-        Select({});
+    const bool left = mouse->button() == Qt::LeftButton;
+    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
+        (!left || ShownPageText() == nullptr))
+        return false;
+    const PageText* text = ShownPageText();
+    if (text == nullptr)
+        return false;
+    const TextPlace at = PlaceAt(*text, m_overlay->ToMm(mouse->position()));
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        m_dragStart = at;
+        Select(at, at);
+        return true;
+    case QEvent::MouseButtonDblClick: {
+        m_dragStart.reset();
+        const auto [first, last] = WordAround(*text, at);
+        Select(first, last);
+        OfferSelection();
         return true;
     }
-    if (!m_dragStartMm)
+    default:
+        break;
+    }
+    if (!m_dragStart)
         return false;
-    Select(RunsInRect(*ShownPageText(), QRectF(*m_dragStartMm, atMm)));
-    if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton)
-        m_dragStartMm.reset();
+    Select(*m_dragStart, at);
+    if (event->type() == QEvent::MouseButtonRelease && left) {
+        m_dragStart.reset();
+        OfferSelection();
+    }
     return true;
 }
 
-void TPageTextTools::ShowContextMenu(QPoint globalPos) {
+void PageTextCommands::ShowContextMenu(QPoint globalPos) {
     if (m_window->QRPreview->PageImage()->PageMetafile() == nullptr)
         return;
     QMenu menu(m_window);
     menu.setObjectName(QStringLiteral("PageMenu"));
     QAction* copy = menu.addAction(tr("Copy"), this, [this] { RunGuarded([&] { CopySelection(); }); });
-    copy->setEnabled(!m_selection.empty());
+    copy->setEnabled(m_selectionStart != m_selectionEnd);
     menu.addAction(
         tr("Select all on this page"), this, [this] { RunGuarded([&] { SelectAllOnPage(); }); });
     menu.addAction(tr("Copy page as image"), this, [this] { RunGuarded([&] { CopyPageAsImage(); }); });
+    if (auto* properties = m_window->findChild<QAction*>(QStringLiteral("PropertiesAction"))) {
+        menu.addSeparator();
+        menu.addAction(properties);
+    }
     menu.exec(globalPos);
 }
 
