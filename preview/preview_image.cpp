@@ -83,7 +83,7 @@ void TQRPreviewImage::PaintBusyPage(QPainter& painter, const QRect& exposed) {
     if (!exposed.contains(shown))
         update(shown);
     painter.setPen(Qt::darkGray);
-    painter.drawText(shown, Qt::AlignCenter, tr("Desenhando a página…"));
+    painter.drawText(shown, Qt::AlignCenter, tr("Drawing the page…"));
 }
 
 void TQRPreviewImage::resizeEvent(QResizeEvent* event) {

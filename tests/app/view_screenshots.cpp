@@ -63,7 +63,7 @@ TQRStandardPreview* Open(app::TPrincipal& principal, const QString& file) {
 } // namespace
 
 int main(int argc, char** argv) {
-    app::TApplication application(argc, argv);
+    app::Application application(argc, argv);
     if (argc != 4)
         return 2;
     const QString folder = QString::fromLocal8Bit(argv[1]);
