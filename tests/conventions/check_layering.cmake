@@ -18,10 +18,11 @@ set(below_printer platform emf/format emf/dib emf/player emf/recorder storage do
 set(below_preview ${below_printer} preview)
 set(below_app ${below_preview} app)
 set(below_archive platform emf/format emf/dib emf/player storage document archive)
+set(below_desktop platform emf/format emf/dib emf/player storage document archive desktop)
 set(below_tools platform emf/format emf/dib emf/player emf/recorder storage document printer archive tools)
-set(modules platform emf/format emf/dib emf/player emf/recorder storage document printer preview app archive tools)
+set(modules platform emf/format emf/dib emf/player emf/recorder storage document printer preview app archive desktop tools)
 # Modules that must not see a widget, and those that must not see Qt GUI.
-set(no_widgets platform emf/format emf/dib emf/player emf/recorder storage document printer archive tools)
+set(no_widgets platform emf/format emf/dib emf/player emf/recorder storage document printer archive desktop tools)
 set(no_gui emf/format storage)
 
 function(module_of path out)
