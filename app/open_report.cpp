@@ -16,6 +16,12 @@
 
 #include <algorithm>
 
+using namespace preview;
+using namespace printer;
+using namespace platform;
+
+namespace app {
+
 namespace {
 
 // Shows page `page` in the preview the printer has just opened.
@@ -87,3 +93,5 @@ QStringList ReportFilesIn(const QMimeData* data) {
             files.append(url.toLocalFile());
     return files;
 }
+
+} // namespace app

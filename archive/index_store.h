@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace archive {
+
 class IndexError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -97,3 +99,5 @@ public:
 // The list of pages lost as it is stored ("3,7,8") and back.
 std::string JoinPageNumbers(const std::vector<int32_t>& pages);
 std::vector<int32_t> SplitPageNumbers(const std::string& text);
+
+} // namespace archive

@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace archive {
+
 IndexedPage MakeIndexedPage(int32_t number, const std::vector<std::string>& lines) {
     IndexedPage page{number, {}, 0};
     for (const std::string& line : lines) {
@@ -20,3 +22,5 @@ IndexedPage MakeIndexedPage(int32_t number, const std::vector<std::string>& line
     page.words = CountWords(page.text);
     return page;
 }
+
+} // namespace archive

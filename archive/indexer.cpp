@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <set>
 
+namespace archive {
+
 namespace {
 
 class IndexRun {
@@ -136,3 +138,5 @@ IndexRunSummary IndexFolders(IndexStore& store, const IndexRunOptions& options,
                              const std::atomic<bool>& stop) {
     return IndexRun(store, options, stop).Run();
 }
+
+} // namespace archive

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace archive {
+
 struct IndexRunOptions {
     std::vector<std::string> roots;
     int workers = 1;
@@ -40,3 +42,5 @@ struct IndexRunSummary {
 // Raises IndexError when the store fails (the run stops there).
 IndexRunSummary IndexFolders(IndexStore& store, const IndexRunOptions& options,
                              const std::atomic<bool>& stop);
+
+} // namespace archive

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace archive {
+
 namespace {
 
 // Makes folder and the folders above it, as mkdir -p does.
@@ -47,3 +49,5 @@ std::unique_ptr<IndexStore> OpenIndexStore(const std::string& db, bool create) {
         MakeFolders(file.substr(0, file.rfind('/')));
     return OpenSqliteStore(file, MachineName(), create);
 }
+
+} // namespace archive

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+namespace archive {
+
 std::string DefaultIndexFile();
 // This machine's name, which keys the reports it indexes.
 std::string MachineName();
@@ -18,3 +20,5 @@ std::string MachineName();
 // indexing: a missing index is made (with its folder) and an older one
 // upgraded. Raises IndexError.
 std::unique_ptr<IndexStore> OpenIndexStore(const std::string& db, bool create);
+
+} // namespace archive

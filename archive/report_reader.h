@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace archive {
+
 struct ReportProbe {
     enum class Kind { Report, NotReport, Unreadable };
     Kind kind = Kind::NotReport;
@@ -35,3 +37,5 @@ IndexedPage MakeIndexedPage(int32_t number, const std::vector<std::string>& line
 // message when the report cannot be opened at all.
 std::optional<std::string> ReadPageTexts(const std::string& path, int32_t first, int32_t last,
                                          std::vector<IndexedPage>& pages, std::vector<int32_t>& lost);
+
+} // namespace archive

@@ -5,6 +5,10 @@
 #include <QChar>
 #include <QString>
 
+using namespace document;
+
+namespace archive {
+
 namespace {
 
 constexpr char32_t Invalid = 0xFFFFFFFF;
@@ -98,3 +102,5 @@ bool IsSingleWord(std::string_view text) {
     });
     return whole;
 }
+
+} // namespace archive

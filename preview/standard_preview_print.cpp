@@ -11,6 +11,11 @@
 #include <QPushButton>
 #include <QStatusBar>
 
+using namespace printer;
+using namespace platform;
+
+namespace preview {
+
 void TQRStandardPreview::PrintSetupClick() {
     if (m_reportPrinter != nullptr)
         m_reportPrinter->RunPrintSetup(this);
@@ -65,3 +70,5 @@ QPushButton* TQRStandardPreview::CancelPrintButton() {
     }
     return m_cancelPrint;
 }
+
+} // namespace preview

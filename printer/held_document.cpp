@@ -5,6 +5,13 @@
 #include "storage/page_list.h"
 #include "storage/page_stream.h"
 
+using namespace document;
+using namespace storage;
+using namespace emf;
+using namespace platform;
+
+namespace printer {
+
 THeldDocument::THeldDocument()
     : m_pages(std::make_shared<TQRPageList>()), m_document(std::make_shared<SavedReportDocument>(m_pages)) {}
 
@@ -79,3 +86,5 @@ void THeldDocument::LetGo() {
     m_holdsStream = false;
     m_pages->ResetPages();
 }
+
+} // namespace printer

@@ -8,6 +8,11 @@
 
 #include <QPainter>
 
+using namespace emf;
+using namespace platform;
+
+namespace printer {
+
 void TPrintJob::Run(const QString& title, int64_t first, int64_t last, const PageSource& pages,
                     const std::function<bool()>& cancelled) {
     m_device.SetTitle(title);
@@ -56,3 +61,5 @@ void TPrintJob::EndIfPrinting() {
     if (m_device.Printing())
         m_device.EndDoc();
 }
+
+} // namespace printer

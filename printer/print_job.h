@@ -6,8 +6,15 @@
 #include <functional>
 #include <memory>
 
+namespace emf {
 class TMetafile;
+}
+namespace platform {
 class TPrinter;
+}
+
+namespace printer {
+
 class TPrinterSettings;
 
 // One print job of held pages on the report printer's device: the settings
@@ -18,9 +25,10 @@ class TPrintJob {
 public:
     // Fetches page n, or none when the document has no such page (its sheet
     // stays empty).
-    using PageSource = std::function<std::unique_ptr<TMetafile>(int32_t)>;
+    using PageSource = std::function<std::unique_ptr<emf::TMetafile>(int32_t)>;
 
-    TPrintJob(TPrinter& device, TPrinterSettings& settings) : m_device(device), m_settings(settings) {}
+    TPrintJob(platform::TPrinter& device, TPrinterSettings& settings)
+        : m_device(device), m_settings(settings) {}
 
     // Prints pages first..last. Between pages the application processes its
     // pending messages; when `cancelled` then says so, the job is aborted
@@ -31,9 +39,11 @@ public:
 private:
     void PrintRange(int64_t first, int64_t last, const PageSource& pages,
                     const std::function<bool()>& cancelled);
-    void PrintPage(const TMetafile* page);
+    void PrintPage(const emf::TMetafile* page);
     void EndIfPrinting();
 
-    TPrinter& m_device;
+    platform::TPrinter& m_device;
     TPrinterSettings& m_settings;
 };
+
+} // namespace printer

@@ -11,6 +11,11 @@
 #include <algorithm>
 #include <string>
 
+using namespace emf;
+using namespace platform;
+
+namespace printer {
+
 namespace {
 // A range that holds no page of the document would still make the spooler
 // print a blank sheet, so no job is started for it.
@@ -47,3 +52,5 @@ void TQRPrinter::PrintPages() {
     };
     TPrintJob(DevicePrinter(), DeviceSettings()).Run(DocumentTitle, first, last, pages, cancelled);
 }
+
+} // namespace printer

@@ -7,6 +7,10 @@
 
 #include <cmath>
 
+using namespace platform;
+
+namespace printer {
+
 namespace {
 // A length in whole units of 4 mm, truncated toward zero.
 int64_t FourMillimetreUnits(long double millimetres) {
@@ -58,3 +62,5 @@ void TReportPaper::GuessFromPage(long double widthMm, long double heightMm) {
         }
     }
 }
+
+} // namespace printer

@@ -8,6 +8,11 @@
 
 #include <QFile>
 
+using namespace emf;
+using namespace platform;
+
+namespace printer {
+
 namespace {
 std::string FileSystemName(const QString& fileName) {
     return QFile::encodeName(fileName).toStdString();
@@ -83,3 +88,5 @@ void TQRPrinter::ClosePreviewWindow(QObject*) {
     if (QObject* host = HostReport.data())
         SendMessage(host, WM_QR_PREVIEWCLOSING, 0, reinterpret_cast<LPARAM>(this));
 }
+
+} // namespace printer

@@ -24,6 +24,14 @@
 #include <optional>
 #include <thread>
 
+using namespace printer;
+using namespace document;
+using namespace storage;
+using namespace emf;
+using namespace platform;
+
+namespace qrptool {
+
 namespace {
 
 // Pages per PDF part: fixed, so that the parts, and the file, are the same
@@ -255,3 +263,5 @@ int RenderBatch(const RenderOptions& options) {
     }
     return std::max(status, RenderReports(jobs, options));
 }
+
+} // namespace qrptool

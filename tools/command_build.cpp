@@ -6,6 +6,12 @@
 #include "storage/page_list.h"
 #include "tools/report_access.h"
 
+using namespace storage;
+using namespace emf;
+using namespace platform;
+
+namespace qrptool {
+
 int RunBuild(const ToolArgs& tool) {
     const std::string& out = tool.args[0];
     auto report = NewReport(tool.compressed == CompressedOption::Yes);
@@ -22,3 +28,5 @@ int RunBuild(const ToolArgs& tool) {
         report->WriteReportFile(out);
     });
 }
+
+} // namespace qrptool

@@ -4,6 +4,12 @@
 #include "storage/page_list.h"
 #include "tools/report_access.h"
 
+using namespace storage;
+using namespace emf;
+using namespace platform;
+
+namespace qrptool {
+
 int RunCopy(const ToolArgs& tool) {
     const std::string& in = tool.args[0];
     const std::string& out = tool.args[1];
@@ -12,3 +18,5 @@ int RunCopy(const ToolArgs& tool) {
         return rc;
     return Attempt(out, [&] { list->WriteReportFile(out); });
 }
+
+} // namespace qrptool

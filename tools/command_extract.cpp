@@ -7,6 +7,13 @@
 
 #include <charconv>
 
+using namespace document;
+using namespace storage;
+using namespace emf;
+using namespace platform;
+
+namespace qrptool {
+
 namespace {
 
 bool ParsePageNumber(const std::string& text, int32_t& page) {
@@ -31,3 +38,5 @@ int RunExtract(const ToolArgs& tool) {
         return rc;
     return Attempt(out, [&] { WriteWholeFile(out, page->Bytes()); });
 }
+
+} // namespace qrptool

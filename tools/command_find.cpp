@@ -8,6 +8,10 @@
 
 #include <iostream>
 
+using namespace document;
+
+namespace qrptool {
+
 int RunFind(const ToolArgs& tool) {
     QStringList words;
     for (size_t i = 1; i < tool.args.size(); ++i)
@@ -29,3 +33,5 @@ int RunFind(const ToolArgs& tool) {
         });
     return status != ExitOk || !found ? ExitFailure : ExitOk;
 }
+
+} // namespace qrptool

@@ -16,6 +16,10 @@
 #include <memory>
 #include <thread>
 
+using namespace archive;
+
+namespace qrptool {
+
 namespace {
 
 std::atomic<bool> StopRequested{false};
@@ -125,3 +129,5 @@ int RunIndex(const ToolArgs& tool) {
         return ExitFailure;
     }
 }
+
+} // namespace qrptool

@@ -11,6 +11,12 @@
 #include <cstdio>
 #include <iostream>
 
+using namespace storage;
+using namespace emf;
+using namespace platform;
+
+namespace qrptool {
+
 namespace {
 
 std::string IsoDate(double oleDate) {
@@ -57,3 +63,5 @@ int RunInfo(const ToolArgs& tool) {
     std::cout << "paper: " << Paper(*first) << "\n";
     return ExitOk;
 }
+
+} // namespace qrptool

@@ -8,6 +8,13 @@
 #include "storage/page_list.h"
 #include "tools/report_access.h"
 
+using namespace document;
+using namespace storage;
+using namespace emf;
+using namespace platform;
+
+namespace qrptool {
+
 namespace {
 
 const char* const UseSalvage = "; qrptool salvage keeps every page that can be read";
@@ -48,3 +55,5 @@ int RunPack(const ToolArgs& tool) {
 int RunUnpack(const ToolArgs& tool) {
     return Rewrite(tool, false);
 }
+
+} // namespace qrptool

@@ -14,6 +14,13 @@
 #include <charconv>
 #include <iostream>
 
+using namespace printer;
+using namespace storage;
+using namespace emf;
+using namespace platform;
+
+namespace qrptool {
+
 namespace {
 
 struct PageRange {
@@ -132,3 +139,5 @@ int RunPrint(const ToolArgs& tool) {
         return rc;
     return Print(printer, *request);
 }
+
+} // namespace qrptool

@@ -10,6 +10,8 @@
 
 #include <iostream>
 
+namespace qrptool {
+
 namespace {
 
 const char* StateName(QPrinter::PrinterState state) {
@@ -40,3 +42,5 @@ int RunPrinters(const ToolArgs&) {
     }
     return ExitOk;
 }
+
+} // namespace qrptool

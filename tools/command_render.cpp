@@ -9,6 +9,13 @@
 #include "tools/render_options.h"
 #include "tools/report_access.h"
 
+using namespace document;
+using namespace storage;
+using namespace emf;
+using namespace platform;
+
+namespace qrptool {
+
 namespace {
 
 // Draws one page in the chosen form into bytes.
@@ -59,3 +66,5 @@ int RunRender(const ToolArgs& tool) {
     GuiApplicationScope gui;
     return parsed.options.batch ? RenderBatch(parsed.options) : RenderSingle(parsed.options);
 }
+
+} // namespace qrptool

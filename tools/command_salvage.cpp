@@ -12,6 +12,12 @@
 #include <iostream>
 #include <optional>
 
+using namespace storage;
+using namespace emf;
+using namespace platform;
+
+namespace qrptool {
+
 namespace {
 
 std::string PageRange(int32_t first, int32_t last) {
@@ -72,3 +78,5 @@ int RunSalvage(const ToolArgs& tool) {
         return rc;
     return result.lost.empty() ? ExitOk : ExitFailure;
 }
+
+} // namespace qrptool

@@ -18,6 +18,10 @@
 #include <unistd.h>
 #include <utility>
 
+using namespace archive;
+
+namespace qrptool {
+
 namespace {
 
 constexpr int DefaultLimit = 20;
@@ -115,3 +119,5 @@ int RunSearch(const ToolArgs& tool) {
         return ExitFailure;
     }
 }
+
+} // namespace qrptool

@@ -8,6 +8,8 @@
 
 #include <iostream>
 
+namespace qrptool {
+
 int RunText(const ToolArgs& tool) {
     std::optional<int32_t> page;
     if (auto text = tool.Option("--page")) {
@@ -25,3 +27,5 @@ int RunText(const ToolArgs& tool) {
         std::cout.flush();
     });
 }
+
+} // namespace qrptool

@@ -5,6 +5,12 @@
 #include "tools/page_render.h"
 #include "tools/report_access.h"
 
+using namespace emf;
+using namespace document;
+using namespace storage;
+
+namespace qrptool {
+
 namespace {
 
 QStringList LineTexts(const PageText& text) {
@@ -41,3 +47,5 @@ int VisitPageLines(const std::string& file, CompressedOption compressed, std::op
     document->VisitPages(page.value_or(1), page.value_or(document->PlausiblePageCount()), pages);
     return status;
 }
+
+} // namespace qrptool

@@ -16,6 +16,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace document;
+using namespace emf;
+using namespace platform;
+
+namespace qrptool {
+
 namespace {
 
 constexpr int MaxImageSide = 32767; // QImage's own limit
@@ -102,3 +108,5 @@ QByteArray RenderPageSvg(const TMetafile& page) {
                        std::to_string(MaxSvgBytes / 1000000) + " MB); render it to PNG or PDF");
     return svg.WithStrings(bytes);
 }
+
+} // namespace qrptool

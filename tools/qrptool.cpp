@@ -13,6 +13,8 @@
 #include <string_view>
 #include <utility>
 
+namespace qrptool {
+
 namespace {
 
 // Options that take a value, given as "-o VALUE", "--page VALUE" or
@@ -104,6 +106,10 @@ int UsageError(const std::string& message) {
     PrintUsage(std::cerr);
     return ExitUsage;
 }
+
+} // namespace qrptool
+
+using namespace qrptool;
 
 int main(int argc, char** argv) {
     ToolArgs tool;

@@ -12,6 +12,13 @@
 #include <algorithm>
 #include <iostream>
 
+using namespace document;
+using namespace storage;
+using namespace emf;
+using namespace platform;
+
+namespace qrptool {
+
 int Fail(const std::string& file, const std::string& message) {
     std::cerr << "qrptool: " << file << ": " << message << "\n";
     return ExitFailure;
@@ -118,3 +125,5 @@ void WriteWholeFile(const std::string& fileName, std::span<const uint8_t> bytes)
         throw EStreamError(Messages::Format(Messages::FileWrite, fileName));
     file.Commit();
 }
+
+} // namespace qrptool

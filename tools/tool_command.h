@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace qrptool {
+
 inline constexpr int ExitOk = 0;
 inline constexpr int ExitFailure = 1; // a file cannot be read or written, is damaged, or lacks a page
 inline constexpr int ExitUsage = 2;
@@ -62,3 +64,5 @@ int RunPrint(const ToolArgs&);
 int RunPrinters(const ToolArgs&);
 int RunIndex(const ToolArgs&);
 int RunSearch(const ToolArgs&);
+
+} // namespace qrptool

@@ -21,6 +21,10 @@
 #include <string>
 #include <unistd.h>
 
+using namespace platform;
+using namespace emf;
+using namespace archive;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+using namespace archive;
+
 namespace {
 
 constexpr int PagesPerReport = 100;

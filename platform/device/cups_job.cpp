@@ -7,6 +7,8 @@
 
 #include <cups/cups.h>
 
+namespace platform {
+
 namespace {
 const char* SidesFor(QPrinter::DuplexMode duplex) {
     switch (duplex) {
@@ -88,3 +90,5 @@ void TCupsJob::WriteOutputFile() {
 void TCupsJob::Discard() {
     m_painter.end();
 }
+
+} // namespace platform

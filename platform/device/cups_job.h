@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace platform {
+
 // One print job: the pages are drawn into a temporary PDF laid out like the
 // printer's page (paper, orientation, unprintable margins, resolution), which
 // is handed to the CUPS queue when the job ends. An aborted job is thrown away
@@ -45,3 +47,5 @@ private:
     std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
 };
+
+} // namespace platform

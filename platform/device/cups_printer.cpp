@@ -11,6 +11,8 @@
 #include <cmath>
 #include <utility>
 
+namespace platform {
+
 namespace {
 // Windows paper-source codes and the print system's sources.
 const std::array<std::pair<int16_t, QPrinter::PaperSource>, 13> SourceCodes = {{
@@ -222,3 +224,5 @@ void TCupsPrinter::DoAbort() {
 QPainter* TCupsPrinter::DoCanvas() {
     return m_job->Painter();
 }
+
+} // namespace platform

@@ -5,6 +5,9 @@
 #include <memory>
 
 class QPrinter;
+
+namespace platform {
+
 class TCupsJob;
 
 // The printer-device object over the system's printing (Qt PrintSupport on
@@ -47,3 +50,5 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<TCupsJob> m_job;
 };
+
+} // namespace platform

@@ -2,6 +2,8 @@
 
 #include "platform/exceptions.h"
 
+namespace platform {
+
 namespace {
 const char* const IndexError = "Printer index out of range";
 const char* const InvalidPrinter = "Printer selected is not valid";
@@ -88,3 +90,5 @@ void TPrinter::CheckPrinting(bool expected) const {
     if (m_printing != expected)
         throw EPrinter(expected ? NotPrinting : PrintingInProgress);
 }
+
+} // namespace platform

@@ -9,6 +9,8 @@
 
 class QPainter;
 
+namespace platform {
+
 // The printer-device object: the installed printers, the one selected with its
 // device mode, and one print job at a time on it. This base keeps the
 // selection, the device mode and the job state; a subclass supplies the
@@ -107,3 +109,5 @@ private:
     bool m_printing = false;
     bool m_aborted = false;
 };
+
+} // namespace platform

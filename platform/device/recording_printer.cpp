@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace platform {
+
 namespace {
 // The paper as laid out by the device mode, in millimetres.
 QSizeF PaperMillimetres(const DEVMODE& mode) {
@@ -163,3 +165,5 @@ void TRecordingPrinter::ClosePage() {
         m_painter.reset();
     }
 }
+
+} // namespace platform

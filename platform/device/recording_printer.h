@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+namespace platform {
+
 // One printer the recording double offers, with what its driver reports.
 struct RecordedPrinterInfo {
     QString Name = QStringLiteral("Recorder");
@@ -100,3 +102,5 @@ private:
     std::shared_ptr<std::vector<RecordedJob>> m_jobs = std::make_shared<std::vector<RecordedJob>>();
     std::unique_ptr<QPainter> m_painter;
 };
+
+} // namespace platform

@@ -23,6 +23,8 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace archive;
+
 namespace archivetest {
 
 namespace fs = std::filesystem;

@@ -2,6 +2,8 @@
 
 #include "tests/archive/archive_scenario.h"
 
+using namespace archive;
+
 namespace archivetest {
 namespace {
 

@@ -26,7 +26,7 @@ struct StoreKind {
 class StoreContract : public testing::TestWithParam<StoreKind> {
 protected:
     void SetUp() override;
-    std::unique_ptr<IndexStore> Open(bool create = true) const;
+    std::unique_ptr<archive::IndexStore> Open(bool create = true) const;
 
     qrvtest::TempFolder m_folder;
     std::string m_db;

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace platform;
+using namespace emf;
+using namespace document;
+
 namespace {
 
 using namespace playertest;

@@ -16,6 +16,11 @@
 
 #include <functional>
 
+using namespace platform;
+using namespace emf;
+using namespace storage;
+using namespace document;
+
 namespace {
 
 using namespace qrvtest;

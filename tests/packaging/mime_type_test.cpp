@@ -20,6 +20,9 @@
 #include <functional>
 #include <ostream>
 
+using namespace platform;
+using namespace emf;
+
 namespace {
 
 using qrvtest::BuildEmf;

@@ -28,6 +28,11 @@
 #include <QToolBar>
 #include <QToolButton>
 
+using namespace platform;
+using namespace emf;
+using namespace printer;
+using namespace preview;
+
 using previewtest::MakeDocument;
 using previewtest::PrinterPtr;
 
@@ -663,4 +668,5 @@ void StandardPreviewTest::ModalWindowReturnsOnceClosed() {
 }
 
 QTEST_MAIN(StandardPreviewTest)
+
 #include "standard_preview_test.moc"

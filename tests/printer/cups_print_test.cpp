@@ -22,6 +22,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace platform;
+using namespace emf;
+using namespace printer;
+
 namespace {
 QString Setting(const char* name, const char* fallback) {
     const QString value = qEnvironmentVariable(name);

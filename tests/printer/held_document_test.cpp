@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace platform;
+using namespace emf;
+using namespace printer;
+
 namespace {
 QByteArray ReadAll(const QString& fileName) {
     QFile file(fileName);

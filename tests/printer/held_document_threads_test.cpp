@@ -20,6 +20,12 @@
 #include <thread>
 #include <vector>
 
+using namespace platform;
+using namespace emf;
+using namespace storage;
+using namespace document;
+using namespace printer;
+
 namespace {
 constexpr int Pages = 12;
 

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace printer;
+
 namespace {
 struct PaperRow {
     TQRPaperSize size;

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace platform;
+using namespace emf;
+using namespace printer;
+
 namespace {
 const QRgb Black = qRgb(0, 0, 0);
 const QRgb White = qRgb(255, 255, 255);

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace platform;
+using namespace printer;
+
 namespace {
 const uint32_t AllFields =
     DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_COPIES | DM_DEFAULTSOURCE | DM_DUPLEX;

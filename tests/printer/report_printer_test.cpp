@@ -13,6 +13,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace platform;
+using namespace emf;
+using namespace storage;
+using namespace printer;
+
 namespace {
 class ReportPrinter : public testing::Test {
 protected:

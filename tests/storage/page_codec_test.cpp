@@ -10,6 +10,9 @@
 #include <new>
 #include <vector>
 
+using namespace platform;
+using namespace storage;
+
 // Counts allocations while a test asks for it, to show that coding allocates
 // nothing. This binary holds only the codec tests.
 namespace {

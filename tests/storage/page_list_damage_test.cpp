@@ -9,6 +9,10 @@
 
 #include <functional>
 
+using namespace platform;
+using namespace emf;
+using namespace storage;
+
 namespace {
 
 using namespace qrvtest;

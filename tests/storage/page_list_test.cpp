@@ -18,6 +18,10 @@
 #include <functional>
 #include <sys/resource.h>
 
+using namespace platform;
+using namespace emf;
+using namespace storage;
+
 namespace {
 
 using namespace qrvtest;

@@ -17,6 +17,9 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace platform;
+using namespace storage;
+
 namespace {
 
 using qrvtest::ReadFile;

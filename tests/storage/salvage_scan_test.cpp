@@ -14,6 +14,10 @@
 #include <cstring>
 #include <tuple>
 
+using namespace platform;
+using namespace emf;
+using namespace storage;
+
 namespace {
 
 using namespace qrvtest;

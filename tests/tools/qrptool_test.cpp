@@ -15,6 +15,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace platform;
+using namespace emf;
+
 namespace {
 
 using namespace qrvtest;

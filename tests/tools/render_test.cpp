@@ -16,6 +16,8 @@
 #include <cstring>
 #include <filesystem>
 
+using namespace emf;
+
 namespace tooltest {
 namespace {
 

@@ -13,6 +13,9 @@
 
 #include <cstring>
 
+using namespace platform;
+using namespace emf;
+
 namespace tooltest {
 namespace {
 

@@ -21,6 +21,8 @@
 #include <cmath>
 #include <functional>
 
+using namespace emf;
+
 namespace tooltest {
 namespace {
 

@@ -15,6 +15,9 @@
 #include <cstring>
 #include <optional>
 
+using namespace platform;
+using namespace emf;
+
 namespace tooltest {
 namespace {
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace qrptool;
+
 namespace {
 
 constexpr int64_t MB = int64_t(1) << 20;

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <string>
 
+using namespace platform;
+using namespace emf;
+
 namespace {
 
 constexpr QRgb R = 0xFFFF0000, G = 0xFF00FF00, B = 0xFF0000FF, W = 0xFFFFFFFF, K = 0xFF000000, T = 0;

@@ -9,6 +9,9 @@
 #include <functional>
 #include <string>
 
+using namespace platform;
+using namespace emf;
+
 namespace {
 
 struct EncodeCase {

@@ -7,6 +7,9 @@
 #include <climits>
 #include <string>
 
+using namespace platform;
+using namespace emf;
+
 namespace {
 
 struct MalformedCase {

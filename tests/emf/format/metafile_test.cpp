@@ -12,6 +12,9 @@
 #include <functional>
 #include <iterator>
 
+using namespace platform;
+using namespace emf;
+
 namespace {
 
 using qrvtest::BuildEmf;

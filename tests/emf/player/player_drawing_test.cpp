@@ -9,6 +9,9 @@
 
 #include <tuple>
 
+using namespace platform;
+using namespace emf;
+
 namespace {
 
 using namespace playertest;

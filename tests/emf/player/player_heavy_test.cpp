@@ -16,6 +16,9 @@
 #include <algorithm>
 #include <functional>
 
+using namespace platform;
+using namespace emf;
+
 namespace {
 
 using namespace playertest;

@@ -11,6 +11,9 @@
 
 #include <atomic>
 
+using namespace platform;
+using namespace emf;
+
 namespace {
 
 using namespace playertest;

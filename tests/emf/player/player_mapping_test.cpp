@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace platform;
+using namespace emf;
+
 namespace {
 
 using namespace playertest;

@@ -11,6 +11,9 @@
 #include <functional>
 #include <string>
 
+using namespace platform;
+using namespace emf;
+
 namespace {
 
 struct HeaderCase {

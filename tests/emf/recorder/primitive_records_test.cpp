@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+using namespace platform;
+using namespace emf;
+
 namespace {
 
 using T = EmfRecordType;

@@ -13,6 +13,9 @@
 #include <functional>
 #include <string>
 
+using namespace platform;
+using namespace emf;
+
 namespace {
 
 constexpr int PageWidth = 240, PageHeight = 160;

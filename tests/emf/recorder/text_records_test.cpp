@@ -12,6 +12,9 @@
 #include <numeric>
 #include <string>
 
+using namespace platform;
+using namespace emf;
+
 namespace {
 
 using T = EmfRecordType;

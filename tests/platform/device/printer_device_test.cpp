@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace platform;
+
 namespace {
 RecordedPrinterInfo Named(const char* name) {
     RecordedPrinterInfo info;
