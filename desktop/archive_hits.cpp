@@ -24,15 +24,16 @@ bool LettersAndDigits(const QString& word) {
 
 // Every term must be on the page; the last, still being typed, may be the
 // start of a word. Terms are words, never operators or syntax.
-QueryNode QueryOf(const QStringList& terms) {
-    QueryNode query{QueryNode::Kind::And, {}, {}};
+archive::QueryNode QueryOf(const QStringList& terms) {
+    archive::QueryNode query{archive::QueryNode::Kind::And, {}, {}};
     for (qsizetype i = 0; i < terms.size(); ++i) {
         const QString term = terms[i].trimmed();
         if (term.isEmpty())
             continue;
         const bool typing = i == terms.size() - 1 && term.size() >= ShortestPrefix && LettersAndDigits(term);
-        query.children.push_back(
-            {typing ? QueryNode::Kind::Prefix : QueryNode::Kind::Word, term.toStdString(), {}});
+        query.children.push_back({typing ? archive::QueryNode::Kind::Prefix : archive::QueryNode::Kind::Word,
+                                  term.toStdString(),
+                                  {}});
     }
     if (query.children.size() == 1)
         return query.children.front();
@@ -41,20 +42,20 @@ QueryNode QueryOf(const QStringList& terms) {
 
 QString PlainSnippet(const std::string& snippet) {
     QString text = QString::fromStdString(snippet);
-    text.remove(QChar(HitStart)).remove(QChar(HitEnd));
+    text.remove(QChar(archive::HitStart)).remove(QChar(archive::HitEnd));
     return text.simplified();
 }
 
 } // namespace
 
 std::vector<ArchiveHit> SearchArchive(const QStringList& terms, int limit) {
-    const QueryNode query = QueryOf(terms);
-    if (query.kind == QueryNode::Kind::And && query.children.empty())
+    const archive::QueryNode query = QueryOf(terms);
+    if (query.kind == archive::QueryNode::Kind::And && query.children.empty())
         return {};
     std::vector<ArchiveHit> hits;
     try {
-        const std::unique_ptr<IndexStore> store = OpenIndexStore("", false);
-        for (const SearchHit& hit : store->Search(query, limit))
+        const std::unique_ptr<archive::IndexStore> store = archive::OpenIndexStore("", false);
+        for (const archive::SearchHit& hit : store->Search(query, limit))
             hits.push_back({hit.path, hit.page, hit.machine, PlainSnippet(hit.snippet)});
     } catch (const std::exception&) {
         // No index yet, or one that cannot be read: the desktop shows nothing.

@@ -14,23 +14,23 @@
 
 namespace desktop {
 
-QImage PageThumbnail(ReportDocument& document, int32_t page, int size) {
-    const std::unique_ptr<TMetafile> metafile = document.Page(page);
+QImage PageThumbnail(document::ReportDocument& document, int32_t page, int size) {
+    const std::unique_ptr<emf::TMetafile> metafile = document.Page(page);
     if (!metafile)
-        throw EQRError("the report has no page " + std::to_string(page));
-    const QSizeF mm = PageSizeMm(*metafile);
+        throw platform::EQRError("the report has no page " + std::to_string(page));
+    const QSizeF mm = document::PageSizeMm(*metafile);
     const int side = std::clamp(size, SmallestThumbnail, LargestThumbnail);
     const double scale = side / std::max(mm.width(), mm.height());
     const QSize pixels(std::max(1, int(std::lround(mm.width() * scale))),
                        std::max(1, int(std::lround(mm.height() * scale))));
     QImage image(pixels, QImage::Format_RGB32);
     if (image.isNull())
-        throw EQRError("out of memory");
+        throw platform::EQRError("out of memory");
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    PlayMetafile(painter, QRectF(QPointF(0, 0), pixels), *metafile);
+    emf::PlayMetafile(painter, QRectF(QPointF(0, 0), pixels), *metafile);
     return image;
 }
 

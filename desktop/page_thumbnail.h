@@ -8,7 +8,9 @@
 
 #include <cstdint>
 
+namespace document {
 class ReportDocument;
+}
 
 namespace desktop {
 
@@ -19,6 +21,6 @@ inline constexpr int LargestThumbnail = 2048;
 // Page n of the document fitted into size x size pixels. Raises the
 // document's errors for a page that cannot be read, and EQRError when the
 // report has no such page or the page has no size.
-QImage PageThumbnail(ReportDocument& document, int32_t page, int size);
+QImage PageThumbnail(document::ReportDocument& document, int32_t page, int size);
 
 } // namespace desktop

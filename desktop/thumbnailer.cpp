@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     const std::string input = LocalPath(arguments.input);
     QImage picture;
     try {
-        const std::unique_ptr<ReportDocument> document = ReportDocument::Open(input);
+        const std::unique_ptr<document::ReportDocument> document = document::ReportDocument::Open(input);
         picture = desktop::PageThumbnail(*document, 1, arguments.size);
     } catch (const std::exception& error) {
         return Fail(input, error.what());
