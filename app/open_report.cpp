@@ -3,6 +3,7 @@
 #include "app/report_file_compression.h"
 #include "app/report_host.h"
 #include "platform/app_services.h"
+#include "preview/find_bar.h"
 #include "preview/preview_control.h"
 #include "preview/standard_preview.h"
 #include "printer/report_printer.h"
@@ -24,13 +25,17 @@ namespace app {
 
 namespace {
 
+TQRStandardPreview* PreviewWindowOf(TQRPrinter* printer) {
+    auto* preview = qobject_cast<TQRPreview*>(printer->PreviewClient.data());
+    return preview ? qobject_cast<TQRStandardPreview*>(preview->window()) : nullptr;
+}
+
 // Shows page `page` in the preview the printer has just opened.
 void GoToPage(TQRPrinter* printer, int page) {
-    auto* preview = qobject_cast<TQRPreview*>(printer->PreviewClient.data());
-    auto* window = preview ? qobject_cast<TQRStandardPreview*>(preview->window()) : nullptr;
+    TQRStandardPreview* window = PreviewWindowOf(printer);
     if (window == nullptr)
         return;
-    preview->SetPageNumber(std::min(page, printer->TotalPages()));
+    window->QRPreview->SetPageNumber(std::min(page, printer->TotalPages()));
     window->RefreshStatus();
 }
 
@@ -55,6 +60,17 @@ void OpenReportFile(QWidget* owner, const QString& path, int page) {
     ProcessPendingMessages();
     if (page > 1 && opened)
         GoToPage(opened, page);
+}
+
+void OpenReportAtHit(QWidget* owner, const QString& path, int page, const QString& words) {
+    OpenReportFile(owner, path, page);
+    auto* host = qobject_cast<TQRMForm*>(QRMForm.data());
+    TQRPrinter* printer = host ? host->QRReport1->QRPrinter() : nullptr;
+    TQRStandardPreview* window = printer ? PreviewWindowOf(printer) : nullptr;
+    if (window == nullptr || words.isEmpty())
+        return;
+    if (auto* findBar = window->findChild<TFindBar*>())
+        findBar->Find(words);
 }
 
 namespace {

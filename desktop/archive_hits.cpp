@@ -40,10 +40,15 @@ archive::QueryNode QueryOf(const QStringList& terms) {
     return query;
 }
 
-QString PlainSnippet(const std::string& snippet) {
-    QString text = QString::fromStdString(snippet);
-    text.remove(QChar(archive::HitStart)).remove(QChar(archive::HitEnd));
-    return text.simplified();
+// The snippet's parts: text outside the marks, then a word found, and so on.
+QStringList SnippetParts(const ArchiveHit& hit) {
+    QStringList parts{QString()};
+    for (QChar c : QString::fromStdString(hit.snippet))
+        if (c == QChar(archive::HitStart) || c == QChar(archive::HitEnd))
+            parts.push_back(QString());
+        else
+            parts.back() += c.isSpace() ? QChar(' ') : c;
+    return parts;
 }
 
 } // namespace
@@ -52,15 +57,40 @@ std::vector<ArchiveHit> SearchArchive(const QStringList& terms, int limit) {
     const archive::QueryNode query = QueryOf(terms);
     if (query.kind == archive::QueryNode::Kind::And && query.children.empty())
         return {};
-    std::vector<ArchiveHit> hits;
     try {
-        const std::unique_ptr<archive::IndexStore> store = archive::OpenIndexStore("", false);
-        for (const archive::SearchHit& hit : store->Search(query, limit))
-            hits.push_back({hit.path, hit.page, hit.machine, PlainSnippet(hit.snippet)});
+        return SearchArchive(query, limit);
     } catch (const std::exception&) {
-        // No index yet, or one that cannot be read: the desktop shows nothing.
+        return {}; // no index yet, or one that cannot be read: the desktop shows nothing
     }
+}
+
+std::vector<ArchiveHit> SearchArchive(const archive::QueryNode& query, int limit) {
+    std::vector<ArchiveHit> hits;
+    const std::unique_ptr<archive::IndexStore> store = archive::OpenIndexStore("", false);
+    for (const archive::SearchHit& hit : store->Search(query, limit))
+        hits.push_back({hit.path, hit.page, hit.machine, hit.snippet});
     return hits;
+}
+
+QString PlainSnippet(const ArchiveHit& hit) {
+    return SnippetParts(hit).join(QString()).simplified();
+}
+
+QString HtmlSnippet(const ArchiveHit& hit) {
+    const QStringList parts = SnippetParts(hit);
+    QString html;
+    for (qsizetype i = 0; i < parts.size(); ++i)
+        html += i % 2 ? QStringLiteral("<b>%1</b>").arg(parts[i].toHtmlEscaped()) : parts[i].toHtmlEscaped();
+    return html;
+}
+
+QStringList FoundWords(const ArchiveHit& hit) {
+    const QStringList parts = SnippetParts(hit);
+    QStringList words;
+    for (qsizetype i = 1; i < parts.size(); i += 2)
+        if (!words.contains(parts[i].trimmed(), Qt::CaseInsensitive))
+            words.push_back(parts[i].trimmed());
+    return words;
 }
 
 QString HitId(const std::string& path, int32_t page) {

@@ -70,7 +70,7 @@ RunnerMatches KRunnerRunner::Match(const QString& query) {
                            QString::fromLatin1(Icon),
                            PossibleMatch,
                            1.0 - double(i) / double(hits.size() + 1),
-                           {{QStringLiteral("subtext"), hit.snippet}}});
+                           {{QStringLiteral("subtext"), PlainSnippet(hit)}}});
     }
     return matches;
 }
