@@ -37,6 +37,7 @@ struct IndexedPage {
     int32_t number = 0;
     std::string text; // UTF-8, lines separated by '\n'
     int64_t words = 0;
+    bool textCut = false; // the page holds more text than is kept (MaxPageText)
 };
 
 struct IndexedReport {

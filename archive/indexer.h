@@ -26,6 +26,12 @@ struct IndexRunOptions {
     std::function<void(int64_t done, int64_t total)> progress;
 };
 
+// A report stored with pages whose text was cut (see MaxPageText).
+struct CutTextReport {
+    std::string path;
+    std::vector<int32_t> pages;
+};
+
 struct IndexRunSummary {
     int64_t indexed = 0;   // reports stored this run
     int64_t pages = 0;     // their pages
@@ -34,6 +40,7 @@ struct IndexRunSummary {
     int64_t notReports = 0; // files that are not reports
     int64_t problems = 0;
     std::vector<DamagedReport> damaged; // reports stored this run with pages lost
+    std::vector<CutTextReport> cutText; // reports stored this run with text left out
     bool stopped = false;
 
     std::string Describe() const;

@@ -24,7 +24,7 @@ struct ReportProbe {
 ReportProbe ProbeReport(const std::string& path);
 
 // The most text kept of one page (in UTF-8 bytes); a page that draws more is
-// cut there, at the start of a character.
+// cut there, at the start of a character, and marked as cut.
 inline constexpr size_t MaxPageText = 256 * 1024;
 
 // A page's entry in the index: its lines, one per line of text, and the

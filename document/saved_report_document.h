@@ -22,6 +22,10 @@ public:
     explicit SavedReportDocument(std::shared_ptr<storage::TQRPageList> list);
     ~SavedReportDocument() override;
 
+    // The page list the document reads, for an owner that keeps the report
+    // it opened (the report printer's held document).
+    const std::shared_ptr<storage::TQRPageList>& PageList() const { return m_list; }
+
     int32_t PageCount() const override;
     std::unique_ptr<emf::TMetafile> Page(int32_t n) override;
     double CreatedAt() const override;

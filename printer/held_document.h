@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace document {
@@ -47,10 +48,12 @@ public:
     void AppendPage(const emf::TMetafile& page);
     void CommitHeader();
 
-    // Opens a saved report and holds it; returns the page count its header
-    // gives. When it cannot be read, nothing is held and the error reaches
-    // the caller.
-    int32_t Load(const std::string& fileName);
+    // Opens a saved report, once, through the document layer and holds it;
+    // returns the page count its header gives. Its pages are read compressed
+    // or not as `compressed` says, or, when it says nothing, as the header
+    // says they were written. When it cannot be read, nothing is held and
+    // the error reaches the caller.
+    int32_t Load(const std::string& fileName, std::optional<bool> compressed);
     void Save(const std::string& fileName);
     // Page n, read and rebuilt on every call through the document layer.
     std::unique_ptr<emf::TMetafile> FetchPage(int32_t pageNumber);

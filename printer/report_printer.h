@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QPainter;
 namespace document {
@@ -131,6 +132,9 @@ public:
 
     // --- the held document ---
     void LoadReportFile(const QString& fileName);
+    // As LoadReportFile, the pages read the way the file's header says they
+    // were written (Compression follows it), from one opening of the file.
+    void LoadReportFileAsWritten(const QString& fileName);
     void SaveReportFile(const QString& fileName);
     std::unique_ptr<emf::TMetafile> GetPageMetafile(int32_t pageNumber);
     // The document held now, whose pages any thread may read for as long as
@@ -168,6 +172,9 @@ public:
     void SetCompression(bool compress) { m_document.SetCompressPages(compress); }
 
 private:
+    // Loads the file with its pages read as `compressed` says, or as its
+    // header says when it says nothing.
+    void LoadReport(const QString& fileName, std::optional<bool> compressed);
     bool PageInRange() const;
     void OpenPage();
     void ClosePage();

@@ -3,6 +3,7 @@
 
 #include "document/report_document.h"
 #include "emf/format/metafile.h"
+#include "tools/output_guard.h"
 #include "tools/report_access.h"
 
 #include <charconv>
@@ -30,6 +31,8 @@ int RunExtract(const ToolArgs& tool) {
     int32_t pageNumber = 0;
     if (!ParsePageNumber(tool.args[1], pageNumber))
         return UsageError("not a page number: " + tool.args[1]);
+    if (int rc = CheckOutputOrFail({file}, out))
+        return rc;
     std::unique_ptr<ReportDocument> document;
     std::unique_ptr<TMetafile> page;
     if (int rc = OpenOrFail(file, tool.compressed, document))

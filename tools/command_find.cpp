@@ -5,6 +5,7 @@
 
 #include "document/word_search.h"
 #include "tools/page_lines.h"
+#include "tools/shown_text.h"
 
 #include <iostream>
 
@@ -27,7 +28,7 @@ int RunFind(const ToolArgs& tool) {
                 bool hit = std::any_of(words.begin(), words.end(),
                                        [&](const QString& w) { return folded.contains(w); });
                 if (hit)
-                    std::cout << page << ": " << line.toStdString() << '\n';
+                    std::cout << page << ": " << ShownText(line.toStdString()) << '\n';
                 found = found || hit;
             }
         });

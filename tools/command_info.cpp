@@ -6,6 +6,7 @@
 #include "storage/ole_date.h"
 #include "storage/page_list.h"
 #include "storage/page_stream.h"
+#include "storage/report_header.h"
 #include "tools/report_access.h"
 
 #include <cstdio>
@@ -43,7 +44,11 @@ std::string Paper(const TMetafile& page) {
 int RunInfo(const ToolArgs& tool) {
     const std::string& file = tool.args[0];
     std::unique_ptr<TQRPageList> list;
-    if (int rc = Attempt(file, [&] { list = OpenReport(file, tool.compressed); }))
+    // A header the document layer calls damaged is damage here too, as check says.
+    if (int rc = Attempt(file, [&] {
+            list = OpenReport(file, tool.compressed);
+            CheckPageTotal(list->FileHeader(), file);
+        }))
         return rc;
     const ReportFileHeader& header = list->FileHeader();
     std::cout << "pages: " << list->StoredPages() << "\n"

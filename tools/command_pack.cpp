@@ -6,6 +6,7 @@
 
 #include "document/report_document.h"
 #include "storage/page_list.h"
+#include "tools/output_guard.h"
 #include "tools/report_access.h"
 
 using namespace document;
@@ -22,6 +23,8 @@ const char* const UseSalvage = "; qrptool salvage keeps every page that can be r
 int Rewrite(const ToolArgs& tool, bool compress) {
     const std::string& in = tool.args[0];
     const std::string& out = tool.args[1];
+    if (int rc = CheckOutputOrFail({in}, out))
+        return rc;
     std::unique_ptr<ReportDocument> source;
     if (int rc = OpenOrFail(in, tool.compressed, source))
         return rc;

@@ -5,9 +5,9 @@
 
 #include "platform/device/printer_device.h"
 #include "printer/report_printer.h"
-#include "storage/page_list.h"
 #include "tools/page_render.h"
 #include "tools/report_access.h"
+#include "tools/shown_text.h"
 
 #include <QFileInfo>
 
@@ -75,10 +75,6 @@ std::optional<PrintRequest> ParseRequest(const ToolArgs& tool, int& usageStatus)
     return request;
 }
 
-bool ReadsCompressed(const std::string& file, CompressedOption compressed) {
-    return OpenReport(file, compressed)->CompressPages();
-}
-
 // Selects the named printer; false (after saying so) when there is none of
 // that name. The other printers' names are not shown.
 bool SelectNamedPrinter(TQRPrinter& printer, const PrintRequest& request) {
@@ -111,8 +107,8 @@ int Print(TQRPrinter& printer, const PrintRequest& request) {
     printer.DocumentTitle = QFileInfo(QString::fromStdString(request.file)).fileName();
     if (int rc = Attempt(request.file, [&] { printer.PrintPages(); }))
         return rc;
-    std::cout << "printed " << request.file << " on " << printer.DeviceSettings().DeviceName().toStdString()
-              << "\n";
+    std::cout << "printed " << ShownText(request.file) << " on "
+              << ShownText(printer.DeviceSettings().DeviceName().toStdString()) << "\n";
     return ExitOk;
 }
 
@@ -129,13 +125,17 @@ int RunPrint(const ToolArgs& tool) {
         return Fail(request->file, "no printer is installed");
     if (!SelectNamedPrinter(printer, *request))
         return Fail(request->file, "no printer named \"" + *request->printerName + "\"");
-    bool compressed = false;
-    if (int rc =
-            Attempt(request->file, [&] { compressed = ReadsCompressed(request->file, tool.compressed); }))
-        return rc;
-    printer.SetCompression(compressed);
-    if (int rc =
-            Attempt(request->file, [&] { printer.LoadReportFile(QString::fromStdString(request->file)); }))
+    // The report is opened once: with --compressed=auto its pages are read
+    // as its header says they were written.
+    const QString file = QString::fromStdString(request->file);
+    if (int rc = Attempt(request->file, [&] {
+            if (auto compressed = CompressedOverride(tool.compressed)) {
+                printer.SetCompression(*compressed);
+                printer.LoadReportFile(file);
+            } else {
+                printer.LoadReportFileAsWritten(file);
+            }
+        }))
         return rc;
     return Print(printer, *request);
 }

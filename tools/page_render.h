@@ -18,8 +18,8 @@ namespace qrptool {
 
 // Makes the process a window-less Qt GUI application, which fonts need, for
 // as long as the scope lives (it ends before the process does, while the
-// caches that hang on the application are still there); the offscreen
-// platform is used unless another is set. Hold one while drawing.
+// caches that hang on the application are still there), on the offscreen
+// platform whatever the environment says. Hold one while drawing.
 class GuiApplicationScope {
 public:
     GuiApplicationScope();

@@ -28,8 +28,12 @@ class TQRPageList;
 
 namespace qrptool {
 
-// Prints "qrptool: FILE: MESSAGE" on stderr and returns ExitFailure.
+// Prints "qrptool: FILE: MESSAGE" on stderr and returns ExitFailure. Here
+// and in every message the tool prints, control characters and bytes that
+// are not UTF-8 are shown escaped (see shown_text.h).
 int Fail(const std::string& file, const std::string& message);
+// Prints "qrptool: MESSAGE" on stderr and returns status.
+int Complain(const std::string& message, int status);
 // Runs action; an error it raises is reported against file (ExitFailure).
 int Attempt(const std::string& file, const std::function<void()>& action);
 

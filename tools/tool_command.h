@@ -16,6 +16,7 @@ namespace qrptool {
 inline constexpr int ExitOk = 0;
 inline constexpr int ExitFailure = 1; // a file cannot be read or written, is damaged, or lacks a page
 inline constexpr int ExitUsage = 2;
+inline constexpr int ExitTrouble = 2; // search, as grep: the index cannot be read
 
 // The output name that stands for standard output.
 inline constexpr const char* StandardOutput = "-";
