@@ -100,6 +100,7 @@ private:
     // chosen export filter writes the document.
     void BindExport();
     QPushButton* CancelPrintButton();
+    void ResetPrintProgress();
     // Lets queued events run (so the pressed zoom button repaints); false
     // when the window was closed meanwhile.
     bool LetPendingMessagesRun();

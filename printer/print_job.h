@@ -21,6 +21,8 @@ class TPrinterSettings;
 // go into the device mode, the pages from first to last are each stretched
 // over the printable area, and the job is ended, also when a page fails
 // (the error then reaches the caller). Copies are the driver's business.
+// Pages the size of page 1 print on the settings' paper; a page of another
+// size or orientation on paper of its own size and orientation.
 class TPrintJob {
 public:
     // Fetches page n, or none when the document has no such page (its sheet

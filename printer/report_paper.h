@@ -25,6 +25,9 @@ public:
     TReportPaper& operator=(const TReportPaper&) = delete;
 
     bool PrinterAvailable() const { return m_printerAvailable; }
+    // Without a printer so far, asks the print system again (it may have
+    // been down when this object was made); true once a printer is there.
+    bool FindPrinters();
     platform::TPrinter& Device() { return *m_device; }
     const platform::TPrinter& Device() const { return *m_device; }
     TPrinterSettings& Settings() { return *m_settings; }

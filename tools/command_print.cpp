@@ -2,7 +2,9 @@
 // the report as the preview's print button does. The report printer selects
 // the printer (the system's default when no name is given), loads the file
 // with its paper guess, takes the range and the copies, and prints the pages.
+// A job sent to a paused queue is said to wait there.
 
+#include "platform/device/cups_server.h"
 #include "platform/device/printer_device.h"
 #include "printer/report_printer.h"
 #include "tools/page_render.h"
@@ -105,10 +107,19 @@ int Print(TQRPrinter& printer, const PrintRequest& request) {
     if (printer.DeviceSettings().Copies() != request.copies)
         return Fail(request.file, "the printer does not take a number of copies");
     printer.DocumentTitle = QFileInfo(QString::fromStdString(request.file)).fileName();
-    if (int rc = Attempt(request.file, [&] { printer.PrintPages(); }))
+    const QString queue = printer.DeviceSettings().DeviceName();
+    bool paused = false;
+    if (int rc = Attempt(request.file, [&] {
+            printer.PrintPages();
+            paused = platform::CupsServer().Queue(queue).QueueState == platform::PrintQueue::State::Stopped;
+        }))
         return rc;
-    std::cout << "printed " << ShownText(request.file) << " on "
-              << ShownText(printer.DeviceSettings().DeviceName().toStdString()) << "\n";
+    if (paused)
+        std::cout << "queued " << ShownText(request.file) << " on " << ShownText(queue.toStdString())
+                  << ": the queue is paused, so the job waits there until the queue is resumed\n";
+    else
+        std::cout << "printed " << ShownText(request.file) << " on " << ShownText(queue.toStdString())
+                  << "\n";
     return ExitOk;
 }
 
@@ -122,7 +133,7 @@ int RunPrint(const ToolArgs& tool) {
     GuiApplicationScope application;
     TQRPrinter printer;
     if (!printer.PrinterAvailable())
-        return Fail(request->file, "no printer is installed");
+        return Fail(request->file, printer.DevicePrinter().NoPrinterReason().toStdString());
     if (!SelectNamedPrinter(printer, *request))
         return Fail(request->file, "no printer named \"" + *request->printerName + "\"");
     // The report is opened once: with --compressed=auto its pages are read

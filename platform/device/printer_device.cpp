@@ -25,6 +25,17 @@ void TPrinter::SetPrinterIndex(int index) {
     Select(index, nullptr);
 }
 
+void TPrinter::ReloadPrinters() {
+    CheckPrinting(false);
+    const QString selected = m_index >= 0 ? Printers().value(m_index) : QString();
+    DoReloadPrinters();
+    const int index = selected.isEmpty() ? -1 : static_cast<int>(Printers().indexOf(selected));
+    if (index < 0)
+        SetPrinterIndex(-1);
+    else
+        m_index = index;
+}
+
 void TPrinter::GetPrinter(QString& device, QString& driver, QString& port, DEVMODE*& mode) {
     if (m_index < 0)
         throw EPrinter(NoDefaultPrinter);
@@ -67,7 +78,13 @@ void TPrinter::NewPage() {
 void TPrinter::EndDoc() {
     CheckPrinting(true);
     m_printing = false;
-    DoEndDoc();
+    try {
+        DoEndDoc();
+    } catch (...) {
+        DoSetPagePaper({});
+        throw;
+    }
+    DoSetPagePaper({});
 }
 
 void TPrinter::Abort() {
@@ -75,6 +92,11 @@ void TPrinter::Abort() {
     m_printing = false;
     m_aborted = true;
     DoAbort();
+    DoSetPagePaper({});
+}
+
+void TPrinter::SetPagePaper(const QSizeF& millimetres) {
+    DoSetPagePaper(millimetres);
 }
 
 void TPrinter::StartPage() {

@@ -10,7 +10,7 @@ namespace platform {
 
 namespace {
 // The paper as laid out by the device mode, in millimetres.
-QSizeF PaperMillimetres(const DEVMODE& mode) {
+QSizeF ModePaperMillimetres(const DEVMODE& mode) {
     QSizeF size(mode.dmPaperWidth / 10.0, mode.dmPaperLength / 10.0);
     const QPageSize::PageSizeId id = QPageSize::id(mode.dmPaperSize);
     if (mode.dmPaperSize != DMPAPER_USER && id != QPageSize::Custom)
@@ -57,7 +57,7 @@ const RecordedPrinterInfo* TRecordingPrinter::Find(const QString& device) const 
 
 int TRecordingPrinter::GetDeviceCaps(int index) const {
     const RecordedPrinterInfo& info = Current();
-    const QSizeF paper = PaperMillimetres(DeviceMode());
+    const QSizeF paper = PaperMillimetres();
     switch (index) {
     case LOGPIXELSX:
         return info.ResolutionX;
@@ -74,6 +74,10 @@ int TRecordingPrinter::GetDeviceCaps(int index) const {
     default:
         return 0;
     }
+}
+
+QSizeF TRecordingPrinter::PaperMillimetres() const {
+    return m_pagePaper.isEmpty() ? ModePaperMillimetres(DeviceMode()) : m_pagePaper;
 }
 
 int TRecordingPrinter::PageWidth() const {
