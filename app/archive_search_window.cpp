@@ -8,6 +8,7 @@
 #include "desktop/page_thumbnail.h"
 #include "document/report_document.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -15,8 +16,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTextDocument>
 #include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -35,6 +39,38 @@ QString ShownPath(const desktop::ArchiveHit& hit) {
     const QString path = QFile::decodeName(QByteArray::fromStdString(hit.path));
     return hit.machine == archive::MachineName() ? path : QString::fromStdString(hit.machine) + ':' + path;
 }
+
+constexpr int HtmlRole = Qt::UserRole; // the hit's text with the words found in bold
+
+// Draws a hit as its picture, then its file and page over its passage, the
+// words found in bold.
+class HitDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        item.text.clear();
+        QStyle* style = item.widget ? item.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
+        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &item, item.widget);
+        QTextDocument document;
+        document.setDefaultFont(item.font);
+        document.setHtml(index.data(HtmlRole).toString());
+        document.setTextWidth(text.width());
+        painter->save();
+        painter->translate(text.left(),
+                           text.top() + std::max(0.0, (text.height() - document.size().height()) / 2));
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.palette = item.palette;
+        if (item.state & QStyle::State_Selected)
+            context.palette.setColor(QPalette::Text, item.palette.color(QPalette::HighlightedText));
+        document.documentLayout()->draw(painter, context);
+        painter->restore();
+    }
+};
 
 // What a run did, as the window says it.
 QString RunSummary(const archive::IndexRunSummary& run) {
@@ -89,6 +125,7 @@ void TArchiveSearch::CreateSearchPart(QVBoxLayout* layout) {
     HitList->setIconSize(QSize(PictureSide, PictureSide));
     HitList->setWordWrap(true);
     HitList->setUniformItemSizes(false);
+    HitList->setItemDelegate(new HitDelegate(HitList));
     layout->addWidget(HitList, 1);
 
     m_typingPause = new QTimer(this);
@@ -193,7 +230,8 @@ void TArchiveSearch::ShowHits(int generation, std::vector<desktop::ArchiveHit> h
         auto* item = new QListWidgetItem(
             tr("%1, página %2\n%3").arg(ShownPath(hit)).arg(hit.page).arg(desktop::PlainSnippet(hit)),
             HitList);
-        item->setToolTip(desktop::HtmlSnippet(hit));
+        item->setData(HtmlRole, tr("%1, página %2").arg(ShownPath(hit).toHtmlEscaped()).arg(hit.page) +
+                                    QStringLiteral("<br>") + desktop::HtmlSnippet(hit));
         item->setSizeHint(QSize(0, PictureSide + 8));
         const QPointer<TArchiveSearch> window(this);
         QThreadPool::globalInstance()->start([window, generation, row = int(row), path = hit.path,
