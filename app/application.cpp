@@ -11,9 +11,9 @@ using namespace platform;
 
 namespace app {
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     SetApplicationTitle(Title());
-    SetExceptionHandler(&TApplication::ShowException);
+    SetExceptionHandler(&Application::ShowException);
     setApplicationName(QStringLiteral("corvanta-viewer"));
     // The windows are laid out for "MS Sans Serif"; Liberation Sans has the
     // closest metrics of the fonts we can count on.
@@ -21,11 +21,11 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
 }
 
-QString TApplication::Title() {
+QString Application::Title() {
     return QStringLiteral("Corvanta - Visualizador de Relatórios");
 }
 
-void TApplication::Terminate() {
+void Application::Terminate() {
     QCoreApplication::exit(0);
 }
 
@@ -35,14 +35,14 @@ QString ErrorBoxText(const QString& message) {
     return message;
 }
 
-void TApplication::ShowException(const QString& message) {
+void Application::ShowException(const QString& message) {
     QMessageBox box(QMessageBox::Critical, ApplicationTitle(), ErrorBoxText(message), QMessageBox::Ok,
                     activeWindow());
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.exec();
 }
 
-bool TApplication::notify(QObject* receiver, QEvent* event) {
+bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {

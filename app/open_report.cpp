@@ -67,7 +67,7 @@ void OpenReportAtHit(QWidget* owner, const QString& path, int page, const QStrin
     TQRStandardPreview* window = printer ? PreviewWindowOf(printer) : nullptr;
     if (window == nullptr || words.isEmpty())
         return;
-    if (auto* findBar = window->findChild<TFindBar*>())
+    if (auto* findBar = window->findChild<FindBar*>())
         findBar->Find(words);
 }
 

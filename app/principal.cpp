@@ -31,7 +31,7 @@ namespace app {
 
 TPrincipal::TPrincipal(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Principal"));
-    setWindowTitle(TApplication::Title());
+    setWindowTitle(Application::Title());
     setWindowIcon(ProgramIcon());
     setFont(FormFont());
 
@@ -89,7 +89,7 @@ void TPrincipal::CreateMenu() {
 }
 
 void TPrincipal::CreateStatusBar() {
-    StatusBar1 = new TStatusBar(
+    StatusBar1 = new StatusBar(
         {
             {QStringLiteral("Data"), 80, Qt::AlignHCenter},
             {QStringLiteral("Hora"), 80, Qt::AlignHCenter},

@@ -14,7 +14,7 @@ class QTimer;
 
 namespace app {
 
-class TStatusBar;
+class StatusBar;
 
 // The main window: a maximized frame with the menu of commands, an empty
 // client area and a status bar with the date, a running clock and a usage
@@ -34,7 +34,7 @@ public:
     QAction* Produtos1;
     QAction* Sobre1;
     QAction* Sair1;
-    TStatusBar* StatusBar1;
+    StatusBar* StatusBar1;
     QTimer* Timer1;
     QFileDialog* AbreRelatorio;
     QMdiArea* ClientArea;

@@ -62,6 +62,11 @@ std::string Fold(std::string_view word, bool ascii) {
 
 } // namespace
 
+size_t Utf8Length(std::string_view text, size_t at) {
+    size_t length = 1;
+    return DecodeAt(text, at, length) == Invalid ? 0 : length;
+}
+
 void ForEachWord(std::string_view text,
                  const std::function<bool(std::string_view folded, size_t start, size_t end)>& visit) {
     size_t at = 0;

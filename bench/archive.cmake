@@ -15,3 +15,9 @@ add_dependencies(archive_index_bench qrptool)
 add_executable(archive_search_bench ${CMAKE_CURRENT_SOURCE_DIR}/archive/search_bench.cpp
     ${PROJECT_SOURCE_DIR}/tests/archive/pg_test_server.cpp)
 target_link_libraries(archive_search_bench PRIVATE archive PkgConfig::BENCH_LIBPQ)
+
+# The PostgreSQL index on distinct text-heavy pages: storing, and each kind
+# of query (Google Benchmark; --pages=N).
+qrv_add_benchmark(archive_postgres_bench ${CMAKE_CURRENT_SOURCE_DIR}/archive/postgres_bench.cpp
+    ${PROJECT_SOURCE_DIR}/tests/archive/pg_test_server.cpp
+    LIBS archive PkgConfig::BENCH_LIBPQ)

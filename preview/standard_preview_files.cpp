@@ -32,7 +32,7 @@ void TQRStandardPreview::BindExport() {
     if (m_reportPrinter == nullptr || m_reportPrinter->ExportRequested)
         return;
     const QPointer<TQRPrinter> printer(m_reportPrinter.data());
-    m_reportPrinter->ExportRequested = [printer](TQRExportFilter* filter) {
+    m_reportPrinter->ExportRequested = [printer](ExportFilter* filter) {
         if (printer == nullptr)
             return;
         filter->ReportPrinter = printer;
@@ -57,7 +57,7 @@ void TQRStandardPreview::SaveClick() {
     const auto& entries = ExportFilters().FilterEntries();
     const auto position = static_cast<size_t>(chosen->filterIndex - 2);
     if (position < entries.size()) {
-        const std::unique_ptr<TQRExportFilter> filter = entries[position].FilterClass(chosen->fileName);
+        const std::unique_ptr<ExportFilter> filter = entries[position].FilterClass(chosen->fileName);
         m_reportPrinter->ExportThroughFilter(filter.get());
     }
 }

@@ -27,12 +27,12 @@ struct SearchedPages;
 // ignored. The worker holds the document it searches, so it needs nothing
 // of this object or of the printer; once the printer lets that document go
 // (another report loaded), the worker finds no more pages.
-class TTextSearch : public QObject {
+class TextSearch : public QObject {
     Q_OBJECT
 
 public:
-    explicit TTextSearch(QObject* parent);
-    ~TTextSearch() override;
+    explicit TextSearch(QObject* parent);
+    ~TextSearch() override;
 
     void Start(printer::TQRPrinter* printer, const QStringList& words, int firstPage);
     void Cancel();

@@ -39,7 +39,7 @@ void AddPages(TQRPrinter& printer, PdfBook& book, const QString& fileName) {
 }
 } // namespace
 
-void TQRPdfExportFilter::Export(TQRPrinter& printer) {
+void PdfExportFilter::Export(TQRPrinter& printer) {
     if (printer.State() != PrinterState::Complete)
         return;
     // The PDF goes to a hidden file that replaces the old one only once it is
@@ -55,7 +55,7 @@ void TQRPdfExportFilter::Export(TQRPrinter& printer) {
 }
 
 ExportFilterEntry PdfExportFilterEntry() {
-    return {[](const QString& fileName) { return std::make_unique<TQRPdfExportFilter>(fileName); },
+    return {[](const QString& fileName) { return std::make_unique<PdfExportFilter>(fileName); },
             QStringLiteral("PDF file"), QStringLiteral("PDF")};
 }
 

@@ -7,9 +7,9 @@ namespace printer {
 // The PDF export format: the held document written as a vector PDF, every
 // page at its own size and its text searchable, made as qrptool render makes
 // one (PdfBook).
-class TQRPdfExportFilter : public TQRExportFilter {
+class PdfExportFilter : public ExportFilter {
 public:
-    using TQRExportFilter::TQRExportFilter;
+    using ExportFilter::ExportFilter;
 
     // Writes every page of a Complete document to FileName, which is replaced
     // only once the whole PDF is written. Raises EQRError naming the file when

@@ -87,7 +87,7 @@ void TQRPrinter::RunPrintSetup(QObject* sender) {
         PrintSetupRequested(sender);
 }
 
-void TQRPrinter::ExportThroughFilter(TQRExportFilter* filter) {
+void TQRPrinter::ExportThroughFilter(ExportFilter* filter) {
     if (ExportRequested)
         ExportRequested(filter);
 }

@@ -14,7 +14,7 @@
 #include "tools/page_ranges.h"
 #include "tools/page_render.h"
 #include "tools/progress_bar.h"
-#include "tools/report_access.h"
+#include "tools/report_files.h"
 #include "tools/shown_text.h"
 
 #include <atomic>
@@ -113,7 +113,12 @@ int IndexRun(IndexStore& store, const std::vector<std::string>& roots, int worke
     for (const CutTextReport& report : summary.cutText)
         Fail(report.path, "text past the first " + std::to_string(MaxPageText / 1024) +
                               " KiB of a page is not indexed (pages " + PageRangesText(report.pages) + ")");
-    store.RecordRun(summary.Describe());
+    try {
+        store.RecordRun(summary.Describe());
+    } catch (const IndexError& error) {
+        std::cerr << "qrptool: " << error.what() << "\n";
+        ++summary.problems;
+    }
     std::cout << summary.Describe() << "\n";
     return summary.problems > 0 || summary.stopped ? ExitFailure : ExitOk;
 }

@@ -7,7 +7,7 @@
 #include "app/open_report.h"
 #include "app/principal.h"
 #include "app/program_start.h"
-#include "preview/page_text_tools.h"
+#include "preview/page_text_commands.h"
 #include "preview/preview_control.h"
 #include "preview/preview_image.h"
 #include "preview/standard_preview.h"
@@ -40,7 +40,7 @@ void Drag(QWidget* image, QPoint from, QPoint to) {
 } // namespace
 
 int main(int argc, char** argv) {
-    TApplication application(argc, argv);
+    Application application(argc, argv);
     if (argc != 4)
         return 2;
     const QString folder = QString::fromLocal8Bit(argv[1]);
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     QTest::qWait(200);
 
     QTest::keyClick(preview->windowHandle(), Qt::Key_F, Qt::ControlModifier);
-    auto* tools = preview->findChild<TPageTextTools*>();
+    auto* tools = preview->findChild<PageTextCommands*>();
     QTest::keyClicks(preview->findChild<QLineEdit*>(QStringLiteral("FindField")),
                      QString::fromLocal8Bit(argv[3]));
     for (int i = 0; i < 200 && (tools->Search()->Hits().empty() || tools->Search()->Running()); ++i)

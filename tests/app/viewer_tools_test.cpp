@@ -7,7 +7,7 @@
 #include "document/report_document.h"
 #include "document/word_search.h"
 #include "emf/format/metafile.h"
-#include "preview/page_text_tools.h"
+#include "preview/page_text_commands.h"
 #include "preview/preview_control.h"
 #include "preview/preview_image.h"
 #include "preview/standard_preview_interface.h"
@@ -106,8 +106,8 @@ private:
         QApplication::sendEvent(image, &event);
     }
 
-    static TPageTextTools* TextTools(TQRStandardPreview* preview) {
-        return preview->findChild<TPageTextTools*>();
+    static PageTextCommands* TextTools(TQRStandardPreview* preview) {
+        return preview->findChild<PageTextCommands*>();
     }
 
 private slots:
@@ -134,7 +134,7 @@ private slots:
             pages.insert(hit.page);
         QVERIFY2(pages.size() >= 2, "the sample must hold the word on several pages");
         TQRStandardPreview* preview = OpenReport();
-        TPageTextTools* tools = TextTools(preview);
+        PageTextCommands* tools = TextTools(preview);
         QWidget* bar = preview->findChild<QWidget*>(QStringLiteral("FindBar"));
         QVERIFY(bar != nullptr && !bar->isVisible());
 

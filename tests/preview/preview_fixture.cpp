@@ -17,8 +17,8 @@ namespace previewtest {
 
 void UseTestPlatform() {
     SetScreenPixelsPerInch(96);
-    SetApplicationPrinter(std::make_unique<TRecordingPrinter>());
-    SetDevicePrinterFactory([] { return std::make_unique<TRecordingPrinter>(); });
+    SetApplicationPrinter(std::make_unique<RecordingPrinter>());
+    SetDevicePrinterFactory([] { return std::make_unique<RecordingPrinter>(); });
 }
 
 QColor PageColour(int pageNumber) {

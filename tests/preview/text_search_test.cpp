@@ -124,9 +124,9 @@ private slots:
         QFETCH(int, firstPage);
         auto printer = MakeDocument(Pages, {}, PageContent::Text);
         const std::vector<WordHit> expected = HitsPageByPage(*printer, {word});
-        TTextSearch search(nullptr);
-        QSignalSpy progress(&search, &TTextSearch::Progress);
-        QSignalSpy finished(&search, &TTextSearch::Finished);
+        TextSearch search(nullptr);
+        QSignalSpy progress(&search, &TextSearch::Progress);
+        QSignalSpy finished(&search, &TextSearch::Finished);
         search.Start(printer.get(), {word}, firstPage);
         QVERIFY(finished.wait(20000));
         QVERIFY(!search.Running());
@@ -141,8 +141,8 @@ private slots:
         auto printer = MakeDocument(Pages, {}, PageContent::Text);
         const std::vector<WordHit> expected = HitsPageByPage(*printer, {"listing"});
         FetchesHeldUp heldUp(*printer);
-        TTextSearch search(nullptr);
-        QSignalSpy finished(&search, &TTextSearch::Finished);
+        TextSearch search(nullptr);
+        QSignalSpy finished(&search, &TextSearch::Finished);
         search.Start(printer.get(), {"listing"}, 1);
         bool tickedWhileHeldUp = false;
         QTimer::singleShot(0, [&] { tickedWhileHeldUp = heldUp.Holding(); });
@@ -159,8 +159,8 @@ private slots:
     void NewSearchCancelsTheOld() {
         auto printer = MakeDocument(Pages, {}, PageContent::Text);
         const std::vector<WordHit> expected = HitsPageByPage(*printer, {"page"});
-        TTextSearch search(nullptr);
-        QSignalSpy finished(&search, &TTextSearch::Finished);
+        TextSearch search(nullptr);
+        QSignalSpy finished(&search, &TextSearch::Finished);
         {
             FetchesHeldUp heldUp(*printer);
             search.Start(printer.get(), {"listing"}, 1);
@@ -177,8 +177,8 @@ private slots:
     void PrinterGoneEndsTheSearch() {
         const int pages = 60;
         auto printer = MakeDocument(pages, {}, PageContent::Text);
-        TTextSearch search(nullptr);
-        QSignalSpy finished(&search, &TTextSearch::Finished);
+        TextSearch search(nullptr);
+        QSignalSpy finished(&search, &TextSearch::Finished);
         search.Start(printer.get(), {"listing"}, 1);
         printer.reset();
         QVERIFY(finished.wait(20000));
@@ -193,8 +193,8 @@ private slots:
         const QString other = folder.filePath(QStringLiteral("other.qrp"));
         previewtest::WriteReport(other, 3, PageContent::Text);
         auto printer = MakeDocument(60, {}, PageContent::Text);
-        TTextSearch search(nullptr);
-        QSignalSpy finished(&search, &TTextSearch::Finished);
+        TextSearch search(nullptr);
+        QSignalSpy finished(&search, &TextSearch::Finished);
         search.Start(printer.get(), {"listing"}, 1);
         QTRY_VERIFY(search.PagesSearched() > 0);
         printer->LoadReportFile(other);

@@ -1,4 +1,4 @@
-#include "preview/page_text_tools.h"
+#include "preview/page_text_commands.h"
 
 #include "document/page_size.h"
 #include "emf/format/metafile.h"
@@ -61,37 +61,37 @@ void BringIntoView(QScrollBar* bar, int low, int high, int viewLength) {
 }
 } // namespace
 
-TPageTextTools::TPageTextTools(TQRStandardPreview* window)
-    : QObject(window), m_window(window), m_findBar(new TFindBar(window)),
-      m_overlay(new TPageOverlay(window->QRPreview->PageImage())), m_search(new TTextSearch(this)) {
+PageTextCommands::PageTextCommands(TQRStandardPreview* window)
+    : QObject(window), m_window(window), m_findBar(new preview::FindBar(window)),
+      m_overlay(new PageOverlay(window->QRPreview->PageImage())), m_search(new TextSearch(this)) {
     // Between the page and the status bar.
     if (auto* layout = qobject_cast<QVBoxLayout*>(window->layout()))
         layout->insertWidget(layout->indexOf(window->StatusBar), m_findBar);
-    connect(m_findBar, &TFindBar::SearchChanged, this, &TPageTextTools::StartSearch);
-    connect(m_findBar, &TFindBar::NextRequested, this, &TPageTextTools::FindNext);
-    connect(m_findBar, &TFindBar::PreviousRequested, this, &TPageTextTools::FindPrevious);
-    connect(m_findBar, &TFindBar::Closed, this, [this] {
+    connect(m_findBar, &preview::FindBar::SearchChanged, this, &PageTextCommands::StartSearch);
+    connect(m_findBar, &preview::FindBar::NextRequested, this, &PageTextCommands::FindNext);
+    connect(m_findBar, &preview::FindBar::PreviousRequested, this, &PageTextCommands::FindPrevious);
+    connect(m_findBar, &preview::FindBar::Closed, this, [this] {
         m_search->Cancel();
         m_currentHit = -1;
         MarkHitsOnPage();
         m_window->QRPreview->setFocus();
     });
-    connect(m_search, &TTextSearch::HitsChanged, this, &TPageTextTools::HitsChanged);
-    connect(m_search, &TTextSearch::Progress, this, [this](int done, int total) {
+    connect(m_search, &TextSearch::HitsChanged, this, &PageTextCommands::HitsChanged);
+    connect(m_search, &TextSearch::Progress, this, [this](int done, int total) {
         if (m_search->Elapsed() > ShowProgressAfterMs || done == total)
             m_findBar->ShowProgress(done, total);
     });
-    connect(m_search, &TTextSearch::Finished, this, &TPageTextTools::HitsChanged);
+    connect(m_search, &TextSearch::Finished, this, &PageTextCommands::HitsChanged);
     // A report loaded in the window is another document: search it anew.
-    connect(window->LoadReport, &QToolButton::clicked, this, &TPageTextTools::RestartSearch);
+    connect(window->LoadReport, &QToolButton::clicked, this, &PageTextCommands::RestartSearch);
     window->QRPreview->PageImage()->installEventFilter(this);
 }
 
-void TPageTextTools::OpenFindBar() {
+void PageTextCommands::OpenFindBar() {
     m_findBar->Open();
 }
 
-void TPageTextTools::StartSearch(const QString& text) {
+void PageTextCommands::StartSearch(const QString& text) {
     m_currentHit = -1;
     m_jumpToFirstHit = true;
     const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -99,7 +99,7 @@ void TPageTextTools::StartSearch(const QString& text) {
 }
 
 // With the bar closed the old hits are dropped (a search of no words).
-void TPageTextTools::RestartSearch() {
+void PageTextCommands::RestartSearch() {
     m_followedPage = nullptr;
     FollowShownPage();
     StartSearch(m_findBar->isVisible() ? m_findBar->Text() : QString());
@@ -107,7 +107,7 @@ void TPageTextTools::RestartSearch() {
 
 // F3 or Shift+F3 with the bar closed opens it and searches its words again
 // (closing the bar stopped the search).
-bool TPageTextTools::ReopenFindBar() {
+bool PageTextCommands::ReopenFindBar() {
     if (m_findBar->isVisible())
         return false;
     m_findBar->Open();
@@ -117,7 +117,7 @@ bool TPageTextTools::ReopenFindBar() {
 
 // New hits keep the current one where it was; the first hit found after a
 // new search is shown (the search begins at the page shown).
-void TPageTextTools::HitsChanged() {
+void PageTextCommands::HitsChanged() {
     const auto& hits = m_search->Hits();
     if (m_jumpToFirstHit && !hits.empty()) {
         m_jumpToFirstHit = false;
@@ -131,18 +131,18 @@ void TPageTextTools::HitsChanged() {
     MarkHitsOnPage();
 }
 
-void TPageTextTools::FindNext() {
+void PageTextCommands::FindNext() {
     StepHit(+1);
 }
 
-void TPageTextTools::FindPrevious() {
+void PageTextCommands::FindPrevious() {
     StepHit(-1);
 }
 
 // The hit after (step +1) or before (-1) the current one, wrapping round;
 // with none current yet, the first hit on or after the shown page (or the
 // last on or before it).
-void TPageTextTools::StepHit(int step) {
+void PageTextCommands::StepHit(int step) {
     if (ReopenFindBar())
         return;
     const auto& hits = m_search->Hits();
@@ -165,7 +165,7 @@ void TPageTextTools::StepHit(int step) {
     }
 }
 
-void TPageTextTools::ShowHit(int index) {
+void PageTextCommands::ShowHit(int index) {
     m_jumpToFirstHit = false;
     m_currentHit = index;
     const WordHit& hit = m_search->Hits()[size_t(index)];
@@ -179,7 +179,7 @@ void TPageTextTools::ShowHit(int index) {
     m_findBar->ShowCount(index + 1, int(m_search->Hits().size()), m_search->Running());
 }
 
-void TPageTextTools::ScrollToBox(const QRectF& boxMm) {
+void PageTextCommands::ScrollToBox(const QRectF& boxMm) {
     TQRPreview* preview = m_window->QRPreview;
     // In the scrolled content: the image's place plus the scroll positions.
     const QRect box = m_overlay->ToPixels(boxMm).toAlignedRect().translated(
@@ -192,7 +192,7 @@ void TPageTextTools::ScrollToBox(const QRectF& boxMm) {
 
 // The page shown changed (a page button, a key, a hit elsewhere, a load):
 // the selection goes, the marks follow the new page.
-void TPageTextTools::FollowShownPage() {
+void PageTextCommands::FollowShownPage() {
     const TQRPreviewImage* image = m_window->QRPreview->PageImage();
     if (image->PageMetafile() == m_followedPage && image->PageNumber() == m_followedPageNumber)
         return;
@@ -205,7 +205,7 @@ void TPageTextTools::FollowShownPage() {
     MarkHitsOnPage();
 }
 
-void TPageTextTools::MarkHitsOnPage() {
+void PageTextCommands::MarkHitsOnPage() {
     std::vector<QRectF> boxes;
     int current = -1;
     if (m_findBar->isVisible()) {
@@ -222,7 +222,7 @@ void TPageTextTools::MarkHitsOnPage() {
     m_overlay->SetHits(std::move(boxes), current);
 }
 
-const PageText* TPageTextTools::ShownPageText() {
+const PageText* PageTextCommands::ShownPageText() {
     FollowShownPage();
     if (m_followedPage == nullptr)
         return nullptr;
@@ -236,7 +236,7 @@ const PageText* TPageTextTools::ShownPageText() {
     return &*m_pageText;
 }
 
-void TPageTextTools::Select(std::vector<int> runs) {
+void PageTextCommands::Select(std::vector<int> runs) {
     m_selection = std::move(runs);
     std::vector<QRectF> boxes;
     if (const PageText* text = ShownPageText())
@@ -245,17 +245,17 @@ void TPageTextTools::Select(std::vector<int> runs) {
     m_overlay->SetSelection(std::move(boxes));
 }
 
-QString TPageTextTools::SelectedText() const {
+QString PageTextCommands::SelectedText() const {
     return m_pageText && !m_selection.empty() ? TextOfRuns(*m_pageText, m_selection) : QString();
 }
 
-void TPageTextTools::CopySelection() {
+void PageTextCommands::CopySelection() {
     const QString text = SelectedText();
     if (!text.isEmpty())
         QApplication::clipboard()->setText(text);
 }
 
-void TPageTextTools::SelectAllOnPage() {
+void PageTextCommands::SelectAllOnPage() {
     if (const PageText* text = ShownPageText())
         Select(AllRuns(*text));
 }
@@ -263,7 +263,7 @@ void TPageTextTools::SelectAllOnPage() {
 // The page at the screen's resolution: its size at 100 %, on white. It is
 // drawn on a worker, as the shown page is, so that a heavy page does not
 // hold up the window; the clipboard gets it when it is done.
-void TPageTextTools::CopyPageAsImage() {
+void PageTextCommands::CopyPageAsImage() {
     std::shared_ptr<const TMetafile> metafile = m_window->QRPreview->PageImage()->SharedPageMetafile();
     const TQRPrinter* printer = m_window->QRPreview->ReportPrinter();
     if (metafile == nullptr || printer == nullptr)
@@ -284,7 +284,7 @@ void TPageTextTools::CopyPageAsImage() {
     }));
 }
 
-bool TPageTextTools::eventFilter(QObject*, QEvent* event) {
+bool PageTextCommands::eventFilter(QObject*, QEvent* event) {
     switch (event->type()) {
     case QEvent::Paint:
         FollowShownPage();
@@ -303,7 +303,7 @@ bool TPageTextTools::eventFilter(QObject*, QEvent* event) {
 
 // A left-button drag selects the runs its rectangle covers; a click alone
 // clears the selection.
-bool TPageTextTools::Mouse(QEvent* event) {
+bool PageTextCommands::Mouse(QEvent* event) {
     const auto* mouse = static_cast<const QMouseEvent*>(event);
     const QPointF atMm = m_overlay->ToMm(mouse->position());
     if (event->type() == QEvent::MouseButtonPress) {
@@ -321,7 +321,7 @@ bool TPageTextTools::Mouse(QEvent* event) {
     return true;
 }
 
-void TPageTextTools::ShowContextMenu(QPoint globalPos) {
+void PageTextCommands::ShowContextMenu(QPoint globalPos) {
     if (m_window->QRPreview->PageImage()->PageMetafile() == nullptr)
         return;
     QMenu menu(m_window);

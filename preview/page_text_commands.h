@@ -14,10 +14,10 @@ class TMetafile;
 
 namespace preview {
 
-class TFindBar;
-class TPageOverlay;
+class FindBar;
+class PageOverlay;
 class TQRStandardPreview;
-class TTextSearch;
+class TextSearch;
 
 // Find, select and copy in the preview window. Ctrl+F opens the find bar;
 // every hit on the page shown is marked over the page, and Enter/F3 and
@@ -25,14 +25,14 @@ class TTextSearch;
 // with the left button selects the text runs it covers; Ctrl+C copies them
 // as lines of text; the page's context menu offers Copy, Select all on this
 // page and Copy page as image.
-class TPageTextTools : public QObject {
+class PageTextCommands : public QObject {
     Q_OBJECT
 
 public:
-    explicit TPageTextTools(TQRStandardPreview* window);
+    explicit PageTextCommands(TQRStandardPreview* window);
 
-    TFindBar* FindBar() const { return m_findBar; }
-    TTextSearch* Search() const { return m_search; }
+    preview::FindBar* FindBar() const { return m_findBar; }
+    TextSearch* Search() const { return m_search; }
     // 0-based index into the search's hits, or -1.
     int CurrentHit() const { return m_currentHit; }
 
@@ -63,9 +63,9 @@ private:
     void ShowContextMenu(QPoint globalPos);
 
     TQRStandardPreview* m_window;
-    TFindBar* m_findBar;
-    TPageOverlay* m_overlay;
-    TTextSearch* m_search;
+    preview::FindBar* m_findBar;
+    PageOverlay* m_overlay;
+    TextSearch* m_search;
     int m_currentHit = -1;
     bool m_jumpToFirstHit = false;
     // The page the marks belong to: the image's metafile and page number.

@@ -1,4 +1,4 @@
-#include "tools/report_access.h"
+#include "tools/report_files.h"
 
 #include "document/report_document.h"
 #include "emf/format/metafile.h"
@@ -120,13 +120,13 @@ TMetafile LoadEmfFile(const std::string& fileName) {
 void WriteWholeFile(const std::string& fileName, std::span<const uint8_t> bytes) {
     if (fileName == StandardOutput) {
         // In pieces: a stream's counts are 32-bit.
-        TStandardOutputStream out;
+        StandardOutputStream out;
         constexpr size_t Piece = size_t(1) << 30;
         for (size_t at = 0; at < bytes.size(); at += Piece)
             out.WriteBuffer(bytes.data() + at, int32_t(std::min(Piece, bytes.size() - at)));
         return;
     }
-    TReplacingFileStream file(fileName);
+    ReplacingFileStream file(fileName);
     if (file.Write(bytes.data(), static_cast<int32_t>(bytes.size())) != static_cast<int32_t>(bytes.size()))
         throw EStreamError(Messages::Format(Messages::FileWrite, fileName));
     file.Commit();

@@ -1,10 +1,10 @@
 // The record steps of the page list: finding a page record by its links, and
 // opening and closing the record of a page being appended.
 
-#include "storage/page_records.h"
 #include "storage/page_list.h"
 #include "storage/page_stream.h"
 #include "storage/read_ahead.h"
+#include "storage/record_fields.h"
 
 #include "emf/format/byte_reader.h"
 
@@ -42,7 +42,7 @@ void TQRPageList::SeekPageRecord(int32_t pageNumber, int32_t streamSize) {
     }
     if (Stream().Position() >= streamSize)
         SeekLastRecord();
-    TReadAhead reader(Stream());
+    ReadAhead reader(Stream());
     int32_t start = Stream().Position();
     WalkTo(reader, pageNumber, start, ReadRecordHead(reader, start, streamSize, pageNumber), streamSize);
 }
@@ -54,7 +54,7 @@ void TQRPageList::CheckRecordFits(int32_t start, int32_t streamSize, int32_t pag
 
 // Checks that a whole record fits at start and reads its head (for the first
 // record, previousStart holds header bytes). The position is not moved.
-TQRPageList::RecordHead TQRPageList::ReadRecordHead(TReadAhead& reader, int32_t start, int32_t streamSize,
+TQRPageList::RecordHead TQRPageList::ReadRecordHead(ReadAhead& reader, int32_t start, int32_t streamSize,
                                                     int32_t pageNumber) {
     CheckRecordFits(start, streamSize, pageNumber);
     uint8_t bytes[12];
@@ -69,7 +69,7 @@ TQRPageList::RecordHead TQRPageList::ReadRecordHead(TReadAhead& reader, int32_t 
 // leaves the stream, and takes no more steps than records fit in the stream.
 // Standing on a record the index knows, the walk crosses the steps the index
 // knows to be linked without reading them.
-void TQRPageList::WalkTo(TReadAhead& reader, int32_t pageNumber, int32_t start, RecordHead head,
+void TQRPageList::WalkTo(ReadAhead& reader, int32_t pageNumber, int32_t start, RecordHead head,
                          int32_t streamSize) {
     int32_t maxSteps = (streamSize - m_header.Length) / RecordFieldsSize;
     for (int32_t step = 0; head.number != pageNumber; ++step) {

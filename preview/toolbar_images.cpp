@@ -1,4 +1,4 @@
-#include "preview/preview_images.h"
+#include "preview/toolbar_images.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -4,9 +4,9 @@
 // user asks for a far page.
 
 #include "storage/page_list.h"
-#include "storage/page_records.h"
 #include "storage/page_stream.h"
 #include "storage/read_ahead.h"
+#include "storage/record_fields.h"
 
 #include <chrono>
 
@@ -50,7 +50,7 @@ void TQRPageList::WaitForIndex() {
 // the lock while it stops the thread) never waits for this one to start.
 void TQRPageList::IndexRecords() {
     try {
-        TReadAhead reader(Stream());
+        ReadAhead reader(Stream());
         int32_t page = 1, start = m_header.Length;
         int32_t lastPage = m_storedPages - 1; // the last page is reached directly
         for (bool more = true; more && !m_stopIndexing;) {
@@ -70,7 +70,7 @@ void TQRPageList::IndexRecords() {
 // Walks from the record of page at start up to RecordsPerBatch records
 // forward, holding the stream's lock and putting its position back; false
 // when no record is left to walk.
-bool TQRPageList::IndexBatch(TReadAhead& reader, int32_t& page, int32_t& start, int32_t lastPage) {
+bool TQRPageList::IndexBatch(ReadAhead& reader, int32_t& page, int32_t& start, int32_t lastPage) {
     if (page >= lastPage)
         return false;
     TQRStream& stream = Stream();

@@ -257,4 +257,4 @@ private slots:
 
 QTEST_MAIN(PreviewToolsTest)
 
-#include "preview_tools_test.moc"
+#include "preview_shortcuts_test.moc"
