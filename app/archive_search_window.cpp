@@ -74,18 +74,17 @@ public:
 
 // What a run did, as the window says it.
 QString RunSummary(const archive::IndexRunSummary& run) {
-    QString text =
-        TArchiveSearch::tr("%1 relatório(s) indexado(s) (%2 páginas), %3 sem mudança, %4 removido(s)")
-            .arg(run.indexed)
-            .arg(run.pages)
-            .arg(run.unchanged)
-            .arg(run.removed);
+    QString text = TArchiveSearch::tr("%1 report(s) indexed (%2 pages), %3 unchanged, %4 removed")
+                       .arg(run.indexed)
+                       .arg(run.pages)
+                       .arg(run.unchanged)
+                       .arg(run.removed);
     if (!run.damaged.empty())
-        text += TArchiveSearch::tr(", %1 danificado(s)").arg(run.damaged.size());
+        text += TArchiveSearch::tr(", %1 damaged").arg(run.damaged.size());
     if (run.problems > 0)
-        text += TArchiveSearch::tr(", %1 problema(s)").arg(run.problems);
+        text += TArchiveSearch::tr(", %1 problem(s)").arg(run.problems);
     if (run.stopped)
-        text += TArchiveSearch::tr(" (interrompido)");
+        text += TArchiveSearch::tr(" (stopped)");
     return text;
 }
 
@@ -94,7 +93,7 @@ QString RunSummary(const archive::IndexRunSummary& run) {
 TArchiveSearch::TArchiveSearch(QWidget* owner) : QWidget(owner, Qt::Window) {
     setObjectName(QStringLiteral("ArchiveSearch"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(tr("Pesquisar no arquivo"));
+    setWindowTitle(tr("Search the archive"));
     resize(760, 560);
     auto* layout = new QVBoxLayout(this);
     CreateSearchPart(layout);
@@ -107,10 +106,10 @@ TArchiveSearch::~TArchiveSearch() {
 }
 
 void TArchiveSearch::CreateSearchPart(QVBoxLayout* layout) {
-    auto* label = new QLabel(tr("&Pesquisar:"), this);
+    auto* label = new QLabel(tr("&Search:"), this);
     QueryField = new QLineEdit(this);
     QueryField->setObjectName(QStringLiteral("QueryField"));
-    QueryField->setPlaceholderText(tr("palavras, \"frases\", prefixo*, AND, OR, NOT"));
+    QueryField->setPlaceholderText(tr("words, \"phrases\", prefix*, AND, OR, NOT"));
     QueryField->setClearButtonEnabled(true);
     label->setBuddy(QueryField);
     auto* row = new QHBoxLayout;
@@ -144,7 +143,7 @@ void TArchiveSearch::CreateSearchPart(QVBoxLayout* layout) {
 }
 
 void TArchiveSearch::CreateFolderPart(QVBoxLayout* layout) {
-    layout->addWidget(new QLabel(tr("Pastas indexadas:"), this));
+    layout->addWidget(new QLabel(tr("Indexed folders:"), this));
     FolderList = new QListWidget(this);
     FolderList->setObjectName(QStringLiteral("FolderList"));
     FolderList->setMaximumHeight(90);
@@ -152,10 +151,10 @@ void TArchiveSearch::CreateFolderPart(QVBoxLayout* layout) {
         FolderList->addItem(QFile::decodeName(QByteArray::fromStdString(folder)));
     layout->addWidget(FolderList);
 
-    AddFolder = new QPushButton(tr("&Adicionar pasta…"), this);
-    RemoveFolder = new QPushButton(tr("&Remover pasta"), this);
-    IndexNow = new QPushButton(tr("&Indexar agora"), this);
-    StopIndexing = new QPushButton(tr("&Parar"), this);
+    AddFolder = new QPushButton(tr("&Add folder…"), this);
+    RemoveFolder = new QPushButton(tr("&Remove folder"), this);
+    IndexNow = new QPushButton(tr("&Index now"), this);
+    StopIndexing = new QPushButton(tr("S&top"), this);
     StopIndexing->setEnabled(false);
     IndexProgress = new QProgressBar(this);
     IndexProgress->hide();
@@ -186,7 +185,7 @@ void TArchiveSearch::StartSearch() {
     try {
         query = archive::ParseSearchQuery(text.toStdString());
     } catch (const archive::QueryError& error) {
-        ShowHits(generation, {}, tr("Pesquisa incompleta: %1").arg(QString::fromUtf8(error.what())));
+        ShowHits(generation, {}, tr("Query not finished: %1").arg(QString::fromUtf8(error.what())));
         return;
     }
     const QPointer<TArchiveSearch> window(this);
@@ -218,19 +217,18 @@ void TArchiveSearch::ShowHits(int generation, std::vector<desktop::ArchiveHit> h
     else if (QueryField->text().trimmed().isEmpty())
         CountLabel->clear();
     else if (m_hits.empty())
-        CountLabel->setText(tr("Nenhuma página encontrada"));
+        CountLabel->setText(tr("No page found"));
     else if (m_hits.size() == 1)
-        CountLabel->setText(tr("1 página encontrada"));
+        CountLabel->setText(tr("1 page found"));
     else
         CountLabel->setText(m_hits.size() < size_t(ShownHits)
-                                ? tr("%1 páginas encontradas").arg(m_hits.size())
-                                : tr("As %1 páginas mais relevantes").arg(ShownHits));
+                                ? tr("%1 pages found").arg(m_hits.size())
+                                : tr("The %1 most relevant pages").arg(ShownHits));
     for (size_t row = 0; row < m_hits.size(); ++row) {
         const desktop::ArchiveHit& hit = m_hits[row];
         auto* item = new QListWidgetItem(
-            tr("%1, página %2\n%3").arg(ShownPath(hit)).arg(hit.page).arg(desktop::PlainSnippet(hit)),
-            HitList);
-        item->setData(HtmlRole, tr("%1, página %2").arg(ShownPath(hit).toHtmlEscaped()).arg(hit.page) +
+            tr("%1, page %2\n%3").arg(ShownPath(hit)).arg(hit.page).arg(desktop::PlainSnippet(hit)), HitList);
+        item->setData(HtmlRole, tr("%1, page %2").arg(ShownPath(hit).toHtmlEscaped()).arg(hit.page) +
                                     QStringLiteral("<br>") + desktop::HtmlSnippet(hit));
         item->setSizeHint(QSize(0, PictureSide + 8));
         const QPointer<TArchiveSearch> window(this);
@@ -271,8 +269,7 @@ void TArchiveSearch::OpenHit(int row) {
 }
 
 void TArchiveSearch::ChooseFolder() {
-    const QString folder =
-        QFileDialog::getExistingDirectory(this, tr("Pasta de relatórios"), QDir::homePath());
+    const QString folder = QFileDialog::getExistingDirectory(this, tr("Folder of reports"), QDir::homePath());
     if (folder.isEmpty() || !FolderList->findItems(folder, Qt::MatchExactly).isEmpty())
         return;
     FolderList->addItem(folder);
@@ -317,7 +314,7 @@ void TArchiveSearch::StartIndexing() {
     StopIndexing->setEnabled(true);
     IndexProgress->setRange(0, 0);
     IndexProgress->show();
-    IndexStatus->setText(tr("Indexando…"));
+    IndexStatus->setText(tr("Indexing…"));
     m_indexer = std::thread([this, window, options] {
         QString summary;
         try {
@@ -343,7 +340,7 @@ void TArchiveSearch::ShowIndexProgress(qint64 done, qint64 total) {
         return;
     IndexProgress->setRange(0, 1000);
     IndexProgress->setValue(int(done * 1000 / total));
-    IndexStatus->setText(tr("Indexando: %1 de %2 páginas").arg(done).arg(total));
+    IndexStatus->setText(tr("Indexing: %1 of %2 pages").arg(done).arg(total));
 }
 
 void TArchiveSearch::EndIndexing(const QString& summary) {

@@ -24,14 +24,15 @@ namespace app {
 
 namespace {
 
-TQRStandardPreview* PreviewWindowOf(TQRPrinter* printer) {
+// The preview window the printer has just opened, if it is the standard one.
+TQRStandardPreview* OpenedWindow(TQRPrinter* printer) {
     auto* preview = qobject_cast<TQRPreview*>(printer->PreviewClient.data());
     return preview ? qobject_cast<TQRStandardPreview*>(preview->window()) : nullptr;
 }
 
 // Shows page `page` in the preview the printer has just opened.
 void GoToPage(TQRPrinter* printer, int page) {
-    TQRStandardPreview* window = PreviewWindowOf(printer);
+    TQRStandardPreview* window = OpenedWindow(printer);
     if (window == nullptr)
         return;
     window->QRPreview->SetPageNumber(std::min(page, printer->TotalPages()));
@@ -54,6 +55,8 @@ void OpenReportFile(QWidget* owner, const QString& path, int page) {
     // that a report saved with compressed pages opens too.
     printer->LoadReportFileAsWritten(path);
     printer->OpenPreview();
+    if (TQRStandardPreview* window = OpenedWindow(printer))
+        window->SetReportFileName(path);
     const QPointer<TQRPrinter> opened(printer);
     ProcessPendingMessages();
     if (page > 1 && opened)
@@ -64,7 +67,7 @@ void OpenReportAtHit(QWidget* owner, const QString& path, int page, const QStrin
     OpenReportFile(owner, path, page);
     auto* host = qobject_cast<TQRMForm*>(QRMForm.data());
     TQRPrinter* printer = host ? host->QRReport1->QRPrinter() : nullptr;
-    TQRStandardPreview* window = printer ? PreviewWindowOf(printer) : nullptr;
+    TQRStandardPreview* window = printer ? OpenedWindow(printer) : nullptr;
     if (window == nullptr || words.isEmpty())
         return;
     if (auto* findBar = window->findChild<FindBar*>())

@@ -80,8 +80,8 @@ void TPrincipal::CreateMenu() {
                             &TPrincipal::Calendrio1Click);
     Calculadora1 = AddCommand(Ferramentas1, "Calculadora1", QStringLiteral("Ca&lculadora"), Qt::Key_F3,
                               &TPrincipal::Calculadora1Click);
-    PesquisarArquivo1 = AddCommand(Ferramentas1, "PesquisarArquivo1", tr("&Pesquisar no arquivo…"),
-                                   Qt::Key_F6, &TPrincipal::PesquisarArquivo1Click);
+    PesquisarArquivo1 = AddCommand(Ferramentas1, "PesquisarArquivo1", tr("&Search the archive…"), Qt::Key_F6,
+                                   &TPrincipal::PesquisarArquivo1Click);
     Produtos1 = AddCommand(MainMenu1, "Produtos1", QStringLiteral("Produto"), Qt::Key_F4,
                            &TPrincipal::Produtos1Click);
     Sobre1 = AddCommand(MainMenu1, "Sobre1", QStringLiteral("S&obre"), Qt::Key_F5, &TPrincipal::Sobre1Click);

@@ -51,7 +51,7 @@ QList<QVariantMap> GnomeSearchProvider::GetResultMetas(const QStringList& identi
         const auto [path, page] = *parsed;
         const ArchiveHit hit = m_hits.value(id);
         metas.push_back({{QStringLiteral("id"), id},
-                         {QStringLiteral("name"), tr("%1, página %2").arg(ShownFileName(path)).arg(page)},
+                         {QStringLiteral("name"), tr("%1, page %2").arg(ShownFileName(path)).arg(page)},
                          {QStringLiteral("description"), PlainSnippet(hit)},
                          {QStringLiteral("gicon"), QString::fromLatin1(Icon)}});
     }

@@ -66,7 +66,7 @@ RunnerMatches KRunnerRunner::Match(const QString& query) {
     for (size_t i = 0; i < hits.size(); ++i) {
         const ArchiveHit& hit = hits[i];
         matches.push_back({HitId(hit.path, hit.page),
-                           tr("%1, página %2").arg(ShownFileName(hit.path)).arg(hit.page),
+                           tr("%1, page %2").arg(ShownFileName(hit.path)).arg(hit.page),
                            QString::fromLatin1(Icon),
                            PossibleMatch,
                            1.0 - double(i) / double(hits.size() + 1),

@@ -11,6 +11,7 @@
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -25,6 +26,10 @@ const char* const KRunnerPath = "/com/example/corvanta/Viewer/KRunner";
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    // What the desktop shows of a hit speaks Brazilian Portuguese, as the viewer does.
+    QTranslator texts;
+    if (texts.load(QStringLiteral(":/i18n/corvanta_desktop_pt_BR.qm")))
+        QCoreApplication::installTranslator(&texts);
     QTimer idle;
     idle.setSingleShot(true);
     idle.setInterval(IdleMs);

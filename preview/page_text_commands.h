@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/page_text.h"
+#include "preview/text_selection.h"
 
 #include <QObject>
 #include <QPoint>
@@ -22,9 +23,11 @@ class TextSearch;
 // Find, select and copy in the preview window. Ctrl+F opens the find bar;
 // every hit on the page shown is marked over the page, and Enter/F3 and
 // Shift+Enter/Shift+F3 go to the next and previous hit across pages. A drag
-// with the left button selects the text runs it covers; Ctrl+C copies them
-// as lines of text; the page's context menu offers Copy, Select all on this
-// page and Copy page as image.
+// with the left button selects the characters from where it began to where
+// it is, in reading order; a double click selects a word. The selection is
+// offered to X11's primary selection (a middle click pastes it elsewhere);
+// Ctrl+C copies it as lines of text; the page's context menu offers Copy,
+// Select all on this page and Copy page as image.
 class PageTextCommands : public QObject {
     Q_OBJECT
 
@@ -58,7 +61,8 @@ private:
     void FollowShownPage();
     void MarkHitsOnPage();
     const document::PageText* ShownPageText();
-    void Select(std::vector<int> runs);
+    void Select(TextPlace from, TextPlace to);
+    void OfferSelection();
     bool Mouse(QEvent* event);
     void ShowContextMenu(QPoint globalPos);
 
@@ -72,8 +76,9 @@ private:
     const emf::TMetafile* m_followedPage = nullptr;
     int m_followedPageNumber = 0;
     std::optional<document::PageText> m_pageText;
-    std::vector<int> m_selection;
-    std::optional<QPointF> m_dragStartMm;
+    // The selection, from where it began to where it ends; empty when equal.
+    TextPlace m_selectionStart, m_selectionEnd;
+    std::optional<TextPlace> m_dragStart;
 };
 
 } // namespace preview

@@ -140,7 +140,8 @@ private slots:
         auto* bar = preview->findChild<QWidget*>(QStringLiteral("FindBar"));
         QVERIFY(bar != nullptr && bar->isVisible());
         auto* field = bar->findChild<QLineEdit*>(QStringLiteral("FindField"));
-        QCOMPARE(field->text().toUpper(), Word);
+        // The words as the page has them.
+        QCOMPARE(field->text(), QStringLiteral("São"));
         // Once the words are found, the page shown is still the hit's.
         QTest::qWait(500);
         QCOMPARE(preview->QRPreview->PageNumber(), page);
