@@ -2,6 +2,7 @@
 
 #include "app/report_host.h"
 #include "platform/app_services.h"
+#include "preview/find_bar.h"
 #include "preview/preview_control.h"
 #include "preview/standard_preview.h"
 #include "printer/report_printer.h"
@@ -60,6 +61,17 @@ void OpenReportFile(QWidget* owner, const QString& path, int page) {
     ProcessPendingMessages();
     if (page > 1 && opened)
         GoToPage(opened, page);
+}
+
+void OpenReportAtHit(QWidget* owner, const QString& path, int page, const QString& words) {
+    OpenReportFile(owner, path, page);
+    auto* host = qobject_cast<TQRMForm*>(QRMForm.data());
+    TQRPrinter* printer = host ? host->QRReport1->QRPrinter() : nullptr;
+    TQRStandardPreview* window = printer ? OpenedWindow(printer) : nullptr;
+    if (window == nullptr || words.isEmpty())
+        return;
+    if (auto* findBar = window->findChild<FindBar*>())
+        findBar->Find(words);
 }
 
 namespace {
