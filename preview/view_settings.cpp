@@ -10,7 +10,7 @@ const char* const ContinuousKey = "view/continuous";
 
 QSettings ViewSettingsFile() {
     return QSettings(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                         QStringLiteral("/qrp-viewer/view.conf"),
+                         QStringLiteral("/corvanta/view.conf"),
                      QSettings::IniFormat);
 }
 } // namespace
