@@ -6,13 +6,11 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QFutureWatcher>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QStringList>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 using namespace storage;
 
@@ -20,6 +18,8 @@ namespace preview {
 
 namespace {
 constexpr int MinimumWidth = 560;
+// The one measuring that runs.
+constexpr int MeasuringKey = 0;
 
 // Numbers and dates in the viewer's language.
 QLocale ViewerLocale() {
@@ -46,8 +46,12 @@ QString DateText(double oleDate) {
 } // namespace
 
 DocumentPropertiesDialog::DocumentPropertiesDialog(QWidget* parent, const QString& fileName, bool compressed)
-    : QDialog(parent), m_stop(std::make_shared<std::atomic<bool>>(false)),
-      m_worker(new QFutureWatcher<std::shared_ptr<ReportProperties>>(this)) {
+    : QDialog(parent), m_jobs(this, [this](int, const std::shared_ptr<ReportProperties>& properties) {
+          if (properties != nullptr)
+              Show(*properties);
+          else
+              m_sizes->setText(tr("the file could not be read"));
+      }) {
     setObjectName(QStringLiteral("DocumentProperties"));
     setWindowTitle(tr("Document properties"));
     m_form = new QFormLayout;
@@ -68,31 +72,21 @@ DocumentPropertiesDialog::DocumentPropertiesDialog(QWidget* parent, const QStrin
     layout->addWidget(buttons);
     setMinimumWidth(MinimumWidth);
 
-    connect(
-        m_worker, &QFutureWatcher<std::shared_ptr<ReportProperties>>::finished, this,
-        [this] {
-            if (const auto properties = m_worker->result())
-                Show(*properties);
-            else
-                m_sizes->setText(tr("the file could not be read"));
-        });
-    m_worker->setFuture(QtConcurrent::run([fileName, compressed, stop = m_stop]() {
+    m_jobs.Start(MeasuringKey, [fileName, compressed](const std::atomic<bool>& stop) {
         try {
-            return std::make_shared<ReportProperties>(ReadReportProperties(fileName, compressed, *stop));
+            return std::make_shared<ReportProperties>(ReadReportProperties(fileName, compressed, stop));
         } catch (const std::exception&) {
             return std::shared_ptr<ReportProperties>();
         }
-    }));
+    });
 }
 
-// The worker holds what it needs; told to stop, it ends on its own.
-DocumentPropertiesDialog::~DocumentPropertiesDialog() {
-    *m_stop = true;
-    m_worker->disconnect(this);
-}
+// The worker holds what it needs; the end of the jobs tells it to stop, and
+// it ends on its own.
+DocumentPropertiesDialog::~DocumentPropertiesDialog() = default;
 
 bool DocumentPropertiesDialog::Measured() const {
-    return m_worker->isFinished();
+    return !m_jobs.Running(MeasuringKey);
 }
 
 QLabel* DocumentPropertiesDialog::Row(const QString& label, const char* name) {

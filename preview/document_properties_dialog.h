@@ -1,13 +1,13 @@
 #pragma once
 
+#include "preview/worker_jobs.h"
+
 #include <QDialog>
 
-#include <atomic>
 #include <memory>
 
 class QFormLayout;
 class QLabel;
-template <typename T> class QFutureWatcher;
 
 namespace preview {
 
@@ -16,7 +16,8 @@ struct ReportProperties;
 // The document's properties: its file, size, pages, the sizes its pages
 // have, when it was made, how its pages are stored and its header's layout.
 // The pages are measured on a worker; the dialog shows the rest at once and
-// the sizes when they are known. Closing it stops the worker.
+// the sizes when they are known (a worker job, worker_jobs.h). Closing it
+// stops the worker.
 class DocumentPropertiesDialog : public QDialog {
     Q_OBJECT
 
@@ -41,8 +42,7 @@ private:
     QLabel* m_created;
     QLabel* m_compression;
     QLabel* m_header;
-    std::shared_ptr<std::atomic<bool>> m_stop;
-    QFutureWatcher<std::shared_ptr<ReportProperties>>* m_worker;
+    WorkerJobs<std::shared_ptr<ReportProperties>> m_jobs; // last: its end stops the measuring
 };
 
 } // namespace preview

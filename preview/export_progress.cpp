@@ -1,18 +1,15 @@
 #include "preview/export_progress.h"
 
 #include "platform/exceptions.h"
+#include "preview/worker_jobs.h"
 #include "printer/pdf_export_filter.h"
 #include "printer/report_printer.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QProgressDialog>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <atomic>
 
 using namespace printer;
 using namespace platform;
@@ -23,6 +20,8 @@ namespace {
 // A shorter export ends before its progress would show.
 constexpr int ShowProgressAfterMs = 400;
 constexpr int ProgressEveryMs = 100;
+// The one export that runs.
+constexpr int ExportKey = 0;
 
 struct ExportTexts {
     Q_DECLARE_TR_FUNCTIONS(ExportProgress)
@@ -48,13 +47,23 @@ void ExportWithProgress(QWidget* window, TQRPrinter& printer, ExportFilter& filt
     progress.setAutoReset(false);
     progress.setValue(0);
 
-    std::atomic<int> done{0};
-    std::atomic<bool> cancelled{false};
-    QFutureWatcher<QString> worker;
+    // What the worker has reported and what it gave, on this thread.
+    int done = 0;
+    bool cancelled = false;
+    QString error;
     QEventLoop loop;
-    QObject::connect(&worker, &QFutureWatcher<QString>::finished, &loop, &QEventLoop::quit);
+    WorkerJobs<QString, int> jobs(
+        &loop,
+        [&](int, const QString& outcome) {
+            error = outcome;
+            loop.quit();
+        },
+        [&](int, int pages) { done = pages; });
     QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&] {
+        // Stopped, not cancelled: the loop waits for the worker, which
+        // removes what it wrote.
         cancelled = true;
+        jobs.Stop(ExportKey);
         progress.setLabelText(ExportTexts::tr("Cancelling…"));
     });
     QTimer tick;
@@ -65,20 +74,19 @@ void ExportWithProgress(QWidget* window, TQRPrinter& printer, ExportFilter& filt
     tick.start(ProgressEveryMs);
     // The worker reads the document the printer shares, so it needs nothing
     // of the window or the printer; the loop below outlives it.
-    worker.setFuture(
-        QtConcurrent::run([document = printer.SharedDocument(), pdf, pageCount, &done, &cancelled] {
-            try {
-                pdf->ExportDocument(*document, pageCount, [&](int32_t pages, int32_t) {
-                    done = pages;
-                    return !cancelled;
-                });
-                return QString();
-            } catch (const std::exception& error) {
-                return QString::fromUtf8(error.what());
-            }
-        }));
+    jobs.StartReporting(ExportKey, [document = printer.SharedDocument(), pdf,
+                                    pageCount](const std::atomic<bool>& cancel, const auto& report) {
+        try {
+            pdf->ExportDocument(*document, pageCount, [&](int32_t pages, int32_t) {
+                report(pages);
+                return !cancel;
+            });
+            return QString();
+        } catch (const std::exception& failure) {
+            return QString::fromUtf8(failure.what());
+        }
+    });
     loop.exec();
-    const QString error = worker.result();
     if (!error.isEmpty())
         throw EQRError(error.toStdString());
 }

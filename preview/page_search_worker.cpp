@@ -30,25 +30,29 @@ std::vector<WordHit> FindOnPage(ReportDocument& document, int page, const QStrin
 }
 } // namespace
 
-void SearchPages(QPromise<SearchedPages>& promise, const std::shared_ptr<ReportDocument>& document,
-                 const QStringList& words, SearchOrder order) {
+int SearchPages(const std::atomic<bool>& cancel, const std::function<void(SearchedPages)>& report,
+                const std::shared_ptr<ReportDocument>& document, const QStringList& words,
+                SearchOrder order) {
+    int searched = 0;
     SearchedPages pending;
     bool hitsReported = false;
     QElapsedTimer sinceReport;
     sinceReport.start();
-    for (int position = 0; position < order.pageCount && !promise.isCanceled(); ++position) {
+    for (int position = 0; position < order.pageCount && !cancel; ++position) {
         const int page = order.PageAt(position);
         std::vector<WordHit> found = FindOnPage(*document, page, words);
         pending.hits.insert(pending.hits.end(), found.begin(), found.end());
         ++pending.pages;
+        ++searched;
         const bool firstHits = !hitsReported && !pending.hits.empty();
         if (firstHits || page == order.pageCount || position + 1 == order.pageCount ||
             sinceReport.elapsed() >= ReportEveryMs) {
             hitsReported = hitsReported || firstHits;
-            promise.addResult(std::exchange(pending, {}));
+            report(std::exchange(pending, {}));
             sinceReport.restart();
         }
     }
+    return searched;
 }
 
 } // namespace preview

@@ -2,9 +2,10 @@
 
 #include "document/word_search.h"
 
-#include <QPromise>
 #include <QStringList>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,13 +30,15 @@ struct SearchOrder {
     int PageAt(int position) const { return (firstPage - 1 + position) % pageCount + 1; }
 };
 
-// On a worker: fetches every page of the document in the search's order,
-// reads its text and finds the words, and reports the pages searched as it
-// goes. A report never runs across the wrap (so its hits are one run in page
-// order); one goes every ReportEveryMs, at the wrap, at the end, and as soon
-// as the first hits are found. A page that cannot be read holds no text to
-// find. Stops at the next page once the promise is cancelled.
-void SearchPages(QPromise<SearchedPages>& promise, const std::shared_ptr<document::ReportDocument>& document,
-                 const QStringList& words, SearchOrder order);
+// On a worker (a job of WorkerJobs): fetches every page of the document in
+// the search's order, reads its text and finds the words, and reports the
+// pages searched as it goes. A report never runs across the wrap (so its
+// hits are one run in page order); one goes every ReportEveryMs, at the wrap,
+// at the end, and as soon as the first hits are found. A page that cannot be
+// read holds no text to find. Stops at the next page once `cancel` is set;
+// gives the number of pages searched.
+int SearchPages(const std::atomic<bool>& cancel, const std::function<void(SearchedPages)>& report,
+                const std::shared_ptr<document::ReportDocument>& document, const QStringList& words,
+                SearchOrder order);
 
 } // namespace preview

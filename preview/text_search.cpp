@@ -1,10 +1,6 @@
 #include "preview/text_search.h"
 
-#include "preview/page_search_worker.h"
 #include "printer/report_printer.h"
-
-#include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -15,6 +11,9 @@ using namespace platform;
 namespace preview {
 
 namespace {
+// The one search that runs.
+constexpr int SearchKey = 0;
+
 bool HitBefore(const WordHit& a, const WordHit& b) {
     if (a.page != b.page)
         return a.page < b.page;
@@ -24,7 +23,14 @@ bool HitBefore(const WordHit& a, const WordHit& b) {
 }
 } // namespace
 
-TextSearch::TextSearch(QObject* parent) : QObject(parent) {}
+TextSearch::TextSearch(QObject* parent)
+    : QObject(parent), m_jobs(
+                           this,
+                           [this](int, int) {
+                               disconnect(m_printerGone);
+                               emit Finished();
+                           },
+                           [this](int, const SearchedPages& searched) { Take(searched); }) {}
 
 TextSearch::~TextSearch() {
     Cancel();
@@ -42,34 +48,20 @@ void TextSearch::Start(TQRPrinter* printer, const QStringList& words, int firstP
         return;
     }
     const SearchOrder order{std::clamp(firstPage, 1, m_pageCount), m_pageCount};
-    m_watcher = new QFutureWatcher<SearchedPages>(this);
-    connect(m_watcher, &QFutureWatcher<SearchedPages>::resultReadyAt, this,
-            [this](int index) { Take(m_watcher->resultAt(index)); });
-    connect(m_watcher, &QFutureWatcher<SearchedPages>::finished, this, &TextSearch::End);
+    m_jobs.StartReporting(SearchKey, [document = printer->SharedDocument(), words,
+                                      order](const std::atomic<bool>& cancel, const auto& report) {
+        return SearchPages(cancel, report, document, words, order);
+    });
     // The printer's end stops the worker, and the search ends with what it
     // found.
-    connect(printer, &QObject::destroyed, m_watcher, &QFutureWatcher<SearchedPages>::cancel);
-    m_watcher->setFuture(QtConcurrent::run(
-        [document = printer->SharedDocument(), words, order](QPromise<SearchedPages>& promise) {
-            SearchPages(promise, document, words, order);
-        }));
+    m_printerGone = connect(printer, &QObject::destroyed, this, [this] { m_jobs.Stop(SearchKey); });
 }
 
 // The worker is told to stop and left to end on its own; nothing it still
 // reports arrives here.
 void TextSearch::Cancel() {
-    if (m_watcher == nullptr)
-        return;
-    m_watcher->disconnect(this);
-    m_watcher->cancel();
-    m_watcher->deleteLater();
-    m_watcher = nullptr;
-}
-
-void TextSearch::End() {
-    m_watcher->deleteLater();
-    m_watcher = nullptr;
-    emit Finished();
+    m_jobs.Cancel(SearchKey);
+    disconnect(m_printerGone);
 }
 
 void TextSearch::Take(const SearchedPages& searched) {

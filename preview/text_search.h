@@ -1,6 +1,8 @@
 #pragma once
 
 #include "document/word_search.h"
+#include "preview/page_search_worker.h"
+#include "preview/worker_jobs.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -11,14 +13,11 @@
 namespace printer {
 class TQRPrinter;
 }
-template <typename T> class QFutureWatcher;
 
 namespace preview {
 
-struct SearchedPages;
-
 // Finds words in every page of a report printer's document without holding
-// up the interface. A worker thread fetches the pages from the printer's
+// up the interface. A worker job (worker_jobs.h) fetches the pages from the printer's
 // held document, reads their text and matches the words
 // (page_search_worker.h); this side gathers what it reports. The search
 // starts at a given page and wraps round, so hits near the page shown come
@@ -37,7 +36,7 @@ public:
     void Start(printer::TQRPrinter* printer, const QStringList& words, int firstPage);
     void Cancel();
 
-    bool Running() const { return m_watcher != nullptr; }
+    bool Running() const { return m_jobs.Count() != 0; }
     // Every hit found so far, by page, then line, then left to right.
     const std::vector<document::WordHit>& Hits() const { return m_hits; }
     int PagesSearched() const { return m_pagesSearched; }
@@ -55,13 +54,13 @@ signals:
 
 private:
     void Take(const SearchedPages& searched);
-    void End();
 
     int m_pageCount = 0;
     int m_pagesSearched = 0;
     std::vector<document::WordHit> m_hits;
-    QFutureWatcher<SearchedPages>* m_watcher = nullptr;
     QElapsedTimer m_clock;
+    QMetaObject::Connection m_printerGone;
+    WorkerJobs<int, SearchedPages> m_jobs; // last: its end drops the search running
 };
 
 } // namespace preview

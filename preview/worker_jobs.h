@@ -17,21 +17,30 @@
 
 namespace preview {
 
+// What a job reports on its way when it reports nothing.
+struct NoSteps {};
+
 // The preview's one way of doing work on a worker thread (the application's
 // thread pool) for an object of the interface thread: the page drawn on
-// screen (PageDrawing), the page copied as an image and the page pictures of
-// the side pane. Each job has a key (a page) and a cancel flag that the work
-// reads (the player reads it before each record). One job runs per key:
+// screen (PageDrawing), the page copied as an image, the page pictures of the
+// side pane, the find search, the PDF export and the measuring of the
+// document's pages. Each job has a key (a page) and a cancel flag that the
+// work reads (the player reads it before each record). One job runs per key:
 // asking again for a key whose job runs is refused. A job's result comes back
 // on the receiver's thread, queued, unless it was cancelled; cancelling, and
 // the end of this object, set the flags of the jobs and wait for none of
 // them, so a window that closes lets its workers stop at their next record.
 // A job that ends within a short wait can also be handed over at once
-// (FinishWithin).
-template <typename Result> class WorkerJobs {
+// (FinishWithin). A long job may report steps on its way (StartReporting):
+// each comes back queued, in order and before the result, while the job is
+// the key's. Stop asks a job to end early and still takes what it gives.
+template <typename Result, typename Step = NoSteps> class WorkerJobs {
 public:
     using Work = std::function<Result(const std::atomic<bool>& cancel)>;
+    using Report = std::function<void(Step step)>;
+    using ReportingWork = std::function<Result(const std::atomic<bool>& cancel, const Report& report)>;
     using Done = std::function<void(int key, Result result)>;
+    using Stepped = std::function<void(int key, Step step)>;
 
     // One job, shared by the worker and the interface thread.
     class Job {
@@ -56,8 +65,10 @@ public:
         std::optional<Result> m_result;
     };
 
-    // `receiver` outlives this object; `done` is called on its thread.
-    WorkerJobs(QObject* receiver, Done done) : m_done(std::move(done)), m_owner(std::make_shared<Owner>()) {
+    // `receiver` outlives this object; `done` and `stepped` are called on its
+    // thread.
+    WorkerJobs(QObject* receiver, Done done, Stepped stepped = {})
+        : m_done(std::move(done)), m_stepped(std::move(stepped)), m_owner(std::make_shared<Owner>()) {
         m_owner->jobs = this;
         m_owner->receiver = receiver;
     }
@@ -73,6 +84,12 @@ public:
     // Starts `work` for `key`; null, doing nothing, while a job for the key
     // runs.
     std::shared_ptr<const Job> Start(int key, Work work) {
+        return StartReporting(
+            key, [work = std::move(work)](const std::atomic<bool>& cancel,
+                                          const Report&) { return work(cancel); });
+    }
+    // The same for work that reports steps on its way.
+    std::shared_ptr<const Job> StartReporting(int key, ReportingWork work) {
         if (Running(key))
             return nullptr;
         auto job = std::make_shared<Job>();
@@ -80,23 +97,22 @@ public:
         platform::HandOverToPool();
         QThreadPool::globalInstance()->start([key, job, owner = m_owner, work = std::move(work)] {
             platform::TakeOverFromPool();
-            Result result = work(job->m_cancel);
+            const Report report = [key, job, owner](Step step) {
+                Post(owner, [key, job, owner, step = std::move(step)]() mutable {
+                    if (owner->jobs != nullptr)
+                        owner->jobs->Deliver(key, job, std::move(step));
+                });
+            };
+            Result result = work(job->m_cancel, report);
             {
                 std::lock_guard lock(job->m_mutex);
                 job->m_result = std::move(result);
                 job->m_ended.notify_all();
             }
-            std::lock_guard lock(owner->mutex);
-            if (job->m_cancel || owner->receiver == nullptr)
-                return;
-            QMetaObject::invokeMethod(
-                owner->receiver,
-                [key, job, owner] {
-                    // On the receiver's thread, where the end of the jobs happens.
-                    if (owner->jobs != nullptr)
-                        owner->jobs->Finish(key, job);
-                },
-                Qt::QueuedConnection);
+            Post(owner, [key, job, owner] {
+                if (owner->jobs != nullptr)
+                    owner->jobs->Finish(key, job);
+            });
         });
         return job;
     }
@@ -113,6 +129,13 @@ public:
             return;
         found->second->m_cancel = true;
         m_jobs.erase(found);
+    }
+    // Sets the cancel flag of the job of `key`, which stays the key's: its
+    // steps and what it gives when it ends still come back.
+    void Stop(int key) {
+        const auto found = m_jobs.find(key);
+        if (found != m_jobs.end())
+            found->second->m_cancel = true;
     }
     void CancelAll() {
         for (auto& [key, job] : m_jobs)
@@ -138,18 +161,34 @@ private:
         QObject* receiver = nullptr;
     };
 
+    // Queues `call` to the receiver's thread, where the end of the jobs
+    // happens, while there is a receiver.
+    template <typename Call> static void Post(const std::shared_ptr<Owner>& owner, Call call) {
+        std::lock_guard lock(owner->mutex);
+        if (owner->receiver != nullptr)
+            QMetaObject::invokeMethod(owner->receiver, std::move(call), Qt::QueuedConnection);
+    }
+
     // A job cancelled (or cancelled and started again), or handed over
-    // already, is no longer the key's. The job comes by value: its entry in
-    // the map goes here.
-    void Finish(int key, std::shared_ptr<Job> job) {
+    // already, is no longer the key's.
+    bool Owns(int key, const std::shared_ptr<Job>& job) const {
         const auto found = m_jobs.find(key);
-        if (found == m_jobs.end() || found->second != job || job->m_cancel)
+        return found != m_jobs.end() && found->second == job;
+    }
+    void Deliver(int key, const std::shared_ptr<Job>& job, Step step) {
+        if (Owns(key, job) && m_stepped)
+            m_stepped(key, std::move(step));
+    }
+    // The job comes by value: its entry in the map goes here.
+    void Finish(int key, std::shared_ptr<Job> job) {
+        if (!Owns(key, job))
             return;
-        m_jobs.erase(found);
+        m_jobs.erase(key);
         m_done(key, job->Outcome());
     }
 
     Done m_done;
+    Stepped m_stepped;
     std::map<int, std::shared_ptr<Job>> m_jobs;
     std::shared_ptr<Owner> m_owner;
 };
