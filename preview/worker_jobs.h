@@ -33,7 +33,8 @@ struct NoSteps {};
 // A job that ends within a short wait can also be handed over at once
 // (FinishWithin). A long job may report steps on its way (StartReporting):
 // each comes back queued, in order and before the result, while the job is
-// the key's. Stop asks a job to end early and still takes what it gives.
+// the key's and not stopped. Stop asks a job to end early and still takes
+// what it gives at its end.
 template <typename Result, typename Step = NoSteps> class WorkerJobs {
 public:
     using Work = std::function<Result(const std::atomic<bool>& cancel)>;
@@ -130,8 +131,9 @@ public:
         found->second->m_cancel = true;
         m_jobs.erase(found);
     }
-    // Sets the cancel flag of the job of `key`, which stays the key's: its
-    // steps and what it gives when it ends still come back.
+    // Sets the cancel flag of the job of `key` and takes no more of its steps
+    // (those on their way included); the job stays the key's, and what it
+    // gives when it ends still comes back.
     void Stop(int key) {
         const auto found = m_jobs.find(key);
         if (found != m_jobs.end())
@@ -176,7 +178,7 @@ private:
         return found != m_jobs.end() && found->second == job;
     }
     void Deliver(int key, const std::shared_ptr<Job>& job, Step step) {
-        if (Owns(key, job) && m_stepped)
+        if (Owns(key, job) && !job->m_cancel && m_stepped)
             m_stepped(key, std::move(step));
     }
     // The job comes by value: its entry in the map goes here.
