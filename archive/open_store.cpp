@@ -2,10 +2,12 @@
 
 #include "archive/postgres_store.h"
 #include "archive/sqlite_store.h"
+#include "archive/xapian_store.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,14 +24,42 @@ void MakeFolders(const std::string& folder) {
     }
 }
 
+std::string DataFolder() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    return data && data[0] == '/'
+               ? data
+               : std::string(std::getenv("HOME") ? std::getenv("HOME") : "") + "/.local/share";
+}
+
+bool Exists(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+bool IsSqliteFile(const std::string& path) {
+    static const char Header[] = "SQLite format 3";
+    char start[sizeof Header] = {};
+    std::ifstream file(path, std::ios::binary);
+    return file.read(start, sizeof start) && std::memcmp(start, Header, sizeof Header) == 0;
+}
+
+bool NamesSqliteFile(const std::string& path) {
+    if (Exists(path))
+        return IsSqliteFile(path);
+    for (const char* ending : {".sqlite", ".sqlite3", ".db"})
+        if (path.ends_with(ending))
+            return true;
+    return false;
+}
+
 } // namespace
 
-std::string DefaultIndexFile() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    std::string base = data && data[0] == '/'
-                           ? data
-                           : std::string(std::getenv("HOME") ? std::getenv("HOME") : "") + "/.local/share";
-    return base + "/corvanta/index.sqlite";
+std::string DefaultIndexFolder() {
+    return DataFolder() + "/corvanta/index.xapian";
+}
+
+std::string OlderDefaultIndexFile() {
+    return DataFolder() + "/corvanta/index.sqlite";
 }
 
 std::string MachineName() {
@@ -42,8 +72,12 @@ std::string MachineName() {
 std::unique_ptr<IndexStore> OpenIndexStore(const std::string& db, bool create) {
     if (IsPostgresUri(db))
         return OpenPostgresStore(db, MachineName(), create);
-    std::string file = db.empty() ? DefaultIndexFile() : db;
+    if (!db.empty() && NamesSqliteFile(db))
+        return OpenSqliteStore(db, MachineName(), create);
+    std::string folder = db.empty() ? DefaultIndexFolder() : db;
+    if (db.empty() && !create && !archive::IsXapianIndex(folder) && Exists(OlderDefaultIndexFile()))
+        return OpenSqliteStore(OlderDefaultIndexFile(), MachineName(), false);
     if (create && db.empty())
-        MakeFolders(file.substr(0, file.rfind('/')));
-    return OpenSqliteStore(file, MachineName(), create);
+        MakeFolders(folder.substr(0, folder.rfind('/')));
+    return archive::OpenXapianStore(folder, MachineName(), create);
 }

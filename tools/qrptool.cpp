@@ -44,7 +44,7 @@ void PrintUsage(std::ostream& out) {
         << "index walks folders (links followed) and indexes every report in them, whatever\n"
         << "its name, skipping those unchanged since the last run; -j N sets the workers;\n"
         << "index --stats describes the index. --db FILE or --db postgresql://... names\n"
-        << "the index (default $XDG_DATA_HOME/corvanta/index.sqlite). search takes words,\n"
+        << "the index (default $XDG_DATA_HOME/corvanta/index.xapian). search takes words,\n"
         << "\"phrases\", prefixes (statem*), AND, OR, NOT and parentheses; --limit N hits\n"
         << "(default 20), --json for one JSON object per hit; it exits with 1 when nothing\n"
         << "is found and with 2 on a malformed query.\n";

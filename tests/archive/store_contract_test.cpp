@@ -171,6 +171,7 @@ TEST_P(StoreContract, ASearchNeverSeesAHalfWrittenReport) {
     auto writer = Open();
     std::vector<std::string> texts(Pages, "alpha beta");
     writer->PutReport(Report("/r/x.qrp", texts));
+    writer->Commit();
     auto reader = Open(false);
     std::atomic<bool> done{false};
     std::thread writing([&] {
@@ -178,6 +179,7 @@ TEST_P(StoreContract, ASearchNeverSeesAHalfWrittenReport) {
             std::vector<std::string> changed(Pages, "alpha round" + std::to_string(round));
             writer->PutReport(Report("/r/x.qrp", changed, {round, round, round}));
         }
+        writer->Commit();
         done = true;
     });
     int searches = 0;

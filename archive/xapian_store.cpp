@@ -1,0 +1,346 @@
+#include "archive/xapian_store.h"
+
+#include "archive/hit_snippet.h"
+#include "archive/packed_fields.h"
+#include "archive/xapian_shard_writer.h"
+#include "archive/xapian_terms.h"
+
+#include <xapian.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <tuple>
+#include <type_traits>
+
+namespace archive {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* FormatFile = "corvanta-index";
+constexpr const char* FormatLine = "corvanta archive index, Xapian, version 1";
+constexpr int NewIndexShards = 4;
+constexpr int MaxShards = 64;
+constexpr const char* ReportKeyPrefix = "report:";
+constexpr const char* LastRunKey = "last-run";
+constexpr int ModifiedRetries = 5;
+
+std::string ShardFolder(const std::string& folder, int shard) {
+    return folder + "/shard-" + std::to_string(shard);
+}
+
+// The shard count of the index in folder, 0 when there is none.
+int ReadFormat(const std::string& folder) {
+    std::ifstream file(folder + "/" + FormatFile);
+    std::string line;
+    int shards = 0;
+    if (!std::getline(file, line) || line != FormatLine || !(file >> line >> shards) || line != "shards:")
+        return 0;
+    return shards >= 1 && shards <= MaxShards ? shards : 0;
+}
+
+void WriteFormat(const std::string& folder, int shards) {
+    std::string temporary = folder + "/" + FormatFile + ".new";
+    {
+        std::ofstream file(temporary, std::ios::trunc);
+        file << FormatLine << "\nshards: " << shards << "\n";
+        file.flush();
+        if (!file)
+            throw IndexError(folder + ": cannot write the index's format file: " + std::strerror(errno));
+    }
+    std::error_code error;
+    fs::rename(temporary, folder + "/" + FormatFile, error);
+    if (error)
+        throw IndexError(folder + ": cannot write the index's format file: " + error.message());
+}
+
+// Makes a new index in folder (new, or empty), returning its shard count.
+int MakeIndexFolder(const std::string& folder) {
+    std::error_code error;
+    fs::create_directory(folder, error);
+    if (error)
+        throw IndexError(folder + ": cannot make the index's folder: " + error.message());
+    for (const auto& entry : fs::directory_iterator(folder, error))
+        if (!entry.path().filename().string().starts_with("shard-") &&
+            !entry.path().filename().string().starts_with(FormatFile))
+            throw IndexError(folder + ": the folder holds other files; an index needs a folder of its own");
+    for (int shard = 0; shard < NewIndexShards; ++shard)
+        Xapian::WritableDatabase(ShardFolder(folder, shard),
+                                 Xapian::DB_CREATE_OR_OPEN | Xapian::DB_BACKEND_GLASS);
+    WriteFormat(folder, NewIndexShards);
+    return NewIndexShards;
+}
+
+struct ReportRecord {
+    std::string machine;
+    std::string path;
+    FileStamp stamp;
+    int32_t pageCount = 0;
+    std::string lostPages;
+};
+
+std::string PackRecords(const std::vector<ReportRecord>& records) {
+    std::vector<std::string> fields;
+    for (const ReportRecord& r : records)
+        fields.push_back(
+            PackFields({r.machine, r.path, std::to_string(r.stamp.size), std::to_string(r.stamp.modifiedNs),
+                        std::to_string(r.stamp.inode), std::to_string(r.pageCount), r.lostPages}));
+    return PackFields(fields);
+}
+
+int64_t Number(const std::string& text) {
+    try {
+        return std::stoll(text);
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+std::vector<ReportRecord> UnpackRecords(const std::string& packed, const std::string& indexName) {
+    std::vector<ReportRecord> records;
+    auto damaged = [&] { return IndexError(indexName + ": the index is damaged (a report's entry)"); };
+    auto list = UnpackFields(packed);
+    if (!list)
+        throw damaged();
+    for (const std::string& item : *list) {
+        auto f = UnpackFields(item);
+        if (!f || f->size() != 7)
+            throw damaged();
+        records.push_back({(*f)[0], (*f)[1], FileStamp{Number((*f)[2]), Number((*f)[3]), Number((*f)[4])},
+                           int32_t(Number((*f)[5])), (*f)[6]});
+    }
+    return records;
+}
+
+std::string ReportKey(uint64_t hash) {
+    return ReportKeyPrefix + ReportTerm(hash).substr(1);
+}
+
+// Takes the pages of one report out of a shard, and its entry from the list
+// kept under its key; returns the entries left.
+std::vector<ReportRecord> TakeOut(Xapian::WritableDatabase& db, const std::string& machine,
+                                  const std::string& path, const std::string& indexName) {
+    uint64_t hash = ReportHash(machine, path);
+    std::vector<Xapian::docid> pages;
+    std::string term = ReportTerm(hash);
+    for (auto it = db.postlist_begin(term); it != db.postlist_end(term); ++it) {
+        auto fields = UnpackFields(db.get_document(*it).get_data());
+        if (fields && fields->size() == 4 && (*fields)[0] == machine && (*fields)[1] == path)
+            pages.push_back(*it);
+    }
+    for (Xapian::docid page : pages)
+        db.delete_document(page);
+    std::vector<ReportRecord> records = UnpackRecords(db.get_metadata(ReportKey(hash)), indexName);
+    std::erase_if(records, [&](const ReportRecord& r) { return r.machine == machine && r.path == path; });
+    return records;
+}
+
+Xapian::Document PageDocument(const std::string& machine, const std::string& path, const std::string& term,
+                              const IndexedPage& page) {
+    Xapian::Document document;
+    Xapian::termpos position = 0;
+    for (const std::string& word : WordTerms(page.text))
+        document.add_posting(word, ++position);
+    document.add_boolean_term(term);
+    document.set_data(PackFields({machine, path, std::to_string(page.number), page.text}));
+    return document;
+}
+
+void StoreReport(Xapian::WritableDatabase& db, const std::string& machine, const IndexedReport& report,
+                 const std::string& indexName) {
+    std::vector<ReportRecord> records = TakeOut(db, machine, report.path, indexName);
+    uint64_t hash = ReportHash(machine, report.path);
+    std::string term = ReportTerm(hash);
+    for (const IndexedPage& page : report.pages)
+        db.add_document(PageDocument(machine, report.path, term, page));
+    records.push_back(
+        {machine, report.path, report.stamp, report.pageCount, JoinPageNumbers(report.lostPages)});
+    db.set_metadata(ReportKey(hash), PackRecords(records));
+}
+
+void RemoveStoredReport(Xapian::WritableDatabase& db, const std::string& machine, const std::string& path,
+                        const std::string& indexName) {
+    std::vector<ReportRecord> records = TakeOut(db, machine, path, indexName);
+    db.set_metadata(ReportKey(ReportHash(machine, path)), records.empty() ? "" : PackRecords(records));
+}
+
+std::string UtcNow() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &utc);
+    return text;
+}
+
+int64_t FolderBytes(const std::string& folder) {
+    int64_t bytes = 0;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::end(it);
+         it.increment(error))
+        if (it->is_regular_file(error))
+            bytes += int64_t(it->file_size(error));
+    return bytes;
+}
+
+class XapianStore : public IndexStore {
+public:
+    XapianStore(const std::string& folder, const std::string& machine, bool create)
+        : m_folder(folder), m_machine(machine) {
+        int shards = ReadFormat(folder);
+        if (shards == 0 && !create)
+            throw IndexError(folder + ": no index here yet; make one with qrptool index");
+        try {
+            if (shards == 0)
+                shards = MakeIndexFolder(folder);
+            for (int shard = 0; create && shard < shards; ++shard)
+                m_writers.push_back(std::make_unique<XapianShardWriter>(ShardFolder(folder, shard), folder));
+            for (int shard = 0; shard < shards; ++shard) {
+                m_shards.emplace_back(ShardFolder(folder, shard));
+                m_all.add_database(m_shards.back());
+            }
+        } catch (const Xapian::Error& error) {
+            throw IndexError(folder + ": cannot open the index: " + error.get_description());
+        }
+    }
+
+    std::string Name() const override { return m_folder; }
+    const std::string& Machine() const override { return m_machine; }
+
+    std::map<std::string, FileStamp> KnownReports() override {
+        std::map<std::string, FileStamp> known;
+        for (const ReportRecord& record : Records())
+            if (record.machine == m_machine)
+                known[record.path] = record.stamp;
+        return known;
+    }
+
+    void PutReport(const IndexedReport& report) override {
+        Writer(report.path)
+            .Post([report, machine = m_machine,
+                   name = m_folder](Xapian::WritableDatabase& db) { StoreReport(db, machine, report, name); },
+                  int64_t(report.pages.size()));
+    }
+
+    void RemoveReport(const std::string& path) override {
+        Writer(path).Post([path, machine = m_machine, name = m_folder](
+                              Xapian::WritableDatabase& db) { RemoveStoredReport(db, machine, path, name); },
+                          0);
+    }
+
+    std::vector<SearchHit> Search(const QueryNode& query, int limit) override {
+        return Reading([&] {
+            Xapian::Enquire enquire(m_all);
+            enquire.set_query(XapianQuery(query));
+            // The parameters of SQLite's bm25(), so both rank alike.
+            enquire.set_weighting_scheme(Xapian::BM25Weight(1.2, 0, 1, 0.75, 0));
+            std::vector<SearchHit> hits;
+            Xapian::MSet best = enquire.get_mset(0, Xapian::doccount(limit));
+            for (auto it = best.begin(); it != best.end(); ++it) {
+                auto fields = UnpackFields(it.get_document().get_data());
+                if (!fields || fields->size() != 4)
+                    throw IndexError(m_folder + ": the index is damaged (a page's entry)");
+                hits.push_back({(*fields)[0], (*fields)[1], int32_t(Number((*fields)[2])),
+                                HitSnippet((*fields)[3], query)});
+            }
+            return hits;
+        });
+    }
+
+    IndexStats Stats() override {
+        IndexStats stats;
+        std::vector<ReportRecord> records = Records();
+        std::sort(records.begin(), records.end(), [](const ReportRecord& a, const ReportRecord& b) {
+            return std::tie(a.machine, a.path) < std::tie(b.machine, b.path);
+        });
+        stats.reports = int64_t(records.size());
+        for (const ReportRecord& record : records)
+            if (!record.lostPages.empty())
+                stats.damaged.push_back({record.machine, record.path, SplitPageNumbers(record.lostPages)});
+        Reading([&] {
+            stats.pages = int64_t(m_all.get_doccount());
+            stats.words = int64_t(m_all.get_total_length());
+            stats.lastRun = m_shards.front().get_metadata(LastRunKey);
+            return 0;
+        });
+        stats.bytesOnDisk = FolderBytes(m_folder);
+        return stats;
+    }
+
+    void RecordRun(const std::string& summary) override {
+        std::string entry = UtcNow() + " UTC: " + summary;
+        WriterAt(0).Post([entry](Xapian::WritableDatabase& db) { db.set_metadata(LastRunKey, entry); }, 0);
+        Commit();
+    }
+
+    void Commit() override {
+        for (auto& writer : m_writers)
+            writer->Commit();
+    }
+
+private:
+    XapianShardWriter& WriterAt(size_t shard) {
+        if (m_writers.empty())
+            throw IndexError(m_folder + ": the index is open for searching only");
+        return *m_writers[shard];
+    }
+
+    XapianShardWriter& Writer(const std::string& path) {
+        return WriterAt(ReportHash(m_machine, path) % std::max<size_t>(m_writers.size(), 1));
+    }
+
+    // Runs read on what is committed now (committing this store's own
+    // changes first), again when a writer replaced what it was reading.
+    template <typename Read> std::invoke_result_t<Read> Reading(Read read) {
+        Commit();
+        for (int attempt = 0;; ++attempt) {
+            try {
+                m_all.reopen();
+                for (Xapian::Database& shard : m_shards)
+                    shard.reopen();
+                return read();
+            } catch (const Xapian::DatabaseModifiedError&) {
+                if (attempt == ModifiedRetries)
+                    throw IndexError(m_folder + ": the index changes too fast to be read; try again");
+            } catch (const Xapian::Error& error) {
+                throw IndexError(m_folder + ": cannot read the index: " + error.get_description());
+            }
+        }
+    }
+
+    std::vector<ReportRecord> Records() {
+        return Reading([&] {
+            std::vector<ReportRecord> records;
+            for (Xapian::Database& shard : m_shards)
+                for (auto key = shard.metadata_keys_begin(ReportKeyPrefix);
+                     key != shard.metadata_keys_end(ReportKeyPrefix); ++key)
+                    for (ReportRecord& record : UnpackRecords(shard.get_metadata(*key), m_folder))
+                        records.push_back(std::move(record));
+            return records;
+        });
+    }
+
+    std::string m_folder;
+    std::string m_machine;
+    std::vector<std::unique_ptr<XapianShardWriter>> m_writers;
+    std::vector<Xapian::Database> m_shards;
+    Xapian::Database m_all;
+};
+
+} // namespace
+
+bool IsXapianIndex(const std::string& folder) {
+    return ReadFormat(folder) > 0;
+}
+
+std::unique_ptr<IndexStore> OpenXapianStore(const std::string& folder, const std::string& machine,
+                                            bool create) {
+    return std::make_unique<XapianStore>(folder, machine, create);
+}
+
+} // namespace archive
