@@ -8,11 +8,12 @@
 // query's different words, then the most occurrences.
 
 #include "archive/index_store.h"
+#include "archive/page_match.h"
 
 #include <string>
 
 namespace archive {
 
-std::string HitSnippet(const std::string& text, const QueryNode& query);
+std::string HitSnippet(const std::string& text, const std::vector<PageWord>& words, const PageQuery& query);
 
 } // namespace archive

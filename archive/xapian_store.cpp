@@ -2,6 +2,7 @@
 
 #include "archive/hit_snippet.h"
 #include "archive/packed_fields.h"
+#include "archive/page_match.h"
 #include "archive/xapian_shard_writer.h"
 #include "archive/xapian_terms.h"
 
@@ -143,9 +144,8 @@ std::vector<ReportRecord> TakeOut(Xapian::WritableDatabase& db, const std::strin
 Xapian::Document PageDocument(const std::string& machine, const std::string& path, const std::string& term,
                               const IndexedPage& page) {
     Xapian::Document document;
-    Xapian::termpos position = 0;
     for (const std::string& word : WordTerms(page.text))
-        document.add_posting(word, ++position);
+        document.add_term(word);
     document.add_boolean_term(term);
     document.set_data(PackFields({machine, path, std::to_string(page.number), page.text}));
     return document;
@@ -168,6 +168,28 @@ void RemoveStoredReport(Xapian::WritableDatabase& db, const std::string& machine
     std::vector<ReportRecord> records = TakeOut(db, machine, path, indexName);
     db.set_metadata(ReportKey(ReportHash(machine, path)), records.empty() ? "" : PackRecords(records));
 }
+
+// A page's machine, path, number and text.
+std::vector<std::string> PageFields(const Xapian::Document& page, const std::string& indexName) {
+    auto fields = UnpackFields(page.get_data());
+    if (!fields || fields->size() != 4)
+        throw IndexError(indexName + ": the index is damaged (a page's entry)");
+    return *fields;
+}
+
+// Keeps the pages where the query's phrases are phrases.
+class PhraseCheck : public Xapian::MatchDecider {
+public:
+    PhraseCheck(const PageQuery& query, const std::string& indexName)
+        : m_query(query), m_indexName(indexName) {}
+    bool operator()(const Xapian::Document& page) const override {
+        return m_query.Matches(PageWords(PageFields(page, m_indexName)[3]));
+    }
+
+private:
+    const PageQuery& m_query;
+    const std::string& m_indexName;
+};
 
 std::string UtcNow() {
     std::time_t now = std::time(nullptr);
@@ -234,19 +256,20 @@ public:
     }
 
     std::vector<SearchHit> Search(const QueryNode& query, int limit) override {
+        PageQuery onPage(query);
+        PhraseCheck check(onPage, m_folder);
         return Reading([&] {
             Xapian::Enquire enquire(m_all);
             enquire.set_query(XapianQuery(query));
             // The parameters of SQLite's bm25(), so both rank alike.
             enquire.set_weighting_scheme(Xapian::BM25Weight(1.2, 0, 1, 0.75, 0));
             std::vector<SearchHit> hits;
-            Xapian::MSet best = enquire.get_mset(0, Xapian::doccount(limit));
+            Xapian::MSet best = enquire.get_mset(0, Xapian::doccount(limit), 0, nullptr,
+                                                 onPage.HasPhrase() ? &check : nullptr);
             for (auto it = best.begin(); it != best.end(); ++it) {
-                auto fields = UnpackFields(it.get_document().get_data());
-                if (!fields || fields->size() != 4)
-                    throw IndexError(m_folder + ": the index is damaged (a page's entry)");
-                hits.push_back({(*fields)[0], (*fields)[1], int32_t(Number((*fields)[2])),
-                                HitSnippet((*fields)[3], query)});
+                std::vector<std::string> fields = PageFields(it.get_document(), m_folder);
+                hits.push_back({fields[0], fields[1], int32_t(Number(fields[2])),
+                                HitSnippet(fields[3], PageWords(fields[3]), onPage)});
             }
             return hits;
         });

@@ -4,7 +4,7 @@
 // and a few shards, each a Xapian glass database written by a thread of its
 // own (see archive/xapian_shard_writer.h), searched together with the exact
 // BM25 ranking over all of them. Each report lives whole in one shard: a
-// document per page (its words with their positions, a term naming the
+// document per page (its words, without positions, a term naming the
 // report, and as data the machine, path, number and text), and, in the
 // shard's metadata, the report's stamp, page count and pages lost.
 

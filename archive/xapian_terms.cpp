@@ -34,12 +34,36 @@ std::string FoldedPrefix(const std::string& text) {
     return std::string(Head(folded, KeptOfLongTerm));
 }
 
-Xapian::Query PhraseQuery(const std::string& text) {
+// A phrase's pages are among those with all its words (the index keeps no
+// positions: the store checks the phrase on the page text); as what NOT
+// takes away, a phrase takes nothing, for the same reason.
+Xapian::Query PhraseQuery(const std::string& text, bool takenAway) {
     std::vector<std::string> terms = WordTerms(text);
     if (terms.size() == 1)
         return Xapian::Query(terms.front());
-    return Xapian::Query(Xapian::Query::OP_PHRASE, terms.begin(), terms.end(),
-                         Xapian::termcount(terms.size()));
+    if (takenAway)
+        return Xapian::Query::MatchNothing;
+    return Xapian::Query(Xapian::Query::OP_AND, terms.begin(), terms.end());
+}
+
+Xapian::Query Translate(const QueryNode& query, bool takenAway) {
+    switch (query.kind) {
+    case QueryNode::Kind::Word:
+    case QueryNode::Kind::Phrase:
+        return PhraseQuery(query.text, takenAway);
+    case QueryNode::Kind::Prefix:
+        return Xapian::Query(Xapian::Query::OP_WILDCARD, FoldedPrefix(query.text));
+    case QueryNode::Kind::Not:
+        return Xapian::Query(Xapian::Query::OP_AND_NOT, Translate(query.children[0], takenAway),
+                             Translate(query.children[1], !takenAway));
+    default:
+        break;
+    }
+    std::vector<Xapian::Query> children;
+    for (const QueryNode& child : query.children)
+        children.push_back(Translate(child, takenAway));
+    return Xapian::Query(query.kind == QueryNode::Kind::And ? Xapian::Query::OP_AND : Xapian::Query::OP_OR,
+                         children.begin(), children.end());
 }
 
 } // namespace
@@ -72,23 +96,7 @@ std::vector<std::string> WordTerms(std::string_view text) {
 }
 
 Xapian::Query XapianQuery(const QueryNode& query) {
-    switch (query.kind) {
-    case QueryNode::Kind::Word:
-    case QueryNode::Kind::Phrase:
-        return PhraseQuery(query.text);
-    case QueryNode::Kind::Prefix:
-        return Xapian::Query(Xapian::Query::OP_WILDCARD, FoldedPrefix(query.text));
-    case QueryNode::Kind::Not:
-        return Xapian::Query(Xapian::Query::OP_AND_NOT, XapianQuery(query.children[0]),
-                             XapianQuery(query.children[1]));
-    default:
-        break;
-    }
-    std::vector<Xapian::Query> children;
-    for (const QueryNode& child : query.children)
-        children.push_back(XapianQuery(child));
-    return Xapian::Query(query.kind == QueryNode::Kind::And ? Xapian::Query::OP_AND : Xapian::Query::OP_OR,
-                         children.begin(), children.end());
+    return Translate(query, false);
 }
 
 } // namespace archive

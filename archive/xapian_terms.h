@@ -1,8 +1,8 @@
 #pragma once
 
 // The terms of the Xapian index: each word of a page as archive/word_tokens.h
-// folds it, so that the index finds what `qrptool find` finds, at its
-// position on the page (1 for the first word), for phrases. Xapian keeps
+// folds it, so that the index finds what `qrptool find` finds (without the
+// words' positions: phrases are checked on the page text). Xapian keeps
 // terms of up to 245 bytes; a longer word is kept as its first bytes and a
 // hash of the whole, the same on pages and in queries.
 
@@ -26,8 +26,10 @@ std::vector<std::string> WordTerms(std::string_view text);
 // what they find is checked against the report's machine and path.
 uint64_t ReportHash(const std::string& machine, const std::string& path);
 std::string ReportTerm(uint64_t hash);
-// The Xapian query for a parsed search query: a word or phrase is the phrase
-// of its words, a prefix the words that begin with it.
+// The Xapian query for a parsed search query: a word is its term, a prefix
+// the terms that begin with it, and a phrase (or a word that folds into
+// several) the pages with all its words, so the pages found hold every page
+// that answers the query; archive/page_match.h then checks the phrases.
 Xapian::Query XapianQuery(const QueryNode& query);
 
 } // namespace archive

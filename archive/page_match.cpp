@@ -1,0 +1,97 @@
+#include "archive/page_match.h"
+
+#include "archive/word_tokens.h"
+
+#include <algorithm>
+
+namespace archive {
+
+std::vector<PageWord> PageWords(std::string_view text) {
+    std::vector<PageWord> words;
+    ForEachWord(text, [&](std::string_view folded, size_t start, size_t end) {
+        words.push_back({std::string(folded), start, end});
+        return true;
+    });
+    return words;
+}
+
+PageQuery::PageQuery(const QueryNode& query) : m_root(Compile(query, true)) {}
+
+PageQuery::Node PageQuery::Compile(const QueryNode& query, bool wanted) {
+    Node node{query.kind, 0, {}};
+    switch (query.kind) {
+    case QueryNode::Kind::Word:
+    case QueryNode::Kind::Phrase:
+    case QueryNode::Kind::Prefix: {
+        Term term{{}, query.kind == QueryNode::Kind::Prefix};
+        ForEachWord(query.text, [&](std::string_view folded, size_t, size_t) {
+            term.words.emplace_back(folded);
+            return !term.prefix;
+        });
+        node.term = m_terms.size();
+        m_terms.push_back(std::move(term));
+        m_wanted.push_back(wanted);
+        return node;
+    }
+    default:
+        for (size_t i = 0; i < query.children.size(); ++i)
+            node.children.push_back(
+                Compile(query.children[i], wanted && !(query.kind == QueryNode::Kind::Not && i > 0)));
+        return node;
+    }
+}
+
+bool PageQuery::HasPhrase() const {
+    return std::any_of(
+        m_terms.begin(), m_terms.end(), [](const Term& term) { return term.words.size() > 1; });
+}
+
+bool PageQuery::At(const std::vector<PageWord>& words, size_t at, const Term& term) const {
+    if (term.words.empty() || at + term.words.size() > words.size())
+        return false;
+    for (size_t i = 0; i < term.words.size(); ++i) {
+        const std::string& word = words[at + i].folded;
+        if (term.prefix ? !word.starts_with(term.words[i]) : word != term.words[i])
+            return false;
+    }
+    return true;
+}
+
+bool PageQuery::Holds(const std::vector<PageWord>& words, const Term& term) const {
+    for (size_t at = 0; at < words.size(); ++at)
+        if (At(words, at, term))
+            return true;
+    return false;
+}
+
+bool PageQuery::Evaluate(const Node& node, const std::vector<PageWord>& words) const {
+    switch (node.kind) {
+    case QueryNode::Kind::And:
+        return std::all_of(node.children.begin(), node.children.end(),
+                           [&](const Node& child) { return Evaluate(child, words); });
+    case QueryNode::Kind::Or:
+        return std::any_of(node.children.begin(), node.children.end(),
+                           [&](const Node& child) { return Evaluate(child, words); });
+    case QueryNode::Kind::Not:
+        return Evaluate(node.children[0], words) && !Evaluate(node.children[1], words);
+    default:
+        return Holds(words, m_terms[node.term]);
+    }
+}
+
+bool PageQuery::Matches(const std::vector<PageWord>& words) const {
+    return Evaluate(m_root, words);
+}
+
+std::vector<PageQuery::Found> PageQuery::FindAll(const std::vector<PageWord>& words) const {
+    std::vector<Found> found;
+    for (size_t at = 0; at < words.size(); ++at)
+        for (size_t term = 0; term < m_terms.size(); ++term)
+            if (m_wanted[term] && At(words, at, m_terms[term])) {
+                found.push_back({at, m_terms[term].words.size(), term});
+                break;
+            }
+    return found;
+}
+
+} // namespace archive
