@@ -29,11 +29,13 @@ PageQuery::Node PageQuery::Compile(const QueryNode& query, bool wanted) {
             return !term.prefix;
         });
         node.term = m_terms.size();
+        m_longest = std::max(m_longest, term.words.size());
         m_terms.push_back(std::move(term));
         m_wanted.push_back(wanted);
         return node;
     }
     default:
+        m_takesAway = m_takesAway || query.kind == QueryNode::Kind::Not;
         for (size_t i = 0; i < query.children.size(); ++i)
             node.children.push_back(
                 Compile(query.children[i], wanted && !(query.kind == QueryNode::Kind::Not && i > 0)));
@@ -57,30 +59,48 @@ bool PageQuery::At(const std::vector<PageWord>& words, size_t at, const Term& te
     return true;
 }
 
-bool PageQuery::Holds(const std::vector<PageWord>& words, const Term& term) const {
-    for (size_t at = 0; at < words.size(); ++at)
-        if (At(words, at, term))
-            return true;
-    return false;
-}
-
-bool PageQuery::Evaluate(const Node& node, const std::vector<PageWord>& words) const {
+bool PageQuery::Evaluate(const Node& node, const std::vector<bool>& found) const {
     switch (node.kind) {
     case QueryNode::Kind::And:
         return std::all_of(node.children.begin(), node.children.end(),
-                           [&](const Node& child) { return Evaluate(child, words); });
+                           [&](const Node& child) { return Evaluate(child, found); });
     case QueryNode::Kind::Or:
         return std::any_of(node.children.begin(), node.children.end(),
-                           [&](const Node& child) { return Evaluate(child, words); });
+                           [&](const Node& child) { return Evaluate(child, found); });
     case QueryNode::Kind::Not:
-        return Evaluate(node.children[0], words) && !Evaluate(node.children[1], words);
+        return Evaluate(node.children[0], found) && !Evaluate(node.children[1], found);
     default:
-        return Holds(words, m_terms[node.term]);
+        return found[node.term];
     }
 }
 
-bool PageQuery::Matches(const std::vector<PageWord>& words) const {
-    return Evaluate(m_root, words);
+bool PageQuery::Matches(std::string_view text) const {
+    std::vector<std::string> recent(m_longest); // the last words read, in a ring
+    size_t read = 0;
+    std::vector<bool> found(m_terms.size());
+    bool answered = false;
+    auto endsHere = [&](const Term& term) {
+        size_t count = term.words.size();
+        if (count == 0 || count > read)
+            return false;
+        for (size_t i = 0; i < count; ++i) {
+            const std::string& word = recent[(read - count + i) % m_longest];
+            if (term.prefix ? !word.starts_with(term.words[i]) : word != term.words[i])
+                return false;
+        }
+        return true;
+    };
+    ForEachWord(text, [&](std::string_view folded, size_t, size_t) {
+        recent[read++ % m_longest] = folded;
+        bool more = false;
+        for (size_t term = 0; term < m_terms.size(); ++term)
+            if (!found[term] && endsHere(m_terms[term]))
+                found[term] = more = true;
+        // Without NOT, what is answered stays answered.
+        answered = more && !m_takesAway && Evaluate(m_root, found);
+        return !answered;
+    });
+    return answered || Evaluate(m_root, found);
 }
 
 std::vector<PageQuery::Found> PageQuery::FindAll(const std::vector<PageWord>& words) const {

@@ -26,8 +26,9 @@ class PageQuery {
 public:
     explicit PageQuery(const QueryNode& query);
 
-    // Whether the page's words answer the query (phrases as phrases).
-    bool Matches(const std::vector<PageWord>& words) const;
+    // Whether the page text answers the query (phrases as phrases); reads
+    // the page only as far as it must.
+    bool Matches(std::string_view text) const;
     // Whether the query has a phrase of two words or more anywhere in it.
     bool HasPhrase() const;
 
@@ -53,11 +54,12 @@ private:
 
     Node Compile(const QueryNode& query, bool wanted);
     bool At(const std::vector<PageWord>& words, size_t at, const Term& term) const;
-    bool Holds(const std::vector<PageWord>& words, const Term& term) const;
-    bool Evaluate(const Node& node, const std::vector<PageWord>& words) const;
+    bool Evaluate(const Node& node, const std::vector<bool>& found) const;
 
     std::vector<Term> m_terms;
     std::vector<bool> m_wanted; // by term: found for snippets
+    size_t m_longest = 1;       // words in the longest term
+    bool m_takesAway = false;   // whether the query has a NOT
     Node m_root;
 };
 

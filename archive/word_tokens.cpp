@@ -5,6 +5,8 @@
 #include <QChar>
 #include <QString>
 
+#include <unordered_map>
+
 namespace {
 
 constexpr char32_t Invalid = 0xFFFFFFFF;
@@ -53,7 +55,15 @@ std::string Fold(std::string_view word, bool ascii) {
                 c = char(c - 'A' + 'a');
         return folded;
     }
-    return FoldForSearch(QString::fromUtf8(word.data(), qsizetype(word.size()))).toStdString();
+    // Pages repeat their words: each thread keeps the folded forms it made.
+    constexpr size_t MaxRemembered = 100000;
+    thread_local std::unordered_map<std::string, std::string> remembered;
+    if (auto known = remembered.find(folded); known != remembered.end())
+        return known->second;
+    if (remembered.size() >= MaxRemembered)
+        remembered.clear();
+    std::string made = FoldForSearch(QString::fromUtf8(word.data(), qsizetype(word.size()))).toStdString();
+    return remembered.emplace(std::move(folded), std::move(made)).first->second;
 }
 
 } // namespace

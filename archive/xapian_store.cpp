@@ -183,7 +183,7 @@ public:
     PhraseCheck(const PageQuery& query, const std::string& indexName)
         : m_query(query), m_indexName(indexName) {}
     bool operator()(const Xapian::Document& page) const override {
-        return m_query.Matches(PageWords(PageFields(page, m_indexName)[3]));
+        return m_query.Matches(PageFields(page, m_indexName)[3]);
     }
 
 private:

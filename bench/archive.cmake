@@ -17,7 +17,7 @@ target_link_libraries(make-archive-corpus PRIVATE archive_bench_corpus)
 
 add_executable(archive_bench ${CMAKE_CURRENT_SOURCE_DIR}/archive/archive_bench.cpp
     ${PROJECT_SOURCE_DIR}/tests/archive/pg_test_server.cpp)
-target_link_libraries(archive_bench PRIVATE archive PkgConfig::BENCH_LIBPQ)
+target_link_libraries(archive_bench PRIVATE archive_bench_corpus PkgConfig::BENCH_LIBPQ)
 target_compile_definitions(archive_bench PRIVATE QRPTOOL_PATH="$<TARGET_FILE:qrptool>"
     MAKE_CORPUS_PATH="$<TARGET_FILE:make-archive-corpus>")
 add_dependencies(archive_bench qrptool make-archive-corpus)
