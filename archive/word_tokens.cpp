@@ -46,30 +46,33 @@ bool IsWordCode(char32_t code, bool inWord) {
     return QChar::isLetterOrNumber(code) || (inWord && QChar::isMark(code));
 }
 
-// The folded form of one word; ASCII words only need lower case.
-std::string Fold(std::string_view word, bool ascii) {
-    std::string folded(word);
+// The folded form of one word; ASCII words only need lower case, made in
+// scratch.
+std::string_view Fold(std::string_view word, bool ascii, std::string& scratch) {
     if (ascii) {
-        for (char& c : folded)
+        scratch.assign(word);
+        for (char& c : scratch)
             if (c >= 'A' && c <= 'Z')
                 c = char(c - 'A' + 'a');
-        return folded;
+        return scratch;
     }
     // Pages repeat their words: each thread keeps the folded forms it made.
     constexpr size_t MaxRemembered = 100000;
     thread_local std::unordered_map<std::string, std::string> remembered;
-    if (auto known = remembered.find(folded); known != remembered.end())
+    scratch.assign(word);
+    if (auto known = remembered.find(scratch); known != remembered.end())
         return known->second;
     if (remembered.size() >= MaxRemembered)
         remembered.clear();
     std::string made = FoldForSearch(QString::fromUtf8(word.data(), qsizetype(word.size()))).toStdString();
-    return remembered.emplace(std::move(folded), std::move(made)).first->second;
+    return remembered.emplace(scratch, std::move(made)).first->second;
 }
 
 } // namespace
 
 void ForEachWord(std::string_view text,
                  const std::function<bool(std::string_view folded, size_t start, size_t end)>& visit) {
+    std::string scratch;
     size_t at = 0;
     while (at < text.size()) {
         size_t length = 1;
@@ -83,7 +86,7 @@ void ForEachWord(std::string_view text,
             ascii = ascii && length == 1;
             at += length;
         } while (at < text.size() && IsWordCode(DecodeAt(text, at, length), true));
-        if (!visit(Fold(text.substr(start, at - start), ascii), start, at))
+        if (!visit(Fold(text.substr(start, at - start), ascii, scratch), start, at))
             return;
     }
 }

@@ -121,7 +121,9 @@ void XapianShardWriter::Work() {
             m_uncommitted = false;
             m_pagesUncommitted = 0;
         }
-        if (drained && (m_commitAsked || m_failure)) {
+        // Changes may have come while the lock was let go for the commit.
+        drained = m_waiting.empty() || m_failure;
+        if (m_failure || (m_commitAsked && drained && !m_uncommitted)) {
             m_commitAsked = false;
             m_changed.notify_all();
         }

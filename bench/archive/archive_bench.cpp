@@ -10,7 +10,8 @@
 // median and 95th percentile of 30 queries of each kind (kinds by the share
 // of pages their words are on, from the corpus's words.tsv), and for each
 // store after the first how many queries found the same best ten pages as
-// the first store did.
+// the first store did. QRPTOOL=PATH in the environment measures another
+// qrptool (one built from an earlier version, say) with the same corpus.
 
 #include "archive/open_store.h"
 #include "bench/archive/archive_corpus.h"
@@ -37,6 +38,11 @@ namespace fs = std::filesystem;
 
 constexpr int PagesPerReport = 100;
 constexpr size_t QueriesPerKind = 30;
+
+std::string Qrptool() {
+    const char* other = std::getenv("QRPTOOL");
+    return other && other[0] ? other : QRPTOOL_PATH;
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -227,7 +233,7 @@ void RemoveIndex(const std::string& db) {
 void MeasureIndexing(const std::string& store, const std::string& db, const std::string& corpus, int workers,
                      int64_t pages) {
     auto start = Clock::now();
-    int status = Run({QRPTOOL_PATH, "index", "--db", db, "-j", std::to_string(workers), corpus + "/reports"});
+    int status = Run({Qrptool(), "index", "--db", db, "-j", std::to_string(workers), corpus + "/reports"});
     double seconds = Seconds(start);
     IndexStats stats = OpenIndexStore(db, false)->Stats();
     std::printf("| %-10s | %d | %8lld | %7.1f s | %6.0f pages/s | %6lld B/page |%s\n", store.c_str(), workers,
@@ -253,7 +259,7 @@ struct KindResult {
 
 KindResult MeasureKind(const std::string& db, const QueryKind& kind) {
     auto search = [&](const std::string& query, std::string* output) {
-        return Run({QRPTOOL_PATH, "search", "--db", db, query}, output);
+        return Run({Qrptool(), "search", "--db", db, query}, output);
     };
     for (const std::string& query : kind.queries)
         search(query, nullptr); // warms the caches
