@@ -43,11 +43,11 @@ void PrintUsage(std::ostream& out) {
         << "was lost (OUT still holds every page that could be read).\n\n"
         << "index walks folders (links followed) and indexes every report in them, whatever\n"
         << "its name, skipping those unchanged since the last run; -j N sets the workers;\n"
-        << "index --stats describes the index. --db FILE or --db postgresql://... names\n"
-        << "the index (default $XDG_DATA_HOME/corvanta/index.xapian). search takes words,\n"
-        << "\"phrases\", prefixes (statem*), AND, OR, NOT and parentheses; --limit N hits\n"
-        << "(default 20), --json for one JSON object per hit; it exits with 1 when nothing\n"
-        << "is found and with 2 on a malformed query.\n";
+        << "index --stats describes the index. --db FOLDER (Xapian), FILE (SQLite) or\n"
+        << "postgresql://... names the index (default $XDG_DATA_HOME/corvanta/index.xapian).\n"
+        << "search takes words, \"phrases\", prefixes (statem*), AND, OR, NOT and parentheses;\n"
+        << "--limit N hits (default 20), --json for one JSON object per hit; it exits with 1\n"
+        << "when nothing is found and with 2 on a malformed query.\n";
 }
 
 bool IsValueOption(std::string_view name) {
