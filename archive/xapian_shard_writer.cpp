@@ -2,6 +2,8 @@
 
 #include "archive/index_store.h"
 
+#include <filesystem>
+
 namespace archive {
 
 namespace {
@@ -23,7 +25,7 @@ Xapian::WritableDatabase OpenShard(const std::string& folder, const std::string&
 } // namespace
 
 XapianShardWriter::XapianShardWriter(const std::string& folder, const std::string& indexName)
-    : m_indexName(indexName), m_db(OpenShard(folder, indexName)),
+    : m_indexName(indexName), m_folder(folder), m_db(OpenShard(folder, indexName)),
       m_commitDue(std::chrono::steady_clock::now()), m_thread([this] { Work(); }) {}
 
 XapianShardWriter::~XapianShardWriter() {
@@ -51,6 +53,30 @@ void XapianShardWriter::Commit() {
     m_changed.wait(lock, [&] { return !m_commitAsked || m_failure; });
     if (m_failure)
         std::rethrow_exception(m_failure);
+}
+
+bool XapianShardWriter::WorthCompacting() {
+    Commit();
+    std::lock_guard lock(m_mutex); // the thread waits for work: the database is ours
+    return m_pagesStored > 0 && m_pagesStored * 4 >= int64_t(m_db.get_doccount());
+}
+
+void XapianShardWriter::CompactInto(const std::string& into) {
+    Commit();
+    std::lock_guard lock(m_mutex);
+    try {
+        Xapian::Database(m_folder).compact(into, Xapian::DBCOMPACT_NO_RENUMBER);
+        Xapian::WritableDatabase compacted(into, Xapian::DB_OPEN | Xapian::DB_BACKEND_GLASS);
+        m_db.close();
+        m_db = compacted;
+    } catch (const Xapian::Error& error) {
+        std::error_code ignored;
+        std::filesystem::remove_all(into, ignored);
+        throw IndexError(m_indexName + ": cannot compact the index into " + into + ": " +
+                         error.get_description());
+    }
+    m_folder = into;
+    m_pagesStored = 0;
 }
 
 void XapianShardWriter::Apply(Change& change) {
@@ -104,6 +130,7 @@ void XapianShardWriter::Work() {
                 m_failure = failure;
             m_uncommitted = m_uncommitted || !failure;
             m_pagesUncommitted += pages;
+            m_pagesStored += failure ? 0 : pages;
         }
         bool drained = m_waiting.empty() || m_failure;
         bool due = std::chrono::steady_clock::now() >= m_commitDue ||

@@ -40,6 +40,13 @@ public:
     // Waits for every change posted, commits and raises IndexError when a
     // change or commit failed.
     void Commit();
+    // Whether the pages stored since the shard was opened are a quarter of
+    // its pages or more: then compacting it makes it much smaller.
+    bool WorthCompacting();
+    // Commits, writes the shard compacted into the new folder `into` and
+    // goes on writing there (the old folder stays as it was). Raises
+    // IndexError (and removes what it wrote of `into`).
+    void CompactInto(const std::string& into);
 
 private:
     void Work();
@@ -47,6 +54,7 @@ private:
     void CommitNow();
 
     std::string m_indexName;
+    std::string m_folder;
     Xapian::WritableDatabase m_db;
     std::mutex m_mutex;
     std::condition_variable m_changed;
@@ -55,6 +63,7 @@ private:
     bool m_commitAsked = false;
     bool m_closing = false;
     int64_t m_pagesUncommitted = 0;
+    int64_t m_pagesStored = 0;
     bool m_uncommitted = false;
     std::chrono::steady_clock::time_point m_commitDue;
     std::exception_ptr m_failure;

@@ -3,6 +3,7 @@
 #include "archive/hit_snippet.h"
 #include "archive/packed_fields.h"
 #include "archive/page_match.h"
+#include "archive/xapian_index_folder.h"
 #include "archive/xapian_shard_writer.h"
 #include "archive/xapian_terms.h"
 
@@ -13,7 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
+#include <thread>
 #include <tuple>
 #include <type_traits>
 
@@ -23,59 +24,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* FormatFile = "corvanta-index";
-constexpr const char* FormatLine = "corvanta archive index, Xapian, version 1";
 constexpr int NewIndexShards = 4;
-constexpr int MaxShards = 64;
 constexpr const char* ReportKeyPrefix = "report:";
 constexpr const char* LastRunKey = "last-run";
 constexpr int ModifiedRetries = 5;
-
-std::string ShardFolder(const std::string& folder, int shard) {
-    return folder + "/shard-" + std::to_string(shard);
-}
-
-// The shard count of the index in folder, 0 when there is none.
-int ReadFormat(const std::string& folder) {
-    std::ifstream file(folder + "/" + FormatFile);
-    std::string line;
-    int shards = 0;
-    if (!std::getline(file, line) || line != FormatLine || !(file >> line >> shards) || line != "shards:")
-        return 0;
-    return shards >= 1 && shards <= MaxShards ? shards : 0;
-}
-
-void WriteFormat(const std::string& folder, int shards) {
-    std::string temporary = folder + "/" + FormatFile + ".new";
-    {
-        std::ofstream file(temporary, std::ios::trunc);
-        file << FormatLine << "\nshards: " << shards << "\n";
-        file.flush();
-        if (!file)
-            throw IndexError(folder + ": cannot write the index's format file: " + std::strerror(errno));
-    }
-    std::error_code error;
-    fs::rename(temporary, folder + "/" + FormatFile, error);
-    if (error)
-        throw IndexError(folder + ": cannot write the index's format file: " + error.message());
-}
-
-// Makes a new index in folder (new, or empty), returning its shard count.
-int MakeIndexFolder(const std::string& folder) {
-    std::error_code error;
-    fs::create_directory(folder, error);
-    if (error)
-        throw IndexError(folder + ": cannot make the index's folder: " + error.message());
-    for (const auto& entry : fs::directory_iterator(folder, error))
-        if (!entry.path().filename().string().starts_with("shard-") &&
-            !entry.path().filename().string().starts_with(FormatFile))
-            throw IndexError(folder + ": the folder holds other files; an index needs a folder of its own");
-    for (int shard = 0; shard < NewIndexShards; ++shard)
-        Xapian::WritableDatabase(ShardFolder(folder, shard),
-                                 Xapian::DB_CREATE_OR_OPEN | Xapian::DB_BACKEND_GLASS);
-    WriteFormat(folder, NewIndexShards);
-    return NewIndexShards;
-}
 
 struct ReportRecord {
     std::string machine;
@@ -214,21 +166,14 @@ class XapianStore : public IndexStore {
 public:
     XapianStore(const std::string& folder, const std::string& machine, bool create)
         : m_folder(folder), m_machine(machine) {
-        int shards = ReadFormat(folder);
-        if (shards == 0 && !create)
+        std::vector<std::string> shards = ReadShardFolders(folder);
+        if (shards.empty() && !create)
             throw IndexError(folder + ": no index here yet; make one with qrptool index");
-        try {
-            if (shards == 0)
-                shards = MakeIndexFolder(folder);
-            for (int shard = 0; create && shard < shards; ++shard)
-                m_writers.push_back(std::make_unique<XapianShardWriter>(ShardFolder(folder, shard), folder));
-            for (int shard = 0; shard < shards; ++shard) {
-                m_shards.emplace_back(ShardFolder(folder, shard));
-                m_all.add_database(m_shards.back());
-            }
-        } catch (const Xapian::Error& error) {
-            throw IndexError(folder + ": cannot open the index: " + error.get_description());
-        }
+        if (shards.empty())
+            shards = MakeIndexFolder(folder, NewIndexShards);
+        for (size_t shard = 0; create && shard < shards.size(); ++shard)
+            m_writers.push_back(std::make_unique<XapianShardWriter>(shards[shard], folder));
+        OpenShards(shards);
     }
 
     std::string Name() const override { return m_folder; }
@@ -299,6 +244,7 @@ public:
         std::string entry = UtcNow() + " UTC: " + summary;
         WriterAt(0).Post([entry](Xapian::WritableDatabase& db) { db.set_metadata(LastRunKey, entry); }, 0);
         Commit();
+        CompactWhereWorthIt();
     }
 
     void Commit() override {
@@ -307,6 +253,55 @@ public:
     }
 
 private:
+    void OpenShards(const std::vector<std::string>& shards) {
+        try {
+            m_shards.clear();
+            m_all = Xapian::Database();
+            for (const std::string& shard : shards) {
+                m_shards.emplace_back(shard);
+                m_all.add_database(m_shards.back());
+            }
+        } catch (const Xapian::Error& error) {
+            throw IndexError(m_folder + ": cannot open the index: " + error.get_description());
+        }
+    }
+
+    // After a run that stored many pages: each shard that grew by a quarter
+    // or more is compacted (on threads of their own), then the format file
+    // names the compacted shards and the old ones go.
+    void CompactWhereWorthIt() {
+        std::vector<std::string> shards = ReadShardFolders(m_folder), compacted = shards;
+        if (shards.size() != m_writers.size())
+            return;
+        std::vector<std::thread> threads;
+        std::vector<std::exception_ptr> failures(shards.size());
+        for (size_t shard = 0; shard < shards.size(); ++shard) {
+            if (!m_writers[shard]->WorthCompacting())
+                continue;
+            compacted[shard] = NextShardFolder(shards[shard]);
+            threads.emplace_back([&, shard] {
+                try {
+                    m_writers[shard]->CompactInto(compacted[shard]);
+                } catch (...) {
+                    failures[shard] = std::current_exception();
+                    compacted[shard] = shards[shard];
+                }
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        if (compacted == shards)
+            return;
+        WriteShardFolders(m_folder, compacted);
+        OpenShards(compacted);
+        for (size_t shard = 0; shard < shards.size(); ++shard)
+            if (compacted[shard] != shards[shard])
+                fs::remove_all(shards[shard]);
+        for (const std::exception_ptr& failure : failures)
+            if (failure)
+                std::rethrow_exception(failure);
+    }
+
     XapianShardWriter& WriterAt(size_t shard) {
         if (m_writers.empty())
             throw IndexError(m_folder + ": the index is open for searching only");
@@ -327,6 +322,11 @@ private:
                 for (Xapian::Database& shard : m_shards)
                     shard.reopen();
                 return read();
+            } catch (const Xapian::DatabaseOpeningError&) {
+                // A shard compacted meanwhile: its folder has a new name.
+                if (attempt == ModifiedRetries)
+                    throw IndexError(m_folder + ": cannot open the index's shards");
+                OpenShards(ReadShardFolders(m_folder));
             } catch (const Xapian::DatabaseModifiedError&) {
                 if (attempt == ModifiedRetries)
                     throw IndexError(m_folder + ": the index changes too fast to be read; try again");
@@ -358,7 +358,7 @@ private:
 } // namespace
 
 bool IsXapianIndex(const std::string& folder) {
-    return ReadFormat(folder) > 0;
+    return !ReadShardFolders(folder).empty();
 }
 
 std::unique_ptr<IndexStore> OpenXapianStore(const std::string& folder, const std::string& machine,

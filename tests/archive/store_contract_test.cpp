@@ -164,6 +164,22 @@ TEST_P(StoreContract, SearchingNeedsAnIndexMadeFirst) {
     EXPECT_NO_THROW(Open(false));
 }
 
+// A searcher open across a whole run (at whose end the Xapian index
+// compacts its shards into new folders) finds what the run stored.
+TEST_P(StoreContract, ASearchOpenAcrossARunSeesItsReports) {
+    auto writer = Open();
+    writer->PutReport(Report("/r/first.qrp", {"alpha"}));
+    writer->RecordRun("indexed 1 report");
+    auto reader = Open(false);
+    ASSERT_EQ(reader->Search(ParseSearchQuery("alpha"), 10).size(), 1u);
+    for (int r = 0; r < 5; ++r)
+        writer->PutReport(Report("/r/more-" + std::to_string(r) + ".qrp", {"alpha beta", "beta"}));
+    writer->RecordRun("indexed 5 reports");
+    EXPECT_EQ(reader->Search(ParseSearchQuery("alpha"), 100).size(), 6u);
+    EXPECT_EQ(reader->Search(ParseSearchQuery("beta"), 100).size(), 10u);
+    EXPECT_EQ(reader->Stats().reports, 6);
+}
+
 // A searcher beside a writer replacing a report again and again sees the
 // report with all its pages every time: never half of them, never none.
 TEST_P(StoreContract, ASearchNeverSeesAHalfWrittenReport) {
