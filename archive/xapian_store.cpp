@@ -96,8 +96,15 @@ std::vector<ReportRecord> TakeOut(Xapian::WritableDatabase& db, const std::strin
 Xapian::Document PageDocument(const std::string& machine, const std::string& path, const std::string& term,
                               const IndexedPage& page) {
     Xapian::Document document;
-    for (const std::string& word : WordTerms(page.text))
-        document.add_term(word);
+    // Each word once, with the times it is on the page: fewer look-ups in
+    // the document's own term list than one call per word.
+    std::vector<std::string> words = WordTerms(page.text);
+    std::sort(words.begin(), words.end());
+    for (size_t at = 0, end = 0; at < words.size(); at = end) {
+        for (end = at + 1; end < words.size() && words[end] == words[at];)
+            ++end;
+        document.add_term(words[at], Xapian::termcount(end - at));
+    }
     document.add_boolean_term(term);
     document.set_data(PackFields({machine, path, std::to_string(page.number), page.text}));
     return document;
