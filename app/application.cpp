@@ -7,6 +7,10 @@
 
 #include <exception>
 
+using namespace platform;
+
+namespace app {
+
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     SetApplicationTitle(Title());
     SetExceptionHandler(&TApplication::ShowException);
@@ -46,3 +50,5 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     }
     return false;
 }
+
+} // namespace app

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QString>
 
+namespace app {
+
 // The viewer's application object. It makes the error box the program's error
 // handler: commands run guarded (RunGuarded) show their exceptions in it, and
 // its event dispatch catches, as a last resort, one that escapes any other
@@ -29,3 +31,5 @@ public:
 // The text of the error box: the message with a full stop added when it is not
 // empty and its last character sorts after ".".
 QString ErrorBoxText(const QString& message);
+
+} // namespace app

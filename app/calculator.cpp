@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+namespace app {
+
 QStringList CalculatorPrograms() {
     return {QStringLiteral("gnome-calculator"),
             QStringLiteral("kcalc"),
@@ -32,3 +34,5 @@ void StartCalculator() {
     if (!calculator.isEmpty())
         QProcess::startDetached(calculator, {});
 }
+
+} // namespace app

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace app {
+
 // The desktop calculators the calculator command knows, best first.
 QStringList CalculatorPrograms();
 
@@ -15,3 +17,5 @@ QString FindCalculator(const QString& searchPath);
 // without a shell, and returns at once. Nothing happens when there is none or
 // it fails to start.
 void StartCalculator();
+
+} // namespace app

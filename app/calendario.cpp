@@ -8,6 +8,8 @@
 #include <QShowEvent>
 #include <QTextCharFormat>
 
+namespace app {
+
 TCalendario::TCalendario(QWidget* owner) : TForm(owner, CloseButtonOnly) {
     setObjectName(QStringLiteral("Calendario"));
     setWindowTitle(QStringLiteral("Calendário"));
@@ -46,3 +48,5 @@ void TCalendario::showEvent(QShowEvent* event) {
         FormShow();
     TForm::showEvent(event);
 }
+
+} // namespace app

@@ -7,6 +7,8 @@
 class QCalendarWidget;
 class QPushButton;
 
+namespace app {
+
 // The calendar window: a month calendar, weeks from Monday, that opens on today.
 class TCalendario : public TForm {
     Q_OBJECT
@@ -27,3 +29,5 @@ protected:
 
 // The calendar window created last.
 inline QPointer<TCalendario> Calendario;
+
+} // namespace app

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace app {
+
 // The maker's and the consultants' contact details, shown in the About and
 // product windows and used as link targets there; the preview window shows
 // the site as its first status text. Addresses carry no scheme: the windows
@@ -28,3 +30,5 @@ inline constexpr const char* MessengerAddress = "contato@example.org";
 inline constexpr const char* CallAddress = "corvanta.exemplo";
 
 } // namespace ContactSettings
+
+} // namespace app

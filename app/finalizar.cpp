@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace app {
+
 TFinalizar::TFinalizar(QWidget* owner) : TForm(owner, CloseButtonOnly) {
     setObjectName(QStringLiteral("Finalizar"));
     setWindowTitle(QStringLiteral("Confirmação"));
@@ -32,3 +34,5 @@ void TFinalizar::SimClick() {
 void TFinalizar::naoClick() {
     close();
 }
+
+} // namespace app

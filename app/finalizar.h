@@ -6,6 +6,9 @@
 
 class QLabel;
 class QPushButton;
+
+namespace app {
+
 class TImage;
 
 // The exit confirmation: "Sim" ends the program; "Não", Esc and the close
@@ -28,3 +31,5 @@ public slots:
 
 // The exit confirmation created last.
 inline QPointer<TFinalizar> Finalizar;
+
+} // namespace app

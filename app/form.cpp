@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QWindow>
 
+namespace app {
+
 TForm::TForm(QWidget* owner, Qt::WindowFlags flags) : QDialog(owner, Qt::Dialog | flags) {
     setFont(FormFont());
     setModal(true);
@@ -91,3 +93,5 @@ void TForm::showEvent(QShowEvent* event) {
     }
     QDialog::showEvent(event);
 }
+
+} // namespace app

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QSize>
 
+namespace app {
+
 // The base of the program's small modal windows: the window font, keyboard
 // preview (the window sees every key before its controls do, and Esc closes
 // it whatever the shift state), the designed placement, and the dialog keys
@@ -51,3 +53,5 @@ private:
 inline constexpr Qt::WindowFlags CloseButtonOnly =
     Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 inline constexpr Qt::WindowFlags NoBorderIcons = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+
+} // namespace app

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace app {
+
 QFont FormFont() {
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
@@ -57,3 +59,5 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
     button->setAutoDefault(false);
     return button;
 }
+
+} // namespace app

@@ -11,6 +11,8 @@ class QLabel;
 class QPushButton;
 class QWidget;
 
+namespace app {
+
 // Building blocks of the program's windows: every control is placed at its
 // designed position and size (pixels, relative to its parent) and named so
 // that it can be found by name.
@@ -66,3 +68,5 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QPoint
 QFrame* MakeBevel(QWidget* parent, const char* name, const QRect& rect);
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QRect& rect);
+
+} // namespace app

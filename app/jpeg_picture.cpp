@@ -5,6 +5,8 @@
 
 #include <jpeglib.h>
 
+namespace app {
+
 namespace {
 
 // libjpeg reports fatal errors through error_exit, which must not return:
@@ -77,3 +79,5 @@ JpegPicture DecodeJpeg(const QByteArray& bytes) {
         picture = {};
     return picture;
 }
+
+} // namespace app

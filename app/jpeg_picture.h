@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QImage>
 
+namespace app {
+
 // A JPEG picture decoded with libjpeg. The bytes are treated as untrusted:
 // anything libjpeg refuses, or a picture larger than MaxJpegSide on a side,
 // gives a null image.
@@ -14,3 +16,5 @@ struct JpegPicture {
 inline constexpr int MaxJpegSide = 8192;
 
 JpegPicture DecodeJpeg(const QByteArray& bytes);
+
+} // namespace app

@@ -5,6 +5,8 @@
 #include <QDesktopServices>
 #include <QMouseEvent>
 
+namespace app {
+
 TLinkLabel::TLinkLabel(QWidget* parent, const char* name, const QString& text, const QString& hint,
                        const QUrl& target, QPoint position)
     : QLabel(text, parent), m_target(target) {
@@ -62,3 +64,5 @@ void TLinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         Click();
 }
+
+} // namespace app

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QUrl>
 
+namespace app {
+
 // A label that acts as a hyperlink: underlined, blue, green while the mouse is
 // over it, hand cursor, a hint, and a click hands its target to the desktop's
 // URL handler (whatever handles the scheme; nothing happens when none does).
@@ -33,3 +35,5 @@ private:
 
     QUrl m_target;
 };
+
+} // namespace app

@@ -10,6 +10,11 @@
 
 #include <cstdio>
 
+using namespace preview;
+using namespace printer;
+
+using namespace app;
+
 // corvanta-viewer [--page N] [REPORT.qrp ...]: each saved report named opens
 // in a preview of its own once the main window is up, at page N when given.
 int main(int argc, char** argv) {

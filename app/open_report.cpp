@@ -1,6 +1,5 @@
 #include "app/open_report.h"
 
-#include "app/report_file_compression.h"
 #include "app/report_host.h"
 #include "platform/app_services.h"
 #include "preview/preview_control.h"
@@ -15,6 +14,12 @@
 #include <QWidget>
 
 #include <algorithm>
+
+using namespace preview;
+using namespace printer;
+using namespace platform;
+
+namespace app {
 
 namespace {
 
@@ -42,8 +47,7 @@ void OpenReportFile(QWidget* owner, const QString& path, int page) {
         return;
     // Pages are read the way the file's header says they were written, so
     // that a report saved with compressed pages opens too.
-    printer->SetCompression(ReportFileCompressed(path));
-    printer->LoadReportFile(path);
+    printer->LoadReportFileAsWritten(path);
     printer->OpenPreview();
     const QPointer<TQRPrinter> opened(printer);
     ProcessPendingMessages();
@@ -87,3 +91,5 @@ QStringList ReportFilesIn(const QMimeData* data) {
             files.append(url.toLocalFile());
     return files;
 }
+
+} // namespace app

@@ -6,6 +6,8 @@
 class QMimeData;
 class QWidget;
 
+namespace app {
+
 // Opens a saved report in a preview window of its own, as the open command
 // does once a file has been chosen: a new hidden report host window owned by
 // `owner` (the global QRMForm), its host report's printer prepared and loaded
@@ -27,3 +29,5 @@ void QueueReportFiles(QWidget* owner, const QStringList& paths, int page = 1);
 // The saved-report files among dragged or dropped data: local files whose
 // name ends in .qrp, in any case.
 QStringList ReportFilesIn(const QMimeData* data);
+
+} // namespace app

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace app {
+
 TImage::TImage(QWidget* parent, const char* name, const QRect& rect, const QImage& picture)
     : QWidget(parent), m_picture(picture) {
     setObjectName(QString::fromLatin1(name));
@@ -12,3 +14,5 @@ void TImage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), m_picture);
 }
+
+} // namespace app

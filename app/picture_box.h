@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QWidget>
 
+namespace app {
+
 // A picture control: draws its picture unscaled from its top-left corner,
 // clipped to the control.
 class TImage : public QWidget {
@@ -19,3 +21,5 @@ protected:
 private:
     QImage m_picture;
 };
+
+} // namespace app

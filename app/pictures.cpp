@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+namespace app {
+
 namespace {
 
 QIcon IconFromFiles(std::initializer_list<const char*> names) {
@@ -43,3 +45,5 @@ QImage ProductPicture() {
         return {};
     return DecodeJpeg(file.readAll()).Image;
 }
+
+} // namespace app

@@ -3,6 +3,8 @@
 #include <QIcon>
 #include <QImage>
 
+namespace app {
+
 // The program's pictures, kept in the application's resources.
 
 // The program's icon: 48, 32 and 16 pixels, 32-bit and 256-colour images.
@@ -21,3 +23,5 @@ QImage ExitIconImage();
 // The customer-registration screen of the product window: a 450 × 318
 // progressive JPEG, decoded with libjpeg.
 QImage ProductPicture();
+
+} // namespace app

@@ -24,6 +24,10 @@
 #include <QShowEvent>
 #include <QTimer>
 
+using namespace platform;
+
+namespace app {
+
 TPrincipal::TPrincipal(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Principal"));
     setWindowTitle(TApplication::Title());
@@ -191,3 +195,5 @@ void TPrincipal::Sobre1Click() {
 void TPrincipal::Sair1Click() {
     ShowModal(Finalizar);
 }
+
+} // namespace app

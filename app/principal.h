@@ -11,6 +11,9 @@ class QMdiArea;
 class QMenu;
 class QMenuBar;
 class QTimer;
+
+namespace app {
+
 class TStatusBar;
 
 // The main window: a maximized frame with the menu of commands, an empty
@@ -70,3 +73,5 @@ private:
 
 // The program's main window.
 inline QPointer<TPrincipal> Principal;
+
+} // namespace app

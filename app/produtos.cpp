@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace app {
+
 using namespace ContactSettings;
 
 namespace {
@@ -140,3 +142,5 @@ void Tprodutos2::CreateConsultants() {
 void Tprodutos2::Button2Click() {
     close();
 }
+
+} // namespace app

@@ -8,6 +8,9 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+
+namespace app {
+
 class TImage;
 class TLinkLabel;
 
@@ -66,3 +69,5 @@ private:
 
 // The product information window created last.
 inline QPointer<Tprodutos2> produtos2;
+
+} // namespace app

@@ -9,6 +9,12 @@
 #include <QTimer>
 #include <QWidget>
 
+using namespace preview;
+using namespace printer;
+using namespace platform;
+
+namespace app {
+
 namespace {
 // Watches the main window's close requests. The close is done (or refused)
 // only after the event has been handled, so the check waits for the loop.
@@ -48,3 +54,5 @@ void DestroyPreviewWindows() {
     for (const QPointer<QWidget>& preview : previews)
         delete preview.data();
 }
+
+} // namespace app

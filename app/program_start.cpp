@@ -7,6 +7,10 @@
 
 #include <QScreen>
 
+using namespace preview;
+
+namespace app {
+
 void ShowMainWindowAtStart(TPrincipal& window) {
     Principal = &window;
     SetPreviewSiteText(QString::fromUtf8(ContactSettings::MakerSite));
@@ -16,3 +20,5 @@ void ShowMainWindowAtStart(TPrincipal& window) {
     window.activateWindow();
     EndProgramWithMainWindow(window);
 }
+
+} // namespace app

@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+namespace app {
+
 namespace {
 
 // One piece of a Qt date/time pattern: a run of one field letter ("dd",
@@ -145,3 +147,5 @@ QString TimeText(const TimeSettings& settings, QTime time) {
     const QString& marker = time.hour() < 12 ? settings.AmMarker : settings.PmMarker;
     return settings.MarkerFirst ? marker + u' ' + text : text + u' ' + marker;
 }
+
+} // namespace app

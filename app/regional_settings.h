@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTime>
 
+namespace app {
+
 // Date and time texts of the main window's status bar, built from the user's
 // regional settings (the LC_TIME locale, through QLocale).
 
@@ -34,3 +36,5 @@ TimeSettings TimeSettingsOf(const QLocale& locale);
 // separator, two-digit seconds; on a 12-hour clock the hour runs 12, 1 .. 11
 // and the marker stands one blank after the time or one blank before it.
 QString TimeText(const TimeSettings& settings, QTime time);
+
+} // namespace app

@@ -2,6 +2,11 @@
 
 #include "platform/window_messages.h"
 
+using namespace printer;
+using namespace platform;
+
+namespace app {
+
 namespace {
 // Ends a printer on the way out, also when a handler run before fails.
 struct ReleaseOnExit {
@@ -114,3 +119,5 @@ TQRMForm::TQRMForm(QWidget* owner) : QWidget(owner, Qt::Window) {
     // Nothing uses a host again once its preview has closed.
     connect(QRReport1, &TQRReport::PrinterReleased, this, &QObject::deleteLater);
 }
+
+} // namespace app

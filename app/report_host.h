@@ -10,6 +10,8 @@
 
 #include <functional>
 
+namespace app {
+
 // The host report: the report component that gives a report printer its
 // owner. It makes a fresh report printer, brings it into the state of a
 // finished empty report with the design settings below, and ends it when the
@@ -24,8 +26,8 @@ public:
     ~TQRReport() override;
 
     // Design settings.
-    QString ReportTitle;                // the print job name
-    TQRPrinterSettings PrinterSettings; // Letter, portrait, default printer, 1 copy, all pages
+    QString ReportTitle;                         // the print job name
+    printer::TQRPrinterSettings PrinterSettings; // Letter, portrait, default printer, 1 copy, all pages
     bool Compression = false;
 
     // Published events; the viewer leaves both unassigned.
@@ -33,7 +35,7 @@ public:
     std::function<void(QObject* sender)> AfterPreview;
 
     // The report printer this host owns, or none.
-    TQRPrinter* QRPrinter() const { return m_printer; }
+    printer::TQRPrinter* QRPrinter() const { return m_printer; }
 
     // Gives the host a new report printer holding a finished, empty,
     // throw-away document: output to metafiles, the host as its HostReport,
@@ -50,11 +52,11 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void RunEmptyReport(TQRPrinter& printer);
-    void PreviewClosing(TQRPrinter* printer);
+    void RunEmptyReport(printer::TQRPrinter& printer);
+    void PreviewClosing(printer::TQRPrinter* printer);
     void ReleasePrinter();
 
-    QPointer<TQRPrinter> m_printer;
+    QPointer<printer::TQRPrinter> m_printer;
     bool m_producing = false;
 };
 
@@ -72,3 +74,5 @@ public:
 
 // The host window created last.
 inline QPointer<TQRMForm> QRMForm;
+
+} // namespace app

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace app {
+
 using namespace ContactSettings;
 
 TSobre::TSobre(QWidget* owner) : TForm(owner, NoBorderIcons) {
@@ -56,3 +58,5 @@ TSobre::TSobre(QWidget* owner) : TForm(owner, NoBorderIcons) {
 void TSobre::Button1Click() {
     close();
 }
+
+} // namespace app

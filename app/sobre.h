@@ -7,6 +7,9 @@
 class QFrame;
 class QLabel;
 class QPushButton;
+
+namespace app {
+
 class TImage;
 class TLinkLabel;
 
@@ -43,3 +46,5 @@ public slots:
 
 // The About window created last.
 inline QPointer<TSobre> Sobre;
+
+} // namespace app

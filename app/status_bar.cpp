@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <qdrawutil.h>
 
+namespace app {
+
 namespace {
 constexpr int PanelGap = 2;
 constexpr int TextMargin = 2;
@@ -48,3 +50,5 @@ void TStatusBar::paintEvent(QPaintEvent*) {
         painter.setClipping(false);
     }
 }
+
+} // namespace app

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace app {
+
 // A status bar of fixed-width panels, each with its own text and alignment;
 // the last panel stretches to the right edge of the bar.
 class TStatusBar : public QStatusBar {
@@ -31,3 +33,5 @@ protected:
 private:
     std::vector<Panel> m_panels;
 };
+
+} // namespace app

@@ -1,5 +1,7 @@
 #include "app/viewer_arguments.h"
 
+namespace app {
+
 ViewerArguments ParseViewerArguments(const QStringList& arguments) {
     ViewerArguments parsed;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -20,3 +22,5 @@ ViewerArguments ParseViewerArguments(const QStringList& arguments) {
     }
     return parsed;
 }
+
+} // namespace app

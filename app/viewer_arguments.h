@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace app {
+
 struct ViewerArguments {
     QStringList files;
     int page = 1;
@@ -15,3 +17,5 @@ struct ViewerArguments {
 
 // Reads the arguments after the program's name.
 ViewerArguments ParseViewerArguments(const QStringList& arguments);
+
+} // namespace app

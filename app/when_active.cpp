@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace app {
+
 namespace {
 constexpr int MaxWaitMs = 3000;
 
@@ -46,3 +48,5 @@ void RunWhenActive(QWidget* window, std::function<void()> action) {
     }
     new ActivationWait(window, std::move(action));
 }
+
+} // namespace app

@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+namespace archive {
+
 namespace {
 
 // The tokenizer keeps no state: one static object stands for every instance.
@@ -51,3 +53,5 @@ void RegisterFoldTokenizer(SqliteDatabase& db) {
     if (!api || api->xCreateTokenizer(api, FoldTokenizerName, nullptr, &tokenizer, nullptr) != SQLITE_OK)
         throw IndexError(db.FileName() + ": cannot set up full-text search (FTS5)");
 }
+
+} // namespace archive

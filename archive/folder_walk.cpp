@@ -10,6 +10,8 @@
 #include <unistd.h>
 #include <utility>
 
+namespace archive {
+
 namespace {
 
 constexpr int MaxDepth = 256;
@@ -143,3 +145,5 @@ bool IsUnder(const std::string& path, const std::string& folder) {
         return path.starts_with('/');
     return path == folder || (path.starts_with(folder) && path[folder.size()] == '/');
 }
+
+} // namespace archive

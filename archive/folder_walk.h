@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace archive {
+
 struct FoundFile {
     std::string path; // absolute, as reached (links not resolved)
     FileStamp stamp;
@@ -37,3 +39,5 @@ FolderWalk WalkFolders(const std::vector<std::string>& roots, const std::atomic<
 std::string AbsolutePath(const std::string& path);
 // Whether path lies in folder (or is it).
 bool IsUnder(const std::string& path, const std::string& folder);
+
+} // namespace archive

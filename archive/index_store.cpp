@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+namespace archive {
+
 std::string JoinPageNumbers(const std::vector<int32_t>& pages) {
     std::string text;
     for (int32_t page : pages)
@@ -23,3 +25,5 @@ std::vector<int32_t> SplitPageNumbers(const std::string& text) {
     }
     return pages;
 }
+
+} // namespace archive

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace archive {
+
 class IndexError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -35,6 +37,7 @@ struct IndexedPage {
     int32_t number = 0;
     std::string text; // UTF-8, lines separated by '\n'
     int64_t words = 0;
+    bool textCut = false; // the page holds more text than is kept (MaxPageText)
 };
 
 struct IndexedReport {
@@ -101,3 +104,5 @@ public:
 // The list of pages lost as it is stored ("3,7,8") and back.
 std::string JoinPageNumbers(const std::vector<int32_t>& pages);
 std::vector<int32_t> SplitPageNumbers(const std::string& text);
+
+} // namespace archive

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <set>
 
+namespace archive {
+
 namespace {
 
 class IndexRun {
@@ -98,6 +100,7 @@ private:
             m_summary.pages += int64_t(report.pages.size());
             if (!report.lostPages.empty())
                 m_summary.damaged.push_back({m_store.Machine(), report.path, report.lostPages});
+            NoteCutText(report);
         };
         callbacks.failed = [&](const std::string& path, const std::string& message) {
             Problem(path, message);
@@ -107,6 +110,15 @@ private:
                 m_options.progress(done, total);
         };
         ReadReports(jobs, m_options.workers, m_stop, callbacks);
+    }
+
+    void NoteCutText(const IndexedReport& report) {
+        CutTextReport cut{report.path, {}};
+        for (const IndexedPage& page : report.pages)
+            if (page.textCut)
+                cut.pages.push_back(page.number);
+        if (!cut.pages.empty())
+            m_summary.cutText.push_back(std::move(cut));
     }
 
     IndexStore& m_store;
@@ -136,3 +148,5 @@ IndexRunSummary IndexFolders(IndexStore& store, const IndexRunOptions& options,
                              const std::atomic<bool>& stop) {
     return IndexRun(store, options, stop).Run();
 }
+
+} // namespace archive

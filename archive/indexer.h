@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace archive {
+
 struct IndexRunOptions {
     std::vector<std::string> roots;
     int workers = 1;
@@ -24,6 +26,12 @@ struct IndexRunOptions {
     std::function<void(int64_t done, int64_t total)> progress;
 };
 
+// A report stored with pages whose text was cut (see MaxPageText).
+struct CutTextReport {
+    std::string path;
+    std::vector<int32_t> pages;
+};
+
 struct IndexRunSummary {
     int64_t indexed = 0;   // reports stored this run
     int64_t pages = 0;     // their pages
@@ -32,6 +40,7 @@ struct IndexRunSummary {
     int64_t notReports = 0; // files that are not reports
     int64_t problems = 0;
     std::vector<DamagedReport> damaged; // reports stored this run with pages lost
+    std::vector<CutTextReport> cutText; // reports stored this run with text left out
     bool stopped = false;
 
     std::string Describe() const;
@@ -40,3 +49,5 @@ struct IndexRunSummary {
 // Raises IndexError when the store fails (the run stops there).
 IndexRunSummary IndexFolders(IndexStore& store, const IndexRunOptions& options,
                              const std::atomic<bool>& stop);
+
+} // namespace archive

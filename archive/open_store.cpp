@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace archive {
+
 namespace {
 
 // Makes folder and the folders above it, as mkdir -p does.
@@ -81,3 +83,5 @@ std::unique_ptr<IndexStore> OpenIndexStore(const std::string& db, bool create) {
         MakeFolders(folder.substr(0, folder.rfind('/')));
     return archive::OpenXapianStore(folder, MachineName(), create);
 }
+
+} // namespace archive

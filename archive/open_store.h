@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+namespace archive {
+
 // The default index's folder, and the older default index's file.
 std::string DefaultIndexFolder();
 std::string OlderDefaultIndexFile();
@@ -23,3 +25,5 @@ std::string MachineName();
 // indexing: a missing index is made (with its folder) and an older one
 // upgraded. Raises IndexError.
 std::unique_ptr<IndexStore> OpenIndexStore(const std::string& db, bool create);
+
+} // namespace archive

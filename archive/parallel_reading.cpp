@@ -11,6 +11,8 @@
 #include <optional>
 #include <thread>
 
+namespace archive {
+
 namespace {
 
 constexpr int32_t MinSlicePages = 8;
@@ -189,3 +191,5 @@ void ParallelFor(size_t count, int workers, const std::atomic<bool>& stop,
     for (auto& thread : threads)
         thread.join();
 }
+
+} // namespace archive

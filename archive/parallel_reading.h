@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace archive {
+
 struct ReportJob {
     std::string path;
     FileStamp stamp;
@@ -40,3 +42,5 @@ void ReadReports(const std::vector<ReportJob>& jobs, int workers, const std::ato
 // stops handing out indexes when stop is set.
 void ParallelFor(size_t count, int workers, const std::atomic<bool>& stop,
                  const std::function<void(size_t)>& task);
+
+} // namespace archive

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+namespace archive {
+
 namespace {
 
 void IgnoreNotice(void*, const char*) {}
@@ -114,3 +116,5 @@ std::string TextArrayLiteral(const std::vector<std::string>& values) {
     }
     return literal + "}";
 }
+
+} // namespace archive

@@ -14,6 +14,8 @@
 struct pg_conn;
 struct pg_result;
 
+namespace archive {
+
 class PgResult {
 public:
     explicit PgResult(pg_result* result); // takes it over
@@ -62,3 +64,5 @@ std::string UriWithoutPassword(const std::string& uri);
 // PostgreSQL array literals ({1,2} and {"a","b"}) for array parameters.
 std::string IntArrayLiteral(const std::vector<int64_t>& values);
 std::string TextArrayLiteral(const std::vector<std::string>& values);
+
+} // namespace archive

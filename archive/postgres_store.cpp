@@ -2,6 +2,8 @@
 
 #include "archive/pg_connection.h"
 
+namespace archive {
+
 namespace {
 
 constexpr int64_t SchemaVersion = 1;
@@ -247,3 +249,5 @@ std::unique_ptr<IndexStore> OpenPostgresStore(const std::string& uri, const std:
                                               bool create) {
     return std::make_unique<PostgresStore>(uri, machine, create);
 }
+
+} // namespace archive

@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 
+namespace archive {
+
 // Whether a --db value names a PostgreSQL server.
 bool IsPostgresUri(const std::string& db);
 
@@ -30,3 +32,5 @@ struct PgQuery {
 };
 // The tsquery for a parsed search query, its parameters numbered from first.
 PgQuery PgTsQuery(const QueryNode& query, int first);
+
+} // namespace archive

@@ -5,6 +5,13 @@
 #include "emf/format/metafile.h"
 #include "platform/exceptions.h"
 
+using namespace document;
+using namespace storage;
+using namespace emf;
+using namespace platform;
+
+namespace archive {
+
 ReportProbe ProbeReport(const std::string& path) {
     try {
         if (ReportDocument::IsBareEmf(path))
@@ -60,3 +67,5 @@ std::optional<std::string> ReadPageTexts(const std::string& path, int32_t first,
     }
     return std::nullopt;
 }
+
+} // namespace archive

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace archive {
+
 struct ReportProbe {
     enum class Kind { Report, NotReport, Unreadable };
     Kind kind = Kind::NotReport;
@@ -22,7 +24,7 @@ struct ReportProbe {
 ReportProbe ProbeReport(const std::string& path);
 
 // The most text kept of one page (in UTF-8 bytes); a page that draws more is
-// cut there, at the start of a character.
+// cut there, at the start of a character, and marked as cut.
 inline constexpr size_t MaxPageText = 256 * 1024;
 
 // A page's entry in the index: its lines, one per line of text, and the
@@ -35,3 +37,5 @@ IndexedPage MakeIndexedPage(int32_t number, const std::vector<std::string>& line
 // message when the report cannot be opened at all.
 std::optional<std::string> ReadPageTexts(const std::string& path, int32_t first, int32_t last,
                                          std::vector<IndexedPage>& pages, std::vector<int32_t>& lost);
+
+} // namespace archive

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+namespace archive {
+
 namespace {
 
 constexpr size_t MaxTerms = 64;
@@ -180,3 +182,5 @@ private:
 QueryNode ParseSearchQuery(const std::string& query) {
     return Parser(Lex(query)).Query();
 }
+
+} // namespace archive

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace archive {
+
 // A query that cannot be parsed; what() says why in words.
 class QueryError : public std::runtime_error {
 public:
@@ -29,3 +31,5 @@ struct QueryNode {
 
 // Raises QueryError for a malformed query.
 QueryNode ParseSearchQuery(const std::string& query);
+
+} // namespace archive

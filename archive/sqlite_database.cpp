@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+namespace archive {
+
 namespace {
 
 constexpr int BusyTimeoutMs = 60'000;
@@ -101,3 +103,5 @@ void SqliteTransaction::Commit() {
     m_db.Exec("COMMIT");
     m_open = false;
 }
+
+} // namespace archive

@@ -13,6 +13,8 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+namespace archive {
+
 class SqliteDatabase {
 public:
     // Opens fileName (created when create is set). Raises IndexError.
@@ -71,3 +73,5 @@ private:
     SqliteDatabase& m_db;
     bool m_open = true;
 };
+
+} // namespace archive

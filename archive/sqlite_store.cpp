@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+namespace archive {
+
 namespace {
 
 constexpr int64_t SchemaVersion = 1;
@@ -235,3 +237,5 @@ std::unique_ptr<IndexStore> OpenSqliteStore(const std::string& fileName, const s
         throw IndexError(fileName + ": no index here yet; make one with qrptool index");
     return std::make_unique<SqliteStore>(fileName, machine, create);
 }
+
+} // namespace archive

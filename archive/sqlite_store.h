@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+namespace archive {
+
 // Opens the index in fileName. With create, a missing database is created
 // and an older schema upgraded; without it, a missing index raises
 // IndexError ("no index here yet").
@@ -20,3 +22,5 @@ std::unique_ptr<IndexStore> OpenSqliteStore(const std::string& fileName, const s
 
 // The FTS5 query for a parsed search query.
 std::string Fts5Expression(const QueryNode& query);
+
+} // namespace archive

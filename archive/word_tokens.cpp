@@ -7,6 +7,10 @@
 
 #include <unordered_map>
 
+using namespace document;
+
+namespace archive {
+
 namespace {
 
 constexpr char32_t Invalid = 0xFFFFFFFF;
@@ -111,3 +115,5 @@ bool IsSingleWord(std::string_view text) {
     });
     return whole;
 }
+
+} // namespace archive

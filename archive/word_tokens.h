@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+namespace archive {
+
 // Calls visit(folded, start, end) for each word in order, with the byte range
 // of the word in text; stops early when visit returns false.
 void ForEachWord(std::string_view text,
@@ -20,3 +22,5 @@ int64_t CountWords(std::string_view text);
 bool HasWordCharacter(std::string_view text);
 // Whether text is exactly one word, with nothing around it.
 bool IsSingleWord(std::string_view text);
+
+} // namespace archive

@@ -3,6 +3,12 @@
 #include "emf/format/metafile.h"
 #include "platform/file_stream.h"
 
+using namespace storage;
+using namespace emf;
+using namespace platform;
+
+namespace document {
+
 EmfDocument::EmfDocument(const std::string& fileName) : m_page(std::make_unique<TMetafile>()) {
     auto file = TFileStream::OpenRead(fileName);
     m_page->LoadFromStream(*file);
@@ -13,3 +19,5 @@ EmfDocument::~EmfDocument() = default;
 std::unique_ptr<TMetafile> EmfDocument::Page(int32_t n) {
     return n == 1 ? std::make_unique<TMetafile>(*m_page) : nullptr;
 }
+
+} // namespace document

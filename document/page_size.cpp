@@ -3,6 +3,11 @@
 #include "emf/format/metafile.h"
 #include "platform/exceptions.h"
 
+using namespace emf;
+using namespace platform;
+
+namespace document {
+
 namespace {
 
 constexpr double MaxPageMm = 10000; // ten metres: anything larger is a broken frame
@@ -33,3 +38,5 @@ QSizeF PageSizeMm(const TMetafile& page) {
         return mm;
     throw EQRError("page has no size (its frame, bounds and reference device are empty or too large)");
 }
+
+} // namespace document

@@ -12,6 +12,11 @@
 #include <cmath>
 #include <numeric>
 
+using namespace emf;
+using namespace platform;
+
+namespace document {
+
 namespace {
 
 constexpr double PointsPerMm = 72 / 25.4;
@@ -121,3 +126,5 @@ PageText ReadPageText(const TMetafile& page) {
     text.lines = LinesOfRuns(text.runs);
     return text;
 }
+
+} // namespace document

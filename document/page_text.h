@@ -12,7 +12,11 @@
 
 #include <vector>
 
+namespace emf {
 class TMetafile;
+}
+
+namespace document {
 
 struct TextRun {
     QString text;
@@ -34,6 +38,8 @@ struct PageText {
 
 // Plays the page with a paint device that draws nothing and gathers its text.
 // Strings of glyph indexes carry no characters and are left out.
-PageText ReadPageText(const TMetafile& page);
+PageText ReadPageText(const emf::TMetafile& page);
 // The lines the runs make.
 std::vector<TextLine> LinesOfRuns(const std::vector<TextRun>& runs);
+
+} // namespace document

@@ -11,6 +11,12 @@
 
 #include <algorithm>
 
+using namespace storage;
+using namespace emf;
+using namespace platform;
+
+namespace document {
+
 namespace {
 
 constexpr int32_t SignatureOffset = 40;
@@ -38,7 +44,7 @@ std::unique_ptr<ReportDocument> ReportDocument::Open(const std::string& fileName
 
 QSizeF ReportDocument::PageSizeMm(int32_t n) {
     std::unique_ptr<TMetafile> page = Page(n);
-    return page ? ::PageSizeMm(*page) : QSizeF();
+    return page ? document::PageSizeMm(*page) : QSizeF();
 }
 
 // Page by page; pages that cannot be read in a row are one run of damage.
@@ -65,3 +71,5 @@ PageWalkResult ReportDocument::VisitPages(int32_t first, int32_t last, const Pag
     }
     return {!flush(), 0};
 }
+
+} // namespace document

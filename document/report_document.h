@@ -18,7 +18,11 @@
 #include <optional>
 #include <string>
 
+namespace emf {
 class TMetafile;
+}
+
+namespace document {
 
 class ReportDocument {
 public:
@@ -38,7 +42,7 @@ public:
     virtual int32_t PageCount() const = 0;
     // A new metafile with page n, or nullptr outside 1..PageCount. Raises the
     // storage's errors (EPageDamaged among them) for a page that cannot be read.
-    virtual std::unique_ptr<TMetafile> Page(int32_t n) = 0;
+    virtual std::unique_ptr<emf::TMetafile> Page(int32_t n) = 0;
     // Page n's size from its header's frame (see page_size.h); an empty size
     // outside 1..PageCount. Raises what Page raises.
     QSizeF PageSizeMm(int32_t n);
@@ -54,8 +58,10 @@ public:
     // once for each run of pages that cannot be read; a saved report is walked
     // once (see storage/page_walk.h), which also counts the records beyond
     // the header's page count.
-    virtual PageWalkResult VisitPages(int32_t first, int32_t last, const PageVisit& visit);
+    virtual storage::PageWalkResult VisitPages(int32_t first, int32_t last, const storage::PageVisit& visit);
 
 protected:
     ReportDocument() = default;
 };
+
+} // namespace document

@@ -7,6 +7,12 @@
 
 #include <algorithm>
 
+using namespace storage;
+using namespace emf;
+using namespace platform;
+
+namespace document {
+
 SavedReportDocument::SavedReportDocument(const std::string& fileName, std::optional<bool> compressed)
     : m_list(std::make_shared<TQRPageList>()) {
     m_list->ReadReportFile(fileName);
@@ -43,3 +49,5 @@ int32_t SavedReportDocument::PlausiblePageCount() const {
     TQRStream* stream = m_list->PageStream();
     return stream ? std::min(PageCount(), stream->Size() / SmallestRecord + 1) : 0;
 }
+
+} // namespace document

@@ -2,7 +2,11 @@
 
 #include "document/report_document.h"
 
+namespace storage {
 class TQRPageList;
+}
+
+namespace document {
 
 // A saved report read through the page list: the page count and creation
 // date from its header, the pages by their record links.
@@ -15,16 +19,22 @@ public:
     // printer's held document, being produced or read from a file); the
     // document shares the list, so it may outlive the owner's hold on it.
     // Pages may be read on any thread meanwhile (see page_list.h).
-    explicit SavedReportDocument(std::shared_ptr<TQRPageList> list);
+    explicit SavedReportDocument(std::shared_ptr<storage::TQRPageList> list);
     ~SavedReportDocument() override;
 
+    // The page list the document reads, for an owner that keeps the report
+    // it opened (the report printer's held document).
+    const std::shared_ptr<storage::TQRPageList>& PageList() const { return m_list; }
+
     int32_t PageCount() const override;
-    std::unique_ptr<TMetafile> Page(int32_t n) override;
+    std::unique_ptr<emf::TMetafile> Page(int32_t n) override;
     double CreatedAt() const override;
     bool Compressed() const override;
     int32_t PlausiblePageCount() const override;
-    PageWalkResult VisitPages(int32_t first, int32_t last, const PageVisit& visit) override;
+    storage::PageWalkResult VisitPages(int32_t first, int32_t last, const storage::PageVisit& visit) override;
 
 private:
-    std::shared_ptr<TQRPageList> m_list;
+    std::shared_ptr<storage::TQRPageList> m_list;
 };
+
+} // namespace document

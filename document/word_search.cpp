@@ -5,6 +5,12 @@
 
 #include <algorithm>
 
+using namespace storage;
+using namespace emf;
+using namespace platform;
+
+namespace document {
+
 namespace {
 
 // A folded line and, for each of its characters, the index in the line of the
@@ -111,3 +117,5 @@ DocumentSearch SearchDocument(ReportDocument& document, const QStringList& words
     search.stopped = document.VisitPages(1, count, visit).stopped;
     return search;
 }
+
+} // namespace document

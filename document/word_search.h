@@ -13,8 +13,13 @@
 #include <functional>
 #include <vector>
 
-class ReportDocument;
+namespace storage {
 struct PageDamage;
+}
+
+namespace document {
+
+class ReportDocument;
 
 // Text folded for searching: case folded, accents removed (decomposed, then
 // the combining marks dropped), so "Período" and "PERIODO" match.
@@ -38,11 +43,13 @@ using SearchProgress = std::function<bool(int32_t page, int32_t pageCount)>;
 
 struct DocumentSearch {
     std::vector<WordHit> hits;
-    std::vector<PageDamage> damage; // pages that could not be searched
-    bool stopped = false;           // the progress callback stopped the search
+    std::vector<storage::PageDamage> damage; // pages that could not be searched
+    bool stopped = false;                    // the progress callback stopped the search
 };
 
 // Searches every page of the document, walking it once. Uses no widget, so
 // it may run on a worker thread with a document of its own.
 DocumentSearch SearchDocument(ReportDocument& document, const QStringList& words,
                               const SearchProgress& progress = {});
+
+} // namespace document

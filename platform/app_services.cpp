@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace platform {
+
 namespace {
 int g_screenPixelsPerInchOverride = 0;
 const int DefaultScreenPixelsPerInch = 96;
@@ -56,3 +58,5 @@ void HandleException(const std::exception& error) {
     }
     std::fprintf(stderr, "%s\n", qPrintable(message));
 }
+
+} // namespace platform

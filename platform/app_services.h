@@ -6,6 +6,8 @@
 #include <functional>
 #include <utility>
 
+namespace platform {
+
 // Application-wide services the report code relies on.
 
 // Lets the application handle its pending events once. Whoever calls it must
@@ -39,3 +41,5 @@ template <typename Command> void RunGuarded(Command&& command) {
         HandleException(error);
     }
 }
+
+} // namespace platform

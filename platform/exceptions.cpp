@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstring>
 
+namespace platform {
+
 std::string Messages::Format(const char* message, const std::string& argument) {
     std::string text(message);
     if (auto at = text.find("%s"); at != std::string::npos)
@@ -24,3 +26,5 @@ EFOpenError::EFOpenError(const std::string& fileName)
 EFCreateError::EFCreateError(const std::string& fileName)
     : EStreamError(Messages::Format(Messages::FileCreate, fileName)) {}
 EInvalidGraphic::EInvalidGraphic() : Exception(Messages::InvalidMetafile) {}
+
+} // namespace platform

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace platform {
+
 // The exception hierarchy of the viewer. Every error a user can meet is one of
 // these; the message is shown as it stands in the application's error box.
 
@@ -77,3 +79,5 @@ std::string Format(const char* message, const std::string& argument);
 // ("no space left on device").
 std::string Reason(int error);
 } // namespace Messages
+
+} // namespace platform

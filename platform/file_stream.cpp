@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace platform {
+
 using OpenFileRegistry::FileId;
 using OpenFileRegistry::Sharing;
 
@@ -108,3 +110,5 @@ int32_t TFileStream::Seek(int32_t offset, int origin) {
 bool TFileStream::SetSize(int32_t size) {
     return !m_readOnly && size >= 0 && ::ftruncate(m_fd, size) == 0;
 }
+
+} // namespace platform

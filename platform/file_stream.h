@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+namespace platform {
+
 // A stream over a POSIX file descriptor (opened O_CLOEXEC). Every open file is
 // recorded in the OpenFileRegistry for as long as the stream lives.
 class TFileStream : public TStream {
@@ -45,3 +47,5 @@ private:
     bool m_readOnly = true;
     OpenFileRegistry::FileId m_id;
 };
+
+} // namespace platform

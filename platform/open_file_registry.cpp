@@ -4,6 +4,8 @@
 #include <mutex>
 #include <sys/stat.h>
 
+namespace platform {
+
 namespace OpenFileRegistry {
 namespace {
 
@@ -54,3 +56,5 @@ bool IsPathHeld(const std::string& path) {
 }
 
 } // namespace OpenFileRegistry
+
+} // namespace platform

@@ -3,6 +3,8 @@
 #include <string>
 #include <sys/types.h>
 
+namespace platform {
+
 // The files this process holds open through TFileStream, by device and inode.
 // It stands in for the Windows sharing modes: a file held open by a stream
 // cannot be created anew or replaced ("Cannot create file %s"), and a file
@@ -29,3 +31,5 @@ bool IsHeld(FileId id);
 bool IsPathHeld(const std::string& path);
 
 } // namespace OpenFileRegistry
+
+} // namespace platform

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <unistd.h>
 
+namespace platform {
+
 namespace {
 
 // Enough for one output per render worker and then some.
@@ -76,3 +78,5 @@ void Remove(int slot) {
 }
 
 } // namespace PartialFiles
+
+} // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace platform {
+
 // The files a process is writing that must not outlive it: the hidden partial
 // outputs next to their targets. While one is listed, SIGTERM, SIGINT and
 // SIGHUP first remove every listed file and then end the process as the
@@ -16,3 +18,5 @@ int Add(const char* path);
 void Remove(int slot);
 
 } // namespace PartialFiles
+
+} // namespace platform

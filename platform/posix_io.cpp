@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <unistd.h>
 
+namespace platform {
+
 namespace {
 
 // Calls transfer(at, left) until count bytes have moved, the call reports the
@@ -33,3 +35,5 @@ int32_t WriteFully(int fd, const void* buffer, int32_t count) {
         static_cast<const char*>(buffer), count,
         [fd](const char* at, size_t left) { return ::write(fd, at, left); });
 }
+
+} // namespace platform

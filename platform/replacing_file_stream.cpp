@@ -13,6 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace platform {
+
 namespace {
 
 std::string FolderOf(const std::string& path) {
@@ -151,3 +153,5 @@ void TReplacingFileStream::Commit() {
     }
     Unlist(); // after the rename: a signal before it still removes the file
 }
+
+} // namespace platform

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace platform {
+
 // Writes a file so that it is never left half-written: the bytes go to a new
 // hidden file in the target's folder (listed with PartialFiles, so that a
 // signal that ends the process removes it), and Commit() renames it over the
@@ -38,3 +40,5 @@ private:
     int m_partialSlot = -1;
     bool m_failed = false;
 };
+
+} // namespace platform

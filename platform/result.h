@@ -5,6 +5,8 @@
 #include <utility>
 #include <variant>
 
+namespace platform {
+
 // A small error-or-value type for parsers (std::expected is out of reach of
 // the clang that builds the fuzz targets). Parsers return Result<T> and pass
 // errors up with TRY; the public load boundaries turn them into exceptions.
@@ -47,6 +49,8 @@ inline Status Ok() {
 inline ParseError MakeError(ErrorKind kind, std::string what, uint64_t offset = 0, uint32_t recordType = 0) {
     return ParseError{kind, std::move(what), offset, recordType};
 }
+
+} // namespace platform
 
 // Evaluates a Result expression; on error returns the error from the
 // enclosing function, otherwise yields the value.

@@ -7,6 +7,8 @@
 #include <limits>
 #include <utility>
 
+namespace platform {
+
 int32_t TStream::Size() {
     int32_t position = Seek(0, soFromCurrent);
     int32_t size = Seek(0, soFromEnd);
@@ -91,3 +93,5 @@ void TMemoryStream::SetSize(int32_t size) {
     m_data.resize(size_t(std::max(size, 0)));
     m_position = std::min(m_position, static_cast<int32_t>(m_data.size()));
 }
+
+} // namespace platform

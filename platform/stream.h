@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+namespace platform {
+
 // The stream family the storage code works on: 32-bit signed offsets and
 // sizes, counts returned unchanged, and ReadBuffer/WriteBuffer that raise
 // on a short count.
@@ -57,3 +59,5 @@ private:
     std::vector<uint8_t> m_data;
     int32_t m_position = 0;
 };
+
+} // namespace platform

@@ -7,6 +7,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace platform {
+
 std::string TempDirectory() {
     const char* dir = std::getenv("TMPDIR");
     std::string path = dir && *dir ? dir : "/tmp";
@@ -43,3 +45,5 @@ UnlinkedTempFile MakeUnlinkedTempFile(const std::string& prefix) {
     ::unlink(file.name.c_str());
     return file;
 }
+
+} // namespace platform

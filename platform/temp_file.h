@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace platform {
+
 // The temporary directory: $TMPDIR when it is set and not empty, else /tmp.
 std::string TempDirectory();
 
@@ -19,3 +21,5 @@ struct UnlinkedTempFile {
 };
 // Raises "Cannot create file %s" when no such file can be made.
 UnlinkedTempFile MakeUnlinkedTempFile(const std::string& prefix);
+
+} // namespace platform

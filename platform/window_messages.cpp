@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+namespace platform {
+
 TMessageEvent::TMessageEvent(unsigned msg, WPARAM wParam, LPARAM lParam)
     : QEvent(EventType()), Msg(msg), WParam(wParam), LParam(lParam) {}
 
@@ -24,3 +26,5 @@ LRESULT SendMessage(QObject* receiver, unsigned msg, WPARAM wParam, LPARAM lPara
     QCoreApplication::sendEvent(receiver, &event);
     return event.Result;
 }
+
+} // namespace platform

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace platform {
+
 // Windows-style notifications between objects on the GUI thread: a message
 // number with two parameters, posted (queued, handled later by the event loop)
 // or sent (handled before the sender goes on). Receivers handle them in
@@ -34,3 +36,5 @@ bool PostMessage(QObject* receiver, unsigned msg, WPARAM wParam, LPARAM lParam);
 // Delivers the message at once and returns the receiver's result; 0 when there
 // is no receiver.
 LRESULT SendMessage(QObject* receiver, unsigned msg, WPARAM wParam, LPARAM lParam);
+
+} // namespace platform

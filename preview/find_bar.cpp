@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace preview {
+
 namespace {
 constexpr int TypingPauseMs = 250;
 constexpr int FieldWidth = 260;
@@ -119,3 +121,5 @@ void TFindBar::Close() {
     hide();
     emit Closed();
 }
+
+} // namespace preview

@@ -8,6 +8,8 @@ class QProgressBar;
 class QTimer;
 class QToolButton;
 
+namespace preview {
+
 // The find bar along the bottom of the preview window: the words to find,
 // previous and next buttons, where the current hit stands ("N of M") and the
 // progress of a long search. Enter and Shift+Enter in the field go to the
@@ -46,3 +48,5 @@ private:
     QProgressBar* m_progress;
     QTimer* m_typingPause;
 };
+
+} // namespace preview

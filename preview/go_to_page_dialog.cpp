@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace preview {
+
 TGoToPageDialog::TGoToPageDialog(QWidget* parent, int pageCount, int currentPage) : QDialog(parent) {
     setObjectName(QStringLiteral("GoToPageDialog"));
     setWindowTitle(tr("Go to page"));
@@ -39,3 +41,5 @@ int TGoToPageDialog::Ask(QWidget* parent, int pageCount, int currentPage) {
     TGoToPageDialog dialog(parent, pageCount, currentPage);
     return dialog.exec() == QDialog::Accepted ? dialog.Page() : 0;
 }
+
+} // namespace preview

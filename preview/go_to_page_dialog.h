@@ -5,6 +5,8 @@
 class QLineEdit;
 class QPushButton;
 
+namespace preview {
+
 // Asks for a page number from 1 to the page count; the OK button is enabled
 // only while the field holds such a number, so nothing else can be accepted.
 class TGoToPageDialog : public QDialog {
@@ -22,3 +24,5 @@ private:
     QLineEdit* m_field;
     QPushButton* m_ok;
 };
+
+} // namespace preview

@@ -7,6 +7,11 @@
 #include <QObject>
 #include <QThreadPool>
 
+using namespace emf;
+using namespace platform;
+
+namespace preview {
+
 bool TPageDrawing::Job::WaitEnded(std::chrono::milliseconds timeout) const {
     std::unique_lock lock(m_mutex);
     return m_ended.wait_for(lock, timeout, [this] { return m_done; });
@@ -91,3 +96,5 @@ void TPageDrawing::Release() {
     }
     m_job.reset();
 }
+
+} // namespace preview

@@ -13,7 +13,11 @@
 #include <mutex>
 
 class QObject;
+namespace emf {
 class TMetafile;
+}
+
+namespace preview {
 
 // Draws a preview page on a worker thread (the application's thread pool), so
 // that no page, however heavy, holds up the interface. One drawing runs per
@@ -35,11 +39,11 @@ public:
         bool WaitEnded(std::chrono::milliseconds timeout) const;
         // What the player reported, once ended: `cancelled` when the flag
         // stopped it.
-        PlaybackReport Report() const;
+        emf::PlaybackReport Report() const;
 
     private:
         friend class TPageDrawing;
-        void Run(const TMetafile& page);
+        void Run(const emf::TMetafile& page);
 
         const PageRaster m_raster;
         std::atomic<bool> m_cancel{false};
@@ -47,7 +51,7 @@ public:
         mutable std::condition_variable m_ended;
         bool m_done = false;
         QImage m_pixels;
-        PlaybackReport m_report;
+        emf::PlaybackReport m_report;
         TPageDrawing* m_owner = nullptr; // cleared once nobody wants the result
     };
 
@@ -60,7 +64,7 @@ public:
     TPageDrawing& operator=(const TPageDrawing&) = delete;
 
     // Starts drawing `raster` of `page`, cancelling the drawing running.
-    void Start(std::shared_ptr<const TMetafile> page, const PageRaster& raster);
+    void Start(std::shared_ptr<const emf::TMetafile> page, const PageRaster& raster);
     // Cancels the drawing running, without waiting for its worker.
     void Cancel();
     // Waits at most `timeout` for the drawing running; when it ends in time,
@@ -77,3 +81,5 @@ private:
     Finished m_finished;
     std::shared_ptr<Job> m_job;
 };
+
+} // namespace preview

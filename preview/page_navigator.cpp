@@ -8,6 +8,12 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+using namespace printer;
+using namespace emf;
+using namespace platform;
+
+namespace preview {
+
 namespace {
 // One notch of a common mouse wheel.
 constexpr int WheelNotch = 120;
@@ -119,3 +125,5 @@ bool TPageNavigator::Pan(QEvent* event) {
     }
     return true;
 }
+
+} // namespace preview

@@ -5,6 +5,9 @@
 
 class QMouseEvent;
 class QWheelEvent;
+
+namespace preview {
+
 class TQRPreview;
 
 // Mouse navigation on a preview control's page: Ctrl+wheel zooms in steps
@@ -45,3 +48,5 @@ private:
     QPoint m_panStart;
     QPoint m_scrollAtPanStart;
 };
+
+} // namespace preview

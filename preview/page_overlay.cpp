@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QPainter>
 
+namespace preview {
+
 namespace {
 const QColor HitColour(255, 200, 0, 110);
 const QColor CurrentHitColour(255, 110, 0, 150);
@@ -71,3 +73,5 @@ bool TPageOverlay::eventFilter(QObject* watched, QEvent* event) {
         setGeometry(static_cast<QWidget*>(watched)->rect());
     return false;
 }
+
+} // namespace preview

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace preview {
+
 // Marks drawn over a preview page: the search hits on it (the current one
 // stronger) and the selected text. Boxes are millimetres from the page's top
 // left; the overlay covers the page image, follows its size and lets the
@@ -35,3 +37,5 @@ private:
     int m_currentHit = -1;
     std::vector<QRectF> m_selection;
 };
+
+} // namespace preview

@@ -5,6 +5,11 @@
 #include <QPainter>
 #include <QSize>
 
+using namespace emf;
+using namespace platform;
+
+namespace preview {
+
 namespace {
 // The rectangles below are the pixel areas that the Windows rectangle and line
 // calls cover: a rectangle from (l, t) to (r, b) fills columns l..r-1 and rows
@@ -46,3 +51,5 @@ void PaintBlankPage(QPainter& painter, const QSize& size) {
     PaintPaper(painter, size.width(), size.height());
     PaintFrameAndShadow(painter, size.width(), size.height());
 }
+
+} // namespace preview

@@ -6,7 +6,11 @@
 
 class QPainter;
 class QSize;
+namespace emf {
 class TMetafile;
+}
+
+namespace preview {
 
 // Paints one preview page into a rectangle of `size` at the painter's origin,
 // in this order: the white page, the page's metafile stretched over the whole
@@ -14,9 +18,11 @@ class TMetafile;
 // edges. The frame and shadow take the last 3 columns and rows, which is why
 // the preview lays its image out 4 pixels larger than the page. `cancel`, when
 // given, stops the metafile before its next record once it is set.
-PlaybackReport PaintPreviewPage(QPainter& painter, const QSize& size, const TMetafile& page,
-                                const std::atomic<bool>* cancel = nullptr);
+emf::PlaybackReport PaintPreviewPage(QPainter& painter, const QSize& size, const emf::TMetafile& page,
+                                     const std::atomic<bool>* cancel = nullptr);
 
 // The same page without its metafile: white, framed and shadowed. It stands
 // for the page while the page is being drawn.
 void PaintBlankPage(QPainter& painter, const QSize& size);
+
+} // namespace preview

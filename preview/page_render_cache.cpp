@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace preview {
+
 namespace {
 QSize DeviceSize(const QSize& size, qreal pixelRatio) {
     return {static_cast<int>(std::ceil(size.width() * pixelRatio)),
@@ -72,3 +74,5 @@ void TPageRenderCache::Paint(QPainter& target, const ImageLook& look, const QRec
     const QPointF source = QPointF(area.topLeft() - m_raster.window.topLeft()) * ratio;
     target.drawImage(QRectF(area), m_buffer, QRectF(source, QSizeF(area.size()) * ratio));
 }
+
+} // namespace preview

@@ -9,6 +9,8 @@
 
 class QPainter;
 
+namespace preview {
+
 // How a preview image is shown on its screen: its size, the screen's device
 // pixel ratio, and the ground colour behind the page. Pixels drawn for one
 // look stand for no other.
@@ -75,3 +77,5 @@ private:
     QImage m_buffer;
     PageRaster m_raster;
 };
+
+} // namespace preview

@@ -8,6 +8,13 @@
 
 #include <utility>
 
+using namespace document;
+using namespace storage;
+using namespace emf;
+using namespace platform;
+
+namespace preview {
+
 namespace {
 // Often enough for the progress and the count to move smoothly, seldom
 // enough that the interface thread does little for each report.
@@ -43,3 +50,5 @@ void SearchPages(QPromise<SearchedPages>& promise, const std::shared_ptr<ReportD
         }
     }
 }
+
+} // namespace preview

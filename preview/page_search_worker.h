@@ -8,13 +8,17 @@
 #include <memory>
 #include <vector>
 
+namespace document {
 class ReportDocument;
+}
+
+namespace preview {
 
 // What the find search's worker hands over at a time: a run of pages
 // searched, in page order, and the hits on them in the order FindWords gives.
 struct SearchedPages {
     int pages = 0;
-    std::vector<WordHit> hits;
+    std::vector<document::WordHit> hits;
 };
 
 // The order in which a search of pageCount pages from firstPage goes: the
@@ -31,5 +35,7 @@ struct SearchOrder {
 // order); one goes every ReportEveryMs, at the wrap, at the end, and as soon
 // as the first hits are found. A page that cannot be read holds no text to
 // find. Stops at the next page once the promise is cancelled.
-void SearchPages(QPromise<SearchedPages>& promise, const std::shared_ptr<ReportDocument>& document,
+void SearchPages(QPromise<SearchedPages>& promise, const std::shared_ptr<document::ReportDocument>& document,
                  const QStringList& words, SearchOrder order);
+
+} // namespace preview

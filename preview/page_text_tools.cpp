@@ -29,6 +29,13 @@
 
 #include <algorithm>
 
+using namespace printer;
+using namespace document;
+using namespace emf;
+using namespace platform;
+
+namespace preview {
+
 namespace {
 // A search that takes longer than this shows its progress.
 constexpr qint64 ShowProgressAfterMs = 300;
@@ -326,3 +333,5 @@ void TPageTextTools::ShowContextMenu(QPoint globalPos) {
     menu.addAction(tr("Copy page as image"), this, [this] { RunGuarded([&] { CopyPageAsImage(); }); });
     menu.exec(globalPos);
 }
+
+} // namespace preview

@@ -8,8 +8,13 @@
 #include <optional>
 #include <vector>
 
-class TFindBar;
+namespace emf {
 class TMetafile;
+}
+
+namespace preview {
+
+class TFindBar;
 class TPageOverlay;
 class TQRStandardPreview;
 class TTextSearch;
@@ -52,7 +57,7 @@ private:
     void ScrollToBox(const QRectF& boxMm);
     void FollowShownPage();
     void MarkHitsOnPage();
-    const PageText* ShownPageText();
+    const document::PageText* ShownPageText();
     void Select(std::vector<int> runs);
     bool Mouse(QEvent* event);
     void ShowContextMenu(QPoint globalPos);
@@ -64,9 +69,11 @@ private:
     int m_currentHit = -1;
     bool m_jumpToFirstHit = false;
     // The page the marks belong to: the image's metafile and page number.
-    const TMetafile* m_followedPage = nullptr;
+    const emf::TMetafile* m_followedPage = nullptr;
     int m_followedPageNumber = 0;
-    std::optional<PageText> m_pageText;
+    std::optional<document::PageText> m_pageText;
     std::vector<int> m_selection;
     std::optional<QPointF> m_dragStartMm;
 };
+
+} // namespace preview

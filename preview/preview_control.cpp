@@ -11,6 +11,12 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace printer;
+using namespace emf;
+using namespace platform;
+
+namespace preview {
+
 namespace {
 // Without a report printer the page is laid out as the first paper size of
 // the paper table (Letter, 215.9 x 279.4 mm), one pixel per millimetre at 100 %.
@@ -216,3 +222,5 @@ double TQRPreview::PaperLengthPixels() const {
     return m_reportPrinter != nullptr ? m_reportPrinter->YPixels(m_reportPrinter->PaperLengthTenths())
                                       : UnattachedPageLength;
 }
+
+} // namespace preview

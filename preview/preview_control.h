@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace preview {
+
 class TQRPreviewImage;
 
 // The preview control: a scroll box showing one page of a report printer's
@@ -20,7 +22,7 @@ class TQRPreviewImage;
 // the page at the zoom plus 4 pixels each way for the frame and shadow,
 // centred along each axis where it is smaller than the control; the scroll
 // ranges follow the image's extent.
-class TQRPreview : public QAbstractScrollArea, public TQRPreviewClient {
+class TQRPreview : public QAbstractScrollArea, public printer::TQRPreviewClient {
     Q_OBJECT
 
 public:
@@ -37,9 +39,9 @@ public:
 
     TQRPreviewImage* PageImage() const { return m_pageImage; }
 
-    TQRPrinter* ReportPrinter() const { return m_reportPrinter; }
+    printer::TQRPrinter* ReportPrinter() const { return m_reportPrinter; }
     // Attaches to a printer (or detaches with none) and shows its page 1.
-    void SetReportPrinter(TQRPrinter* printer);
+    void SetReportPrinter(printer::TQRPrinter* printer);
     // The printer is going away: let go of it.
     void DetachReportPrinter() override { SetReportPrinter(nullptr); }
 
@@ -81,10 +83,12 @@ private:
     double PaperLengthPixels() const;
 
     TQRPreviewImage* m_pageImage = nullptr;
-    QPointer<TQRPrinter> m_reportPrinter;
+    QPointer<printer::TQRPrinter> m_reportPrinter;
     int m_pageNumber = 1;
     int m_zoom = 100;
     TZoomMode m_zoomMode = zmFixed;
     // Where the image sits in the scrolled area (left and top before scrolling).
     QPoint m_imageOrigin;
 };
+
+} // namespace preview

@@ -7,6 +7,12 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+using namespace printer;
+using namespace emf;
+using namespace platform;
+
+namespace preview {
+
 TQRPreviewImage::TQRPreviewImage(QWidget* owner)
     : QWidget(owner),
       m_drawing(this, [this](const PageRaster& raster, QImage pixels) { Drawn(raster, std::move(pixels)); }) {
@@ -77,3 +83,5 @@ void TQRPreviewImage::Drawn(const PageRaster& raster, QImage pixels) {
     m_cache.Store(raster, std::move(pixels));
     update(raster.window);
 }
+
+} // namespace preview

@@ -10,7 +10,11 @@
 #include <chrono>
 #include <memory>
 
+namespace emf {
 class TMetafile;
+}
+
+namespace preview {
 
 // The page of a preview control: a child whose whole area is the page. It
 // holds the metafile of the page it shows, fetched once per page change, and
@@ -36,14 +40,14 @@ public:
     explicit TQRPreviewImage(QWidget* owner);
     ~TQRPreviewImage() override;
 
-    TQRPrinter* ReportPrinter() const { return m_reportPrinter; }
-    void SetReportPrinter(TQRPrinter* printer) { m_reportPrinter = printer; }
+    printer::TQRPrinter* ReportPrinter() const { return m_reportPrinter; }
+    void SetReportPrinter(printer::TQRPrinter* printer) { m_reportPrinter = printer; }
 
     // The page it was last asked to show.
     int PageNumber() const { return m_pageNumber; }
-    const TMetafile* PageMetafile() const { return m_pageMetafile.get(); }
+    const emf::TMetafile* PageMetafile() const { return m_pageMetafile.get(); }
     // The same, for work that may outlive the page's stay on screen.
-    std::shared_ptr<const TMetafile> SharedPageMetafile() const { return m_pageMetafile; }
+    std::shared_ptr<const emf::TMetafile> SharedPageMetafile() const { return m_pageMetafile; }
     // True exactly while a page metafile is held.
     bool PageReady() const { return m_pageMetafile != nullptr; }
 
@@ -65,9 +69,11 @@ private:
     void DrawFor(const ImageLook& look, const QRect& exposed);
     void Drawn(const PageRaster& raster, QImage pixels);
 
-    QPointer<TQRPrinter> m_reportPrinter;
+    QPointer<printer::TQRPrinter> m_reportPrinter;
     int m_pageNumber = 1;
-    std::shared_ptr<const TMetafile> m_pageMetafile;
+    std::shared_ptr<const emf::TMetafile> m_pageMetafile;
     TPageRenderCache m_cache;
     TPageDrawing m_drawing;
 };
+
+} // namespace preview

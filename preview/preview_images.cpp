@@ -6,6 +6,14 @@
 
 #include <array>
 
+// Qt's resource initialiser is a global function, so it is called from outside
+// the namespace.
+static void InitPreviewIcons() {
+    Q_INIT_RESOURCE(preview_icons);
+}
+
+namespace preview {
+
 namespace {
 constexpr std::array<const char*, PreviewImageCount> ImageFiles = {
     "zoom-fit-page", "zoom-real-size", "zoom-fit-width", "first-page",  "previous-page", "next-page",
@@ -30,7 +38,7 @@ QIcon LoadImage(const char* name) {
 
 const QList<QIcon>& PreviewImages() {
     static const QList<QIcon> images = [] {
-        Q_INIT_RESOURCE(preview_icons);
+        InitPreviewIcons();
         QList<QIcon> list;
         for (const char* name : ImageFiles)
             list.append(LoadImage(name));
@@ -38,3 +46,5 @@ const QList<QIcon>& PreviewImages() {
     }();
     return images;
 }
+
+} // namespace preview

@@ -3,6 +3,8 @@
 #include <QIcon>
 #include <QList>
 
+namespace preview {
+
 // The preview window's image list: eleven 16 x 16 toolbar images, in this
 // order: 0 whole page, 1 real size, 2 page width, 3 first page, 4 previous
 // page, 5 next page, 6 last page, 7 printer setup, 8 print, 9 open, 10 save.
@@ -12,3 +14,5 @@ inline constexpr int PreviewImageCount = 11;
 inline constexpr int PreviewImageSize = 16;
 
 const QList<QIcon>& PreviewImages();
+
+} // namespace preview

@@ -1,5 +1,7 @@
 #include "preview/preview_keys.h"
 
+namespace preview {
+
 namespace {
 // The keypad flag says where a key sits, not which shift keys are held.
 bool ExactlyCtrl(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
@@ -24,3 +26,5 @@ PreviewKeyAction PreviewKeyActionFor(int key, Qt::KeyboardModifiers modifiers, Q
         return PreviewKeyAction::None;
     }
 }
+
+} // namespace preview

@@ -2,6 +2,8 @@
 
 #include <Qt>
 
+namespace preview {
+
 // What a key pressed anywhere in the preview window does to the page shown.
 enum class PreviewKeyAction { None, Exit, FirstPage, PreviousPage, NextPage, LastPage };
 
@@ -9,3 +11,5 @@ enum class PreviewKeyAction { None, Exit, FirstPage, PreviousPage, NextPage, Las
 // Down go one page back or on, or, with exactly Ctrl held (no Shift, no Alt,
 // no mouse button), to the first or last page.
 PreviewKeyAction PreviewKeyActionFor(int key, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
+
+} // namespace preview

@@ -1,5 +1,7 @@
 #include "preview/preview_site_text.h"
 
+namespace preview {
+
 namespace {
 
 QString& SiteText() {
@@ -16,3 +18,5 @@ void SetPreviewSiteText(const QString& text) {
 const QString& PreviewSiteText() {
     return SiteText();
 }
+
+} // namespace preview

@@ -11,6 +11,12 @@
 #include <QButtonGroup>
 #include <QToolButton>
 
+using namespace printer;
+using namespace document;
+using namespace platform;
+
+namespace preview {
+
 TPreviewTools::TPreviewTools(TQRStandardPreview* window)
     : QObject(window), m_window(window), m_navigator(new TPageNavigator(window->QRPreview)),
       m_textTools(new TPageTextTools(window)) {
@@ -77,3 +83,5 @@ void TPreviewTools::ReleaseZoomButtons() {
         button->setChecked(false);
     group->setExclusive(true);
 }
+
+} // namespace preview

@@ -3,6 +3,9 @@
 #include <QObject>
 
 class QAction;
+
+namespace preview {
+
 class TPageNavigator;
 class TPageTextTools;
 class TQRStandardPreview;
@@ -34,3 +37,5 @@ private:
     TPageNavigator* m_navigator;
     TPageTextTools* m_textTools;
 };
+
+} // namespace preview

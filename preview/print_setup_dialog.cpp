@@ -10,6 +10,11 @@
 
 #include <algorithm>
 
+using namespace printer;
+using namespace platform;
+
+namespace preview {
+
 namespace {
 QString SelectedPrinterName(const TPrinter& device) {
     const QStringList names = device.Printers();
@@ -76,3 +81,5 @@ void RunPrintSetupDialog(TQRPrinter& printer, QWidget* parent) {
     if (dialog.exec() == QDialog::Accepted && alive)
         StoreChoices(shown, printer);
 }
+
+} // namespace preview

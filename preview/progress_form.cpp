@@ -10,6 +10,11 @@
 #include <QPushButton>
 #include <QScreen>
 
+using namespace printer;
+using namespace platform;
+
+namespace preview {
+
 namespace {
 const char* const Caption = "Imprimindo...";
 const char* const CancelCaption = "&Cancelar";
@@ -69,3 +74,5 @@ void TQRProgressForm::CancelButtonClick() {
     if (ReportPrinter != nullptr)
         ReportPrinter->CancelJob();
 }
+
+} // namespace preview

@@ -6,7 +6,11 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
+namespace printer {
 class TQRPrinter;
+}
+
+namespace preview {
 
 // The small window that shows a report printer's progress while a report is
 // printed straight onto the printer. It is the printer's PreviewClient for
@@ -17,7 +21,7 @@ public:
     explicit TQRProgressForm(QWidget* owner = nullptr);
 
     // The printer whose progress is shown; not owned.
-    QPointer<TQRPrinter> ReportPrinter;
+    QPointer<printer::TQRPrinter> ReportPrinter;
 
     QProgressBar* Gauge;
     QLabel* Info;
@@ -30,3 +34,5 @@ public:
 protected:
     bool event(QEvent* event) override;
 };
+
+} // namespace preview

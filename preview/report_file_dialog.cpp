@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 
+namespace preview {
+
 QStringList QtNameFilters(const QString& windowsFilter) {
     const QStringList parts = windowsFilter.split(QLatin1Char('|'));
     QStringList filters;
@@ -34,3 +36,5 @@ std::optional<ChosenFile> RunReportFileDialog(QWidget* parent, const ReportFileD
     const qsizetype index = filters.indexOf(dialog.selectedNameFilter());
     return ChosenFile{dialog.selectedFiles().constFirst(), index < 0 ? 1 : static_cast<int>(index) + 1};
 }
+
+} // namespace preview

@@ -7,6 +7,8 @@
 
 class QWidget;
 
+namespace preview {
+
 // The open and save dialogs of the preview window: Qt's own file dialog (the
 // same on every desktop, and reachable by tests), set up as the Windows common
 // dialogs were: no overwrite prompt when saving, and a typed name that does
@@ -37,3 +39,5 @@ QStringList QtNameFilters(const QString& windowsFilter);
 
 // Runs the dialog modally over `parent`; nothing when the user cancels.
 std::optional<ChosenFile> RunReportFileDialog(QWidget* parent, const ReportFileDialogSetup& setup);
+
+} // namespace preview

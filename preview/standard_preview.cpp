@@ -20,6 +20,12 @@
 #include <QToolButton>
 #include <QWindow>
 
+using namespace printer;
+using namespace emf;
+using namespace platform;
+
+namespace preview {
+
 namespace {
 constexpr QSize DesignSize(652, 579);
 constexpr int ProgressStep = 5;
@@ -197,3 +203,5 @@ bool TQRStandardPreview::eventFilter(QObject* watched, QEvent* event) {
     }
     return QWidget::eventFilter(watched, event);
 }
+
+} // namespace preview

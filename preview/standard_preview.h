@@ -11,6 +11,9 @@ class QPushButton;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
+
+namespace preview {
+
 class TQRPreview;
 
 // The window in which the user reads a report: a toolbar (three zoom modes,
@@ -27,10 +30,10 @@ class TQRStandardPreview : public QWidget {
 
 public:
     // Requires a report printer.
-    TQRStandardPreview(QWidget* owner, TQRPrinter* reportPrinter);
+    TQRStandardPreview(QWidget* owner, printer::TQRPrinter* reportPrinter);
     ~TQRStandardPreview() override;
 
-    TQRPrinter* ReportPrinter() const { return m_reportPrinter; }
+    printer::TQRPrinter* ReportPrinter() const { return m_reportPrinter; }
     // The last percentage written to the status bar; never reset.
     int ShownProgress() const { return m_shownProgress; }
     // Status panel 0 (progress) or 1 (page position).
@@ -97,11 +100,12 @@ private:
     // chosen export filter writes the document.
     void BindExport();
     QPushButton* CancelPrintButton();
+    void ResetPrintProgress();
     // Lets queued events run (so the pressed zoom button repaints); false
     // when the window was closed meanwhile.
     bool LetPendingMessagesRun();
 
-    QPointer<TQRPrinter> m_reportPrinter;
+    QPointer<printer::TQRPrinter> m_reportPrinter;
     int m_shownProgress = 0;
     QButtonGroup* m_zoomGroup = nullptr;
     QLabel* m_panels[2] = {nullptr, nullptr};
@@ -109,3 +113,5 @@ private:
     int m_captionedToolBarWidth = 0;
     bool m_printCancelled = false;
 };
+
+} // namespace preview

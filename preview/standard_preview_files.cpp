@@ -14,6 +14,12 @@
 #include <QPointer>
 #include <QToolButton>
 
+using namespace printer;
+using namespace emf;
+using namespace platform;
+
+namespace preview {
+
 namespace {
 QString LoadFilter() {
     const QString extension = QString::fromUtf8(PreviewTexts::ReportExtension);
@@ -79,3 +85,5 @@ void TQRStandardPreview::LoadClick() {
     PrintSetup->setEnabled(true);
     Print->setEnabled(true);
 }
+
+} // namespace preview

@@ -5,6 +5,11 @@
 #include <QEventLoop>
 #include <QPointer>
 
+using namespace printer;
+using namespace platform;
+
+namespace preview {
+
 QObject* TQRStandardPreviewInterface::ShowPreviewWindow(TQRPrinter* printer) {
     auto* window = new TQRStandardPreview(nullptr, printer);
     window->ShowWithStatus();
@@ -27,3 +32,5 @@ QObject* TQRStandardPreviewInterface::ShowPreviewWindowModal(TQRPrinter* printer
 void RegisterStandardPreview() {
     SetPreviewInterfaceClass([] { return std::make_unique<TQRStandardPreviewInterface>(); });
 }
+
+} // namespace preview

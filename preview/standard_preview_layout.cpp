@@ -19,6 +19,11 @@
 #include <algorithm>
 #include <array>
 
+using namespace printer;
+using namespace platform;
+
+namespace preview {
+
 namespace {
 enum class Kind { Divider, Button, ZoomButton, ExitButton };
 
@@ -184,3 +189,5 @@ void TQRStandardPreview::FitToolBar() {
 QLabel* TQRStandardPreview::StatusPanel(int index) const {
     return m_panels[index];
 }
+
+} // namespace preview

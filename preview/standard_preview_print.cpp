@@ -8,8 +8,14 @@
 #include "preview/standard_preview_texts.h"
 #include "printer/report_printer.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
+
+using namespace printer;
+using namespace platform;
+
+namespace preview {
 
 void TQRStandardPreview::PrintSetupClick() {
     if (m_reportPrinter != nullptr)
@@ -34,9 +40,12 @@ void TQRStandardPreview::PrintClick() {
     const QPointer<TQRPrinter> printer(m_reportPrinter.data());
     const QPointer<TQRStandardPreview> self(this);
     m_printCancelled = false;
+    ResetPrintProgress();
+    // A window closed meanwhile takes its print with it: the job is dropped
+    // before it reaches the spooler.
     printer->PagePrinted = [self](int32_t printed, int32_t pages) {
-        if (self == nullptr)
-            return true;
+        if (self == nullptr || self->m_reportPrinter == nullptr)
+            return false;
         self->QRPreviewProgressUpdate(self->QRPreview, static_cast<int>(int64_t(printed) * 100 / pages));
         return !self->m_printCancelled;
     };
@@ -47,11 +56,20 @@ void TQRStandardPreview::PrintClick() {
         ~EndOfPrint() {
             if (printer != nullptr)
                 printer->PagePrinted = nullptr;
-            if (window != nullptr)
+            if (window != nullptr) {
                 window->m_cancelPrint->hide();
+                window->ResetPrintProgress();
+            }
         }
     } endOfPrint{printer, self};
     printer->PrintPages();
+}
+
+// A print starts and ends with an empty progress panel, also one cancelled
+// or failed half-way, so that the next print counts from zero again.
+void TQRStandardPreview::ResetPrintProgress() {
+    m_shownProgress = 0;
+    m_panels[0]->clear();
 }
 
 // Made at the first print and shown only while one runs.
@@ -65,3 +83,5 @@ QPushButton* TQRStandardPreview::CancelPrintButton() {
     }
     return m_cancelPrint;
 }
+
+} // namespace preview

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace preview {
+
 // Every text the standard preview window shows. Captions and hints are
 // Portuguese; the page text, the dialog titles, the open filter's description
 // and the one message are the report units' English texts.
@@ -17,3 +19,5 @@ inline constexpr const char* ReportExtension = "QRP";
 inline constexpr const char* FileDoesNotExist = "File does not exist";
 inline constexpr const char* CancelPrint = "&Cancelar";
 } // namespace PreviewTexts
+
+} // namespace preview

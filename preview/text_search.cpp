@@ -8,6 +8,12 @@
 
 #include <algorithm>
 
+using namespace printer;
+using namespace document;
+using namespace platform;
+
+namespace preview {
+
 namespace {
 bool HitBefore(const WordHit& a, const WordHit& b) {
     if (a.page != b.page)
@@ -75,3 +81,5 @@ void TTextSearch::Take(const SearchedPages& searched) {
     }
     emit Progress(m_pagesSearched, m_pageCount);
 }
+
+} // namespace preview

@@ -8,9 +8,14 @@
 
 #include <vector>
 
+namespace printer {
 class TQRPrinter;
-struct SearchedPages;
+}
 template <typename T> class QFutureWatcher;
+
+namespace preview {
+
+struct SearchedPages;
 
 // Finds words in every page of a report printer's document without holding
 // up the interface. A worker thread fetches the pages from the printer's
@@ -29,12 +34,12 @@ public:
     explicit TTextSearch(QObject* parent);
     ~TTextSearch() override;
 
-    void Start(TQRPrinter* printer, const QStringList& words, int firstPage);
+    void Start(printer::TQRPrinter* printer, const QStringList& words, int firstPage);
     void Cancel();
 
     bool Running() const { return m_watcher != nullptr; }
     // Every hit found so far, by page, then line, then left to right.
-    const std::vector<WordHit>& Hits() const { return m_hits; }
+    const std::vector<document::WordHit>& Hits() const { return m_hits; }
     int PagesSearched() const { return m_pagesSearched; }
     // Milliseconds since the search started.
     qint64 Elapsed() const { return m_clock.elapsed(); }
@@ -51,7 +56,9 @@ private:
 
     int m_pageCount = 0;
     int m_pagesSearched = 0;
-    std::vector<WordHit> m_hits;
+    std::vector<document::WordHit> m_hits;
     QFutureWatcher<SearchedPages>* m_watcher = nullptr;
     QElapsedTimer m_clock;
 };
+
+} // namespace preview

@@ -4,6 +4,10 @@
 
 #include <numeric>
 
+using namespace document;
+
+namespace preview {
+
 std::vector<int> RunsInRect(const PageText& text, const QRectF& rectMm) {
     std::vector<int> covered;
     const QRectF area = rectMm.normalized();
@@ -29,3 +33,5 @@ QString TextOfRuns(const PageText& text, const std::vector<int>& runs) {
         lines.append(line.text);
     return lines.join(QLatin1Char('\n'));
 }
+
+} // namespace preview

@@ -1,5 +1,7 @@
 #include "printer/deferred_release.h"
 
+namespace printer {
+
 void TDeferredRelease::Release() {
     if (m_depth > 0)
         m_requested = true;
@@ -19,3 +21,5 @@ void TDeferredRelease::Destroy() {
     if (destroy)
         destroy();
 }
+
+} // namespace printer

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+namespace printer {
+
 // Ends an object that may be released from inside one of its own operations.
 // Operations that let the application process pending messages open a Scope;
 // a Release() made while any Scope is open only marks the object, and the
@@ -35,3 +37,5 @@ private:
     int m_depth = 0;
     bool m_requested = false;
 };
+
+} // namespace printer

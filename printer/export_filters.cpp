@@ -2,6 +2,8 @@
 
 #include "printer/pdf_export_filter.h"
 
+namespace printer {
+
 namespace {
 const char* const ReportFileText = "Report file";
 const char* const ReportFileExtension = "QRP";
@@ -21,3 +23,5 @@ TQRExportFilterLibrary& ExportFilters() {
     static TQRExportFilterLibrary library;
     return library;
 }
+
+} // namespace printer

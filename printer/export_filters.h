@@ -7,6 +7,9 @@
 #include <vector>
 
 class QObject;
+
+namespace printer {
+
 class TQRPrinter;
 
 // An export format's filter object, made for one export with the target file
@@ -51,3 +54,5 @@ private:
 };
 
 TQRExportFilterLibrary& ExportFilters();
+
+} // namespace printer

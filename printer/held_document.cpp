@@ -5,6 +5,13 @@
 #include "storage/page_list.h"
 #include "storage/page_stream.h"
 
+using namespace document;
+using namespace storage;
+using namespace emf;
+using namespace platform;
+
+namespace printer {
+
 THeldDocument::THeldDocument()
     : m_pages(std::make_shared<TQRPageList>()), m_document(std::make_shared<SavedReportDocument>(m_pages)) {}
 
@@ -35,16 +42,13 @@ void THeldDocument::CommitHeader() {
         m_pages->CommitHeader();
 }
 
-int32_t THeldDocument::Load(const std::string& fileName) {
+int32_t THeldDocument::Load(const std::string& fileName, std::optional<bool> compressed) {
     Reset();
-    try {
-        m_pages->ReadReportFile(fileName);
-        CheckPageTotal(m_pages->FileHeader(), fileName);
-    } catch (...) {
-        // Nothing is held: let the file go rather than keep it open.
-        m_pages->TakePageStream();
-        throw;
-    }
+    // A report that cannot be read is let go with its document: nothing is held.
+    auto document = std::make_shared<SavedReportDocument>(fileName, compressed);
+    LetGo();
+    m_pages = document->PageList();
+    m_document = std::move(document);
     m_holdsStream = true;
     return m_pages->StoredPages();
 }
@@ -79,3 +83,5 @@ void THeldDocument::LetGo() {
     m_holdsStream = false;
     m_pages->ResetPages();
 }
+
+} // namespace printer

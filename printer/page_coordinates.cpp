@@ -4,6 +4,10 @@
 #include "platform/device/printer_device.h"
 #include "printer/paper_tables.h"
 
+using namespace platform;
+
+namespace printer {
+
 void TPageCoordinates::SetOrigin(int32_t left, int32_t top) {
     m_originLeft = left;
     m_originTop = top;
@@ -34,3 +38,5 @@ int32_t TPageCoordinates::XPixels(long double x) const {
 int32_t TPageCoordinates::YPixels(long double y) const {
     return RoundHalfEven(y * m_yScale);
 }
+
+} // namespace printer

@@ -2,7 +2,11 @@
 
 #include <cstdint>
 
+namespace platform {
 class TPrinter;
+}
+
+namespace printer {
 
 // Converts tenths of a millimetre to output pixels: the scales (pixels per
 // tenth) of the screen or the printer, and the unprintable strip at the left
@@ -17,7 +21,7 @@ public:
 
     void SetOrigin(int32_t left, int32_t top);
     void UseScreenScale();
-    void UsePrinterScale(const TPrinter& device);
+    void UsePrinterScale(const platform::TPrinter& device);
 
     int32_t XPositionPixels(long double x) const;
     int32_t YPositionPixels(long double y) const;
@@ -30,3 +34,5 @@ private:
     long double m_xScale = 1.0L;
     long double m_yScale = 1.0L;
 };
+
+} // namespace printer

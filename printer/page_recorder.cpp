@@ -5,6 +5,11 @@
 #include "platform/app_services.h"
 #include "platform/device/printer_device.h"
 
+using namespace emf;
+using namespace platform;
+
+namespace printer {
+
 TPageRecorder::TPageRecorder() = default;
 TPageRecorder::~TPageRecorder() = default;
 
@@ -37,3 +42,5 @@ void TPageRecorder::Discard() {
     m_metafile.reset();
     m_canvas = nullptr;
 }
+
+} // namespace printer

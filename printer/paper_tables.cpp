@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace printer {
+
 const std::array<int16_t, PaperSizeCount> PaperCodes = {
     0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 256};
 
@@ -101,3 +103,5 @@ int32_t RoundHalfEven(long double value) {
 int32_t TenthsOf(long double millimetres) {
     return RoundHalfEven(millimetres * 10);
 }
+
+} // namespace printer

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace printer {
+
 // The vocabulary of paper sizes and paper sources, with the Windows codes
 // written to and read from a device mode and the paper dimensions.
 
@@ -86,3 +88,5 @@ int32_t TenthsOf(long double millimetres);
 // Round to the nearest integer with halves to even, clamped to 32 bits (NaN
 // gives 0).
 int32_t RoundHalfEven(long double value);
+
+} // namespace printer

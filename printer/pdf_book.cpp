@@ -9,6 +9,12 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+using namespace document;
+using namespace emf;
+using namespace platform;
+
+namespace printer {
+
 namespace {
 constexpr int PdfResolution = 1200; // device units per inch inside the PDF
 
@@ -44,3 +50,5 @@ void PdfBook::Finish() {
     if (m_painter)
         m_painter->end();
 }
+
+} // namespace printer

@@ -8,7 +8,11 @@
 class QIODevice;
 class QPainter;
 class QPdfWriter;
+namespace emf {
 class TMetafile;
+}
+
+namespace printer {
 
 // A PDF written to a device from its position on, one page per AddPage, so
 // that a long report never has to be held in memory. The same pages always
@@ -21,7 +25,7 @@ public:
     PdfBook& operator=(const PdfBook&) = delete;
 
     // Raises EQRError when the page has no size.
-    void AddPage(const TMetafile& page);
+    void AddPage(const emf::TMetafile& page);
     // Ends the document; its last bytes are then written.
     void Finish();
 
@@ -30,3 +34,5 @@ private:
     std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<QPainter> m_painter;
 };
+
+} // namespace printer

@@ -8,6 +8,11 @@
 #include <QFile>
 #include <QSaveFile>
 
+using namespace emf;
+using namespace platform;
+
+namespace printer {
+
 namespace {
 std::string FileNameText(const QString& fileName) {
     return QFile::encodeName(fileName).toStdString();
@@ -53,3 +58,5 @@ ExportFilterEntry PdfExportFilterEntry() {
     return {[](const QString& fileName) { return std::make_unique<TQRPdfExportFilter>(fileName); },
             QStringLiteral("PDF file"), QStringLiteral("PDF")};
 }
+
+} // namespace printer

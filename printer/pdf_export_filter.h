@@ -2,6 +2,8 @@
 
 #include "printer/export_filters.h"
 
+namespace printer {
+
 // The PDF export format: the held document written as a vector PDF, every
 // page at its own size and its text searchable, made as qrptool render makes
 // one (PdfBook).
@@ -18,3 +20,5 @@ public:
 
 // The library's entry for the PDF format.
 ExportFilterEntry PdfExportFilterEntry();
+
+} // namespace printer

@@ -1,5 +1,7 @@
 #include "printer/preview_interface.h"
 
+namespace printer {
+
 namespace {
 TQRPreviewInterfaceClass& InterfaceClass() {
     static TQRPreviewInterfaceClass factoryClass = [] { return std::make_unique<TQRPreviewInterface>(); };
@@ -24,3 +26,5 @@ void SetPreviewInterfaceClass(TQRPreviewInterfaceClass factoryClass) {
         factoryClass = [] { return std::make_unique<TQRPreviewInterface>(); };
     InterfaceClass() = std::move(factoryClass);
 }
+
+} // namespace printer

@@ -4,6 +4,9 @@
 #include <memory>
 
 class QObject;
+
+namespace printer {
+
 class TQRPrinter;
 
 // The factory through which a report printer opens its default preview
@@ -34,3 +37,5 @@ public:
     virtual ~TQRPreviewClient() = default;
     virtual void DetachReportPrinter() = 0;
 };
+
+} // namespace printer

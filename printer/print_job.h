@@ -6,21 +6,31 @@
 #include <functional>
 #include <memory>
 
+namespace emf {
 class TMetafile;
+}
+namespace platform {
 class TPrinter;
+}
+
+namespace printer {
+
 class TPrinterSettings;
 
 // One print job of held pages on the report printer's device: the settings
 // go into the device mode, the pages from first to last are each stretched
 // over the printable area, and the job is ended, also when a page fails
 // (the error then reaches the caller). Copies are the driver's business.
+// Pages the size of page 1 print on the settings' paper; a page of another
+// size or orientation on paper of its own size and orientation.
 class TPrintJob {
 public:
     // Fetches page n, or none when the document has no such page (its sheet
     // stays empty).
-    using PageSource = std::function<std::unique_ptr<TMetafile>(int32_t)>;
+    using PageSource = std::function<std::unique_ptr<emf::TMetafile>(int32_t)>;
 
-    TPrintJob(TPrinter& device, TPrinterSettings& settings) : m_device(device), m_settings(settings) {}
+    TPrintJob(platform::TPrinter& device, TPrinterSettings& settings)
+        : m_device(device), m_settings(settings) {}
 
     // Prints pages first..last. Between pages the application processes its
     // pending messages; when `cancelled` then says so, the job is aborted
@@ -31,9 +41,11 @@ public:
 private:
     void PrintRange(int64_t first, int64_t last, const PageSource& pages,
                     const std::function<bool()>& cancelled);
-    void PrintPage(const TMetafile* page);
+    void PrintPage(const emf::TMetafile* page);
     void EndIfPrinting();
 
-    TPrinter& m_device;
+    platform::TPrinter& m_device;
     TPrinterSettings& m_settings;
 };
+
+} // namespace printer

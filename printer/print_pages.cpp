@@ -1,15 +1,23 @@
 // Printing a held document: its pages replayed on the printer over the page
 // range, with cancel checked after each page. A range without a page of the
-// document raises an error and sends no job.
+// document raises an error and sends no job, and so does a print system that
+// offers no printer, asked again at each print (it may have come back since
+// the report printer was made); errors name the printer they concern.
 #include "printer/report_printer.h"
 
 #include "emf/format/metafile.h"
+#include "platform/device/printer_device.h"
 #include "platform/exceptions.h"
 #include "platform/window_messages.h"
 #include "printer/print_job.h"
 
 #include <algorithm>
 #include <string>
+
+using namespace emf;
+using namespace platform;
+
+namespace printer {
 
 namespace {
 // A range that holds no page of the document would still make the spooler
@@ -31,8 +39,15 @@ void TQRPrinter::PrintPages() {
         PostMessage(HostReport.data(), WM_QR_PRINT, 0, 0);
         return;
     }
-    if (m_state != PrinterState::Complete || !PrinterAvailable())
+    if (m_state != PrinterState::Complete)
         return;
+    if (!PrinterAvailable()) {
+        if (!m_paper.FindPrinters())
+            throw EPrinter("Cannot print: " + DevicePrinter().NoPrinterReason().toStdString());
+        // The paper guess needed a printer to choose from.
+        if (const std::unique_ptr<TMetafile> firstPage = GetPageMetafile(1))
+            GuessPaper(*firstPage);
+    }
     TDeferredRelease::Scope pumping(m_release);
     const int64_t first = FirstPage != 0 ? FirstPage : 1;
     const int64_t last = LastPage != 0 ? LastPage : m_totalPages;
@@ -45,5 +60,12 @@ void TQRPrinter::PrintPages() {
         const bool stop = PagePrinted && !PagePrinted(printed, static_cast<int32_t>(last - first + 1));
         return stop || m_cancelRequested;
     };
-    TPrintJob(DevicePrinter(), DeviceSettings()).Run(DocumentTitle, first, last, pages, cancelled);
+    try {
+        TPrintJob(DevicePrinter(), DeviceSettings()).Run(DocumentTitle, first, last, pages, cancelled);
+    } catch (const EPrinter& error) {
+        throw EPrinter("Cannot print on " + DeviceSettings().DeviceName().toStdString() + ": " +
+                       error.what());
+    }
 }
+
+} // namespace printer

@@ -5,6 +5,10 @@
 
 #include <vector>
 
+using namespace platform;
+
+namespace printer {
+
 namespace {
 // The spooler hands the driver information back in a buffer of this size; a
 // path that does not fit leaves the driver name the device reported.
@@ -196,3 +200,5 @@ void ResetDeviceMode(TPrinter& printer) {
     printer.GetPrinter(device, driver, port, mode);
     printer.SetPrinter(device, driver, port, nullptr);
 }
+
+} // namespace printer

@@ -9,7 +9,11 @@
 #include <array>
 #include <cstdint>
 
+namespace platform {
 class TPrinter;
+}
+
+namespace printer {
 
 // The report printer's view of one printer device: what it offers (paper
 // sizes, declared device-mode fields, resolution, unprintable margins,
@@ -22,9 +26,9 @@ public:
     TPrinterSettings(const TPrinterSettings&) = delete;
     TPrinterSettings& operator=(const TPrinterSettings&) = delete;
 
-    TPrinter* SourcePrinter() const { return m_sourcePrinter; }
+    platform::TPrinter* SourcePrinter() const { return m_sourcePrinter; }
     // Stores the device (not owned) and reads it when it lists a printer.
-    void SetSourcePrinter(TPrinter* printer);
+    void SetSourcePrinter(platform::TPrinter* printer);
 
     // Reads everything from the device; nothing without one. Lets the
     // application process its pending messages first.
@@ -77,12 +81,12 @@ private:
     void ReadSupportedSizes();
     void WriteChoices();
 
-    TPrinter* m_sourcePrinter = nullptr;
+    platform::TPrinter* m_sourcePrinter = nullptr;
     QString m_deviceName;
     QString m_driverName;
     QString m_portName;
     // The device's own device-mode block (it lives as long as the device).
-    DEVMODE* m_modeData = nullptr;
+    platform::DEVMODE* m_modeData = nullptr;
 
     int32_t m_copies = 0;
     bool m_duplex = false;
@@ -100,4 +104,6 @@ private:
 
 // Selects the printer's current device again without a device mode, so that
 // it reloads the driver's default device mode.
-void ResetDeviceMode(TPrinter& printer);
+void ResetDeviceMode(platform::TPrinter& printer);
+
+} // namespace printer

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace printer {
+
 // The printer choices a host report carries and copies into its report
 // printer before it produces a document.
 struct TQRPrinterSettings {
@@ -18,3 +20,5 @@ struct TQRPrinterSettings {
     int32_t FirstPage = 0;
     int32_t LastPage = 0;
 };
+
+} // namespace printer

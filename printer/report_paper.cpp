@@ -7,6 +7,10 @@
 
 #include <cmath>
 
+using namespace platform;
+
+namespace printer {
+
 namespace {
 // A length in whole units of 4 mm, truncated toward zero.
 int64_t FourMillimetreUnits(long double millimetres) {
@@ -16,11 +20,21 @@ int64_t FourMillimetreUnits(long double millimetres) {
 
 TReportPaper::TReportPaper()
     : m_device(CreateDevicePrinter()), m_settings(std::make_unique<TPrinterSettings>()),
-      m_printerAvailable(!Printer().Printers().isEmpty()) {
+      m_printerAvailable(!m_device->Printers().isEmpty()) {
     if (!m_printerAvailable)
         return;
     m_settings->SetSourcePrinter(m_device.get());
     ProcessPendingMessages();
+}
+
+bool TReportPaper::FindPrinters() {
+    if (m_printerAvailable)
+        return true;
+    m_device->ReloadPrinters();
+    m_printerAvailable = !m_device->Printers().isEmpty();
+    if (m_printerAvailable)
+        m_settings->SetSourcePrinter(m_device.get());
+    return m_printerAvailable;
 }
 
 TReportPaper::~TReportPaper() = default;
@@ -58,3 +72,5 @@ void TReportPaper::GuessFromPage(long double widthMm, long double heightMm) {
         }
     }
 }
+
+} // namespace printer

@@ -4,7 +4,12 @@
 
 #include <memory>
 
+namespace platform {
 class TPrinter;
+}
+
+namespace printer {
+
 class TPrinterSettings;
 
 // The report printer's own printer-device object with its settings: whether
@@ -20,8 +25,11 @@ public:
     TReportPaper& operator=(const TReportPaper&) = delete;
 
     bool PrinterAvailable() const { return m_printerAvailable; }
-    TPrinter& Device() { return *m_device; }
-    const TPrinter& Device() const { return *m_device; }
+    // Without a printer so far, asks the print system again (it may have
+    // been down when this object was made); true once a printer is there.
+    bool FindPrinters();
+    platform::TPrinter& Device() { return *m_device; }
+    const platform::TPrinter& Device() const { return *m_device; }
     TPrinterSettings& Settings() { return *m_settings; }
     const TPrinterSettings& Settings() const { return *m_settings; }
 
@@ -39,7 +47,9 @@ public:
     void GuessFromPage(long double widthMm, long double heightMm);
 
 private:
-    std::unique_ptr<TPrinter> m_device;
+    std::unique_ptr<platform::TPrinter> m_device;
     std::unique_ptr<TPrinterSettings> m_settings;
     bool m_printerAvailable = false;
 };
+
+} // namespace printer

@@ -10,6 +10,11 @@
 #include "platform/window_messages.h"
 #include "printer/preview_interface.h"
 
+using namespace emf;
+using namespace platform;
+
+namespace printer {
+
 TQRPrinter::TQRPrinter() {
     m_coordinates.SetOrigin(DeviceSettings().UnprintableLeft(), DeviceSettings().UnprintableTop());
 }
@@ -51,7 +56,7 @@ void TQRPrinter::SetPreviewOpen(bool open) {
 void TQRPrinter::StartDocument() {
     m_readyPages = 0;
     m_cancelRequested = false;
-    const bool toPrinter = OutputTarget == ::OutputTarget::ToPrinter;
+    const bool toPrinter = OutputTarget == printer::OutputTarget::ToPrinter;
     if (toPrinter)
         DeviceSettings().ApplyToDevice();
     m_coordinates.SetOrigin(toPrinter ? DeviceSettings().UnprintableLeft() : 0,
@@ -85,7 +90,7 @@ bool TQRPrinter::PageInRange() const {
 
 // A printer page outside the range is drawn on a metafile thrown away later.
 void TQRPrinter::OpenPage() {
-    if (OutputTarget == ::OutputTarget::ToPrinter && PageInRange()) {
+    if (OutputTarget == printer::OutputTarget::ToPrinter && PageInRange()) {
         m_recorder.OpenPrinterPage(DevicePrinter(), DocumentTitle);
         m_coordinates.UsePrinterScale(DevicePrinter());
     } else {
@@ -95,7 +100,7 @@ void TQRPrinter::OpenPage() {
 }
 
 void TQRPrinter::ClosePage() {
-    if (OutputTarget == ::OutputTarget::ToMetafile) {
+    if (OutputTarget == printer::OutputTarget::ToMetafile) {
         StoreRecordedPage();
     } else if (PageInRange()) {
         if (DevicePrinter().Printing() && m_totalPages != LastPage)
@@ -115,7 +120,7 @@ void TQRPrinter::FinishDocument() {
     if (m_state != PrinterState::Busy)
         return;
     TDeferredRelease::Scope pumping(m_release);
-    const bool toPrinter = OutputTarget == ::OutputTarget::ToPrinter;
+    const bool toPrinter = OutputTarget == printer::OutputTarget::ToPrinter;
     if (toPrinter) {
         m_recorder.Discard();
         if (DevicePrinter().Printing())
@@ -137,7 +142,7 @@ void TQRPrinter::FinishDocument() {
 void TQRPrinter::AbandonDocument() {
     if (m_state != PrinterState::Busy)
         return;
-    if (OutputTarget == ::OutputTarget::ToPrinter) {
+    if (OutputTarget == printer::OutputTarget::ToPrinter) {
         m_recorder.Discard();
         if (DevicePrinter().Printing())
             DevicePrinter().Abort();
@@ -163,3 +168,5 @@ void TQRPrinter::SelectPrinter(int index) {
     TDeferredRelease::Scope pumping(m_release);
     m_paper.SelectPrinter(index);
 }
+
+} // namespace printer

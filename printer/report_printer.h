@@ -15,14 +15,28 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QPainter;
+namespace document {
 class ReportDocument;
+}
+namespace emf {
 class TMetafile;
+}
+namespace platform {
 class TPrinter;
-class TQRExportFilter;
+}
+namespace storage {
 class TQRPageList;
+}
+namespace storage {
 class TQRStream;
+}
+
+namespace printer {
+
+class TQRExportFilter;
 
 enum class PrinterState : uint8_t { Idle = 0, Busy = 1, Complete = 2 };
 enum class OutputTarget : uint8_t { ToMetafile = 0, ToPrinter = 1 };
@@ -63,7 +77,7 @@ public:
     void Release() { m_release.Release(); }
 
     // --- members the host sets directly ---
-    ::OutputTarget OutputTarget = ::OutputTarget::ToMetafile;
+    printer::OutputTarget OutputTarget = printer::OutputTarget::ToMetafile;
     int32_t FirstPage = 0; // 0: from the first page
     int32_t LastPage = 0;  // 0: to the last page
     QString DocumentTitle;
@@ -90,16 +104,16 @@ public:
     int32_t OriginTop() const { return m_coordinates.OriginTop(); }
     long double XScale() const { return m_coordinates.XScale(); }
     long double YScale() const { return m_coordinates.YScale(); }
-    TPrinter& DevicePrinter() { return m_paper.Device(); }
-    const TPrinter& DevicePrinter() const { return m_paper.Device(); }
+    platform::TPrinter& DevicePrinter() { return m_paper.Device(); }
+    const platform::TPrinter& DevicePrinter() const { return m_paper.Device(); }
     TPrinterSettings& DeviceSettings() { return m_paper.Settings(); }
     const TPrinterSettings& DeviceSettings() const { return m_paper.Settings(); }
-    const TQRPageList& Pages() const { return m_document.Pages(); }
+    const storage::TQRPageList& Pages() const { return m_document.Pages(); }
     // The page stream this printer holds, or none.
-    const TQRStream* DocumentStream() const { return m_document.Stream(); }
+    const storage::TQRStream* DocumentStream() const { return m_document.Stream(); }
     // The drawing surface of the open page, or none.
     QPainter* PageCanvas() const { return m_recorder.Canvas(); }
-    const TMetafile* DrawingMetafile() const { return m_recorder.Metafile(); }
+    const emf::TMetafile* DrawingMetafile() const { return m_recorder.Metafile(); }
 
     int32_t ReadyPages() const { return m_readyPages; }
     void SetReadyPages(int32_t pages);
@@ -118,12 +132,15 @@ public:
 
     // --- the held document ---
     void LoadReportFile(const QString& fileName);
+    // As LoadReportFile, the pages read the way the file's header says they
+    // were written (Compression follows it), from one opening of the file.
+    void LoadReportFileAsWritten(const QString& fileName);
     void SaveReportFile(const QString& fileName);
-    std::unique_ptr<TMetafile> GetPageMetafile(int32_t pageNumber);
+    std::unique_ptr<emf::TMetafile> GetPageMetafile(int32_t pageNumber);
     // The document held now, whose pages any thread may read for as long as
     // it keeps the pointer; once this printer lets the document go (another
     // document, a reset, its own end) it gives no more pages.
-    std::shared_ptr<ReportDocument> SharedDocument() const { return m_document.SharedDocument(); }
+    std::shared_ptr<document::ReportDocument> SharedDocument() const { return m_document.SharedDocument(); }
     void OpenPreview();
     void PrintPages();
     void RunPrintSetup(QObject* sender);
@@ -155,11 +172,14 @@ public:
     void SetCompression(bool compress) { m_document.SetCompressPages(compress); }
 
 private:
+    // Loads the file with its pages read as `compressed` says, or as its
+    // header says when it says nothing.
+    void LoadReport(const QString& fileName, std::optional<bool> compressed);
     bool PageInRange() const;
     void OpenPage();
     void ClosePage();
     void StoreRecordedPage();
-    void GuessPaper(const TMetafile& firstPage);
+    void GuessPaper(const emf::TMetafile& firstPage);
 
     TDeferredRelease m_release{[this] { delete this; }};
     TReportPaper m_paper;
@@ -175,3 +195,5 @@ private:
     bool m_cancelRequested = false;
     bool m_previewOpen = false;
 };
+
+} // namespace printer

@@ -5,8 +5,14 @@
 #include "emf/format/metafile.h"
 #include "platform/window_messages.h"
 #include "printer/preview_interface.h"
+#include "storage/page_list.h"
 
 #include <QFile>
+
+using namespace emf;
+using namespace platform;
+
+namespace printer {
 
 namespace {
 std::string FileSystemName(const QString& fileName) {
@@ -15,9 +21,17 @@ std::string FileSystemName(const QString& fileName) {
 } // namespace
 
 void TQRPrinter::LoadReportFile(const QString& fileName) {
+    LoadReport(fileName, m_document.Pages().CompressPages());
+}
+
+void TQRPrinter::LoadReportFileAsWritten(const QString& fileName) {
+    LoadReport(fileName, std::nullopt);
+}
+
+void TQRPrinter::LoadReport(const QString& fileName, std::optional<bool> compressed) {
     if (m_state != PrinterState::Idle)
         ResetDocument();
-    m_totalPages = m_document.Load(FileSystemName(fileName));
+    m_totalPages = m_document.Load(FileSystemName(fileName), compressed);
     m_coordinates.UseScreenScale();
     try {
         if (m_totalPages > 0) {
@@ -83,3 +97,5 @@ void TQRPrinter::ClosePreviewWindow(QObject*) {
     if (QObject* host = HostReport.data())
         SendMessage(host, WM_QR_PREVIEWCLOSING, 0, reinterpret_cast<LPARAM>(this));
 }
+
+} // namespace printer

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace platform;
+using namespace emf;
+
 namespace {
 
 constexpr int A4WidthTenths = 2100, A4HeightTenths = 2970;

@@ -25,4 +25,4 @@ int SampleCustomerCount(int pageCount);
 void DrawSamplePage(QPainter& painter, int pageNumber, int pageCount, int pixelsPerInch);
 
 // Records every page of the report (pageCount ≥ 1).
-std::vector<TMetafile> MakeSampleReportPages(int pageCount, int pixelsPerInch);
+std::vector<emf::TMetafile> MakeSampleReportPages(int pageCount, int pixelsPerInch);

@@ -4,6 +4,10 @@
 #include "storage/page_list.h"
 #include "storage/page_stream.h"
 
+using namespace platform;
+using namespace emf;
+using namespace storage;
+
 void WriteSampleReportFile(const std::string& fileName, int pageCount, int pixelsPerInch) {
     TQRPageList pages;
     pages.SetPageStream(TQRStream::CreateInMemory(TQRStream::DefaultSpillLimit));

@@ -4,6 +4,10 @@
 #include <climits>
 #include <cstring>
 
+using namespace platform;
+
+namespace storage {
+
 TBlockReader::TBlockReader(TStream& source, int32_t blockSize)
     : m_source(source), m_blockSize(std::max(blockSize, 1)), m_size(source.Size()) {}
 
@@ -45,3 +49,5 @@ int32_t TBlockReader::Seek(int32_t offset, int origin) {
     m_position = int32_t(std::clamp<int64_t>(base + offset, 0, INT32_MAX));
     return m_position;
 }
+
+} // namespace storage

@@ -16,11 +16,13 @@
 #include <span>
 #include <vector>
 
-class TBlockReader : public TStream {
+namespace storage {
+
+class TBlockReader : public platform::TStream {
 public:
     static constexpr int32_t DefaultBlockSize = 1 << 20;
 
-    explicit TBlockReader(TStream& source, int32_t blockSize = DefaultBlockSize);
+    explicit TBlockReader(platform::TStream& source, int32_t blockSize = DefaultBlockSize);
 
     // The count bytes at offset, fewer where the stream ends (none outside
     // it); valid until the next call. Raises "Stream read error" when the
@@ -34,10 +36,12 @@ public:
 private:
     void Load(int32_t offset, int32_t count);
 
-    TStream& m_source;
+    platform::TStream& m_source;
     const int32_t m_blockSize;
     const int32_t m_size;
     std::vector<uint8_t> m_block;
     int32_t m_blockStart = 0;
     int32_t m_position = 0;
 };
+
+} // namespace storage

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace storage {
+
 namespace {
 
 // Days from 1970-01-01 to a proleptic Gregorian date (H. Hinnant's algorithm).
@@ -64,3 +66,5 @@ double LocalOleDate(std::time_t moment) {
     return OleDateFromCivil(
         {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec});
 }
+
+} // namespace storage

@@ -3,6 +3,8 @@
 #include <ctime>
 #include <optional>
 
+namespace storage {
+
 // OLE Automation dates, as the header of a saved report stores its creation
 // time: days since 30 December 1899, the fraction being the time of day.
 // Before that day the whole part counts back while the fraction still counts
@@ -20,3 +22,5 @@ double OleDateFromCivil(const CivilTime& time);
 std::optional<CivilTime> CivilFromOleDate(double date);
 // The local date and time of the given moment (now by default).
 double LocalOleDate(std::time_t moment = std::time(nullptr));
+
+} // namespace storage

@@ -3,6 +3,10 @@
 #include "platform/exceptions.h"
 #include "platform/stream.h"
 
+using namespace platform;
+
+namespace storage {
+
 TQRCompress::TQRCompress(TStream& dataStream, bool compressing)
     : BitIndex(compressing ? 0 : 7), Compressing(compressing), DataStream(&dataStream) {
     ResetTree();
@@ -146,3 +150,5 @@ std::vector<uint8_t> DecodeBytes(TStream& stream, size_t count) {
     decoder.Finish();
     return bytes;
 }
+
+} // namespace storage

@@ -5,7 +5,11 @@
 #include <cstdint>
 #include <vector>
 
+namespace platform {
 class TStream;
+}
+
+namespace storage {
 
 // The page compression codec: an adaptive splay-tree prefix code (D. W.
 // Jones, semi-splaying) over a tree of 513 nodes. Nodes 0-255 are inner
@@ -31,7 +35,7 @@ inline constexpr int64_t MostBytesPerCodedByte = 8;
 
 class TQRCompress {
 public:
-    TQRCompress(TStream& dataStream, bool compressing);
+    TQRCompress(platform::TStream& dataStream, bool compressing);
     // Calls Finish() when it has not run; errors are dropped there, so callers
     // that must know whether the data reached the stream call Finish() first.
     virtual ~TQRCompress();
@@ -64,7 +68,7 @@ private:
     std::array<uint16_t, 256> LeftChild{};
     std::array<uint16_t, 256> RightChild{};
     uint16_t OutputByte = 0;
-    TStream* DataStream = nullptr; // not owned
+    platform::TStream* DataStream = nullptr; // not owned
     std::array<uint8_t, 513> ParentLink{};
 
     // Encoder: m_used bytes wait to be written. Decoder: the bytes from
@@ -79,4 +83,6 @@ private:
 // (each page is coded from the initial tree) and leaves the stream right
 // after the code. Raises "Stream read error" when the code ends first. The
 // caller bounds count.
-std::vector<uint8_t> DecodeBytes(TStream& stream, size_t count);
+std::vector<uint8_t> DecodeBytes(platform::TStream& stream, size_t count);
+
+} // namespace storage

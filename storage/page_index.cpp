@@ -2,6 +2,8 @@
 
 #include <bit>
 
+namespace storage {
+
 void TPageIndex::Reset() {
     m_starts = {};
     m_links = {};
@@ -60,3 +62,5 @@ int32_t TPageIndex::LinkedRun(int32_t from, int32_t to) const {
             break;
     return page;
 }
+
+} // namespace storage

@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+namespace storage {
+
 // What the page list has learnt of a report's records while walking their
 // links: where the record of each page starts, and which neighbouring
 // records link to each other both ways (the forward link of page k's record
@@ -41,3 +43,5 @@ private:
     std::vector<int32_t> m_starts; // by page - 1; 0 where unknown
     std::vector<uint64_t> m_links; // bit page - 1: page and page + 1 are linked
 };
+
+} // namespace storage

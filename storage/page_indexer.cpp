@@ -10,6 +10,11 @@
 
 #include <chrono>
 
+using namespace emf;
+using namespace platform;
+
+namespace storage {
+
 namespace {
 
 // Reports of fewer pages are walked fast enough without an index thread.
@@ -90,3 +95,5 @@ bool TQRPageList::IndexBatch(TReadAhead& reader, int32_t& page, int32_t& start, 
     stream.Unlock();
     return page < lastPage;
 }
+
+} // namespace storage

@@ -13,6 +13,11 @@
 #include <array>
 #include <cstring>
 
+using namespace emf;
+using namespace platform;
+
+namespace storage {
+
 namespace {
 
 // Where the first page's EMF signature " EMF" ends (its last three letters
@@ -246,3 +251,5 @@ void TQRPageList::WriteReportFile(const std::string& fileName) {
     }
     file.Commit();
 }
+
+} // namespace storage

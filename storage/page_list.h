@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+namespace storage {
+
 class TQRStream;
 class TReadAhead;
 
@@ -85,11 +87,11 @@ public:
     // Stores the metafile as page StoredPages + 1; the metafile stays the
     // caller's. An empty metafile is refused ("Metafile is not valid"). When
     // storing fails the list is as it was before the call.
-    void AppendPage(const TMetafile& metafile);
+    void AppendPage(const emf::TMetafile& metafile);
     // A new metafile holding the page, or nullptr when the number is outside
     // 1..StoredPages or no stream is attached. Raises the loader's errors
     // ("Metafile is not valid", "Stream read error") and EPageDamaged.
-    std::unique_ptr<TMetafile> FetchPage(int32_t pageNumber);
+    std::unique_ptr<emf::TMetafile> FetchPage(int32_t pageNumber);
     // Rewrites the header with the final page count.
     void CommitHeader();
     // Makes the named file the page stream (any attached stream is destroyed
@@ -120,7 +122,7 @@ private:
     void CloseRecord();
 
     TQRStream& Stream() const;
-    void WritePageData(const TMetafile& metafile);
+    void WritePageData(const emf::TMetafile& metafile);
     // The fields around the start of a record: its page number and forward
     // link, and the back link of the record before it.
     struct RecordHead {
@@ -138,8 +140,8 @@ private:
     void StopIndexing();
     void IndexRecords();
     bool IndexBatch(TReadAhead& reader, int32_t& page, int32_t& start, int32_t lastPage);
-    std::unique_ptr<TMetafile> ReadPageRecord(int32_t pageNumber, int32_t streamSize);
-    std::unique_ptr<TMetafile> DecodePageData(int32_t pageNumber, int32_t dataEnd);
+    std::unique_ptr<emf::TMetafile> ReadPageRecord(int32_t pageNumber, int32_t streamSize);
+    std::unique_ptr<emf::TMetafile> DecodePageData(int32_t pageNumber, int32_t dataEnd);
 
     std::recursive_mutex PageLock;
     bool m_compressPages = false;
@@ -152,3 +154,5 @@ private:
     std::thread m_indexer;
     std::atomic<bool> m_stopIndexing{false};
 };
+
+} // namespace storage

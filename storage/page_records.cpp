@@ -10,6 +10,11 @@
 
 #include <cstdlib>
 
+using namespace emf;
+using namespace platform;
+
+namespace storage {
+
 void TQRPageList::SeekFirstRecord() {
     Stream().Seek(m_header.Length, soFromBeginning);
 }
@@ -125,3 +130,5 @@ void TQRPageList::CloseRecord() {
     stream.WriteInt32(end);
     stream.Seek(end, soFromBeginning);
 }
+
+} // namespace storage

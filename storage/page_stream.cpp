@@ -7,6 +7,10 @@
 #include <array>
 #include <cerrno>
 
+using namespace platform;
+
+namespace storage {
+
 namespace {
 
 // A write to the temporary file came up short: the disk is full, or a limit
@@ -123,3 +127,5 @@ std::string TQRStream::SpillFilePath() const {
     std::lock_guard guard(StreamLock);
     return SpillFileName;
 }
+
+} // namespace storage

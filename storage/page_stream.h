@@ -6,7 +6,11 @@
 #include <mutex>
 #include <string>
 
+namespace platform {
 class TFileStream;
+}
+
+namespace storage {
 
 // The byte store that holds every page of one document in the layout of a
 // saved-report file. A document being produced starts in memory and moves,
@@ -19,7 +23,7 @@ class TFileStream;
 // Every operation takes the stream's re-entrant lock; Lock()/Unlock() let a
 // caller hold it across a sequence of calls. Offsets and sizes are 32-bit
 // signed, so a page stream holds at most 2,147,483,647 bytes.
-class TQRStream : public TStream {
+class TQRStream : public platform::TStream {
 public:
     // The limit the report printer gives a document it produces.
     static constexpr int32_t DefaultSpillLimit = 100000;
@@ -53,7 +57,7 @@ public:
     // left at the end. Raises "Stream write error" when target takes fewer
     // bytes than given, and "Stream read error" when fewer bytes could be read
     // than the stream held when the copy began.
-    void CopyAllTo(TStream& target);
+    void CopyAllTo(platform::TStream& target);
 
     // Cuts the data to size bytes (used to drop a page that could not be
     // stored completely). Raises "Stream write error" when the store refuses.
@@ -69,9 +73,11 @@ private:
     void MoveToFile();
 
     mutable std::recursive_mutex StreamLock;
-    std::unique_ptr<TMemoryStream> MemoryStore;
+    std::unique_ptr<platform::TMemoryStream> MemoryStore;
     std::string SpillFileName;
-    std::unique_ptr<TFileStream> FileStore;
+    std::unique_ptr<platform::TFileStream> FileStore;
     bool Resident = true;
     int32_t SpillLimit = 0;
 };
+
+} // namespace storage

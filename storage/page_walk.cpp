@@ -9,6 +9,11 @@
 #include <optional>
 #include <vector>
 
+using namespace emf;
+using namespace platform;
+
+namespace storage {
+
 std::string PageErrorMessage(int32_t pageNumber, const std::function<void()>& read) {
     try {
         read();
@@ -174,3 +179,5 @@ private:
 PageWalkResult WalkPages(TQRPageList& list, int32_t first, int32_t last, const PageVisit& visit) {
     return PageWalker(list, first, last, visit).Run();
 }
+
+} // namespace storage

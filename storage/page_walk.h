@@ -13,7 +13,12 @@
 #include <functional>
 #include <string>
 
+namespace emf {
 class TMetafile;
+}
+
+namespace storage {
+
 class TQRPageList;
 
 // Pages first..last that could not be read, and why (the first one's error,
@@ -26,7 +31,7 @@ struct PageDamage {
 // What a walk calls, in page order: each page read, and each run of pages
 // that could not be. Either returns false to stop the walk.
 struct PageVisit {
-    std::function<bool(int32_t number, const TMetafile& page)> page;
+    std::function<bool(int32_t number, const emf::TMetafile& page)> page;
     std::function<bool(const PageDamage& damage)> damage;
 };
 
@@ -44,3 +49,5 @@ PageWalkResult WalkPages(TQRPageList& list, int32_t first, int32_t last, const P
 // The message of a page that failed to read: the error's own when it names
 // the page ("Page 7 is missing or damaged"), else "page 7: MESSAGE".
 std::string PageErrorMessage(int32_t pageNumber, const std::function<void()>& read);
+
+} // namespace storage

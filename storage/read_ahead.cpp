@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
+using namespace platform;
+
+namespace storage {
+
 void TReadAhead::ReadAt(int32_t offset, void* out, int32_t count) {
     int64_t end = int64_t(offset) + count;
     bool held = offset >= m_blockStart && end <= int64_t(m_blockStart) + int64_t(m_block.size());
@@ -41,3 +45,5 @@ void TReadAhead::Load(int32_t offset, int32_t count) {
     if (offset < start || int64_t(offset) + count > start + read)
         throw EReadError();
 }
+
+} // namespace storage

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace storage {
+
 class TQRStream;
 
 // Reads small pieces of a page stream (the heads of page records while a
@@ -34,3 +36,5 @@ private:
     int32_t m_blockStart = 0;
     int32_t m_lastOffset = -1;
 };
+
+} // namespace storage

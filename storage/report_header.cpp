@@ -5,6 +5,11 @@
 
 #include <cstring>
 
+using namespace emf;
+using namespace platform;
+
+namespace storage {
+
 namespace {
 
 struct Layout {
@@ -53,3 +58,5 @@ void CheckPageTotal(const ReportFileHeader& header, const std::string& fileName)
                            " is damaged: its header gives a negative page count (" +
                            std::to_string(header.PageTotal) + ")");
 }
+
+} // namespace storage

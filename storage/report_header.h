@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+namespace storage {
+
 // The header of a saved-report file. Files written here carry the 128-byte
 // layout; files of the older 124-byte layout are read too. A reader needs
 // only PageTotal; the other fields are kept for inspection.
@@ -32,3 +34,5 @@ std::array<uint8_t, ReportHeaderLength> BuildReportHeader(const ReportFileHeader
 void CheckPageTotal(const ReportFileHeader& header, const std::string& fileName);
 // Reads a header of the given layout (124 or 128) from its first bytes.
 ReportFileHeader ParseReportHeader(const std::array<uint8_t, ReportHeaderLength>& bytes, int32_t length);
+
+} // namespace storage

@@ -10,6 +10,11 @@
 #include <cstring>
 #include <optional>
 
+using namespace emf;
+using namespace platform;
+
+namespace storage {
+
 namespace {
 
 constexpr int64_t OlderHeaderLength = 124, HeaderLength = 128;
@@ -218,3 +223,5 @@ bool SalvageScan::Compressed() const {
 SalvageResult SalvageScan::Run(const std::function<void(SalvagedPage)>& keep) {
     return m_scanner->Run(keep);
 }
+
+} // namespace storage

@@ -24,11 +24,15 @@
 #include <string>
 #include <vector>
 
+namespace platform {
 class TStream;
+}
+
+namespace storage {
 
 struct SalvagedPage {
     int32_t number; // as the record numbers it
-    TMetafile page;
+    emf::TMetafile page;
 };
 
 // Pages first..last that were kept.
@@ -54,7 +58,7 @@ public:
     // Scans the report in file (its position is moved). `compressed` says how
     // the pages are stored; when it is not given, the header's flag does.
     // Raises the file's read errors.
-    SalvageScan(TStream& file, std::optional<bool> compressed,
+    SalvageScan(platform::TStream& file, std::optional<bool> compressed,
                 int32_t blockSize = TBlockReader::DefaultBlockSize);
     ~SalvageScan();
     SalvageScan(const SalvageScan&) = delete;
@@ -71,3 +75,5 @@ private:
     class Scanner;
     std::unique_ptr<Scanner> m_scanner;
 };
+
+} // namespace storage

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+using namespace platform;
+
+namespace storage {
+
 int32_t TStreamWindow::Read(void* buffer, int32_t count) {
     if (count <= 0 || m_position >= m_end)
         return 0;
@@ -17,3 +21,5 @@ int32_t TStreamWindow::Seek(int32_t offset, int origin) {
         m_position = m_base.Seek(target, soFromBeginning);
     return m_position;
 }
+
+} // namespace storage

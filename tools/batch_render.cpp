@@ -6,6 +6,7 @@
 #include "document/report_document.h"
 #include "emf/format/metafile.h"
 #include "printer/pdf_book.h"
+#include "tools/output_guard.h"
 #include "tools/page_render.h"
 #include "tools/parallel_tasks.h"
 #include "tools/pdf_merge.h"
@@ -23,6 +24,14 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+
+using namespace printer;
+using namespace document;
+using namespace storage;
+using namespace emf;
+using namespace platform;
+
+namespace qrptool {
 
 namespace {
 
@@ -68,7 +77,7 @@ class ReportRenderer {
 public:
     ReportRenderer(const std::vector<ReportJob>& jobs, const RenderOptions& options)
         : m_jobs(jobs), m_options(options), m_states(jobs.size()), m_sources(size_t(options.jobs)),
-          m_parts(options.jobs) {
+          m_parts(options.jobs), m_guard(options.files) {
         int32_t step = options.format == RenderFormat::Pdf ? PagesPerPart : 1;
         for (size_t j = 0; j < jobs.size(); ++j) {
             int part = 0;
@@ -129,6 +138,8 @@ private:
                 }))
                 return failure;
             std::string pngName = job.out + "-" + std::to_string(n) + ".png";
+            if (auto failure = book ? std::nullopt : m_guard.Check(pngName))
+                return failure;
             if (auto failure = book ? std::nullopt : TryRun(pngName, [&] { WriteBytes(pngName, png); }))
                 return failure;
             ++m_progress.done;
@@ -172,6 +183,7 @@ private:
     std::vector<JobState> m_states;
     std::vector<WorkerSource> m_sources;
     PdfPartStore m_parts;
+    OutputGuard m_guard;
     TaskProgress m_progress;
 };
 
@@ -251,7 +263,15 @@ int RenderBatch(const RenderOptions& options) {
         }
         std::string base = (folder / std::filesystem::path(file).stem()).string();
         job.out = options.format == RenderFormat::Pdf ? base + ".pdf" : base;
+        if (options.format == RenderFormat::Pdf) {
+            if (int rc = CheckOutputOrFail(options.files, job.out)) {
+                status = rc;
+                continue;
+            }
+        }
         jobs.push_back(job);
     }
     return std::max(status, RenderReports(jobs, options));
 }
+
+} // namespace qrptool

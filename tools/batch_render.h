@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace qrptool {
+
 // One report to render and where it goes.
 struct ReportJob {
     std::string file;
@@ -31,3 +33,5 @@ int RenderReports(const std::vector<ReportJob>& jobs, const RenderOptions& optio
 int RenderBatch(const RenderOptions& options);
 // The single-file PDF form: every page (or options.page) into options.out.
 int RenderSinglePdf(const RenderOptions& options);
+
+} // namespace qrptool

@@ -15,6 +15,11 @@
 #include <utility>
 #include <vector>
 
+using namespace emf;
+using namespace platform;
+
+namespace qrptool {
+
 namespace {
 
 // What each kind of primitive adds to the document, about: a path point is a
@@ -282,3 +287,5 @@ QByteArray BoundedSvgGenerator::WithStrings(const QByteArray& document) const {
 bool BoundedSvgGenerator::Exhausted() const {
     return m_engine->Exhausted();
 }
+
+} // namespace qrptool

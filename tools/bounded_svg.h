@@ -18,9 +18,14 @@
 #include <cstdint>
 #include <memory>
 
-class BoundedSvgEngine;
 class QPainter;
+namespace emf {
 struct PlacedString;
+}
+
+namespace qrptool {
+
+class BoundedSvgEngine;
 
 class BoundedSvgGenerator : public QSvgGenerator {
 public:
@@ -34,7 +39,7 @@ public:
     // its glyphs that show, for glyph indexes, as outlines), where the
     // painter (painting on this generator) has come in its drawing; the
     // player hands its strings here (PlaybackOptions::drawString).
-    void DrawString(QPainter& painter, const PlacedString& string);
+    void DrawString(QPainter& painter, const emf::PlacedString& string);
     bool Exhausted() const;
     // The document the generator wrote, with the strings put in.
     QByteArray WithStrings(const QByteArray& document) const;
@@ -42,3 +47,5 @@ public:
 private:
     std::unique_ptr<BoundedSvgEngine> m_engine;
 };
+
+} // namespace qrptool

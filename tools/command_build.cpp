@@ -4,10 +4,19 @@
 
 #include "emf/format/metafile.h"
 #include "storage/page_list.h"
+#include "tools/output_guard.h"
 #include "tools/report_access.h"
+
+using namespace storage;
+using namespace emf;
+using namespace platform;
+
+namespace qrptool {
 
 int RunBuild(const ToolArgs& tool) {
     const std::string& out = tool.args[0];
+    if (int rc = CheckOutputOrFail({tool.args.begin() + 1, tool.args.end()}, out))
+        return rc;
     auto report = NewReport(tool.compressed == CompressedOption::Yes);
     for (size_t i = 1; i < tool.args.size(); ++i) {
         const std::string& emf = tool.args[i];
@@ -22,3 +31,5 @@ int RunBuild(const ToolArgs& tool) {
         report->WriteReportFile(out);
     });
 }
+
+} // namespace qrptool

@@ -7,6 +7,12 @@
 
 #include <iostream>
 
+using namespace emf;
+using namespace document;
+using namespace storage;
+
+namespace qrptool {
+
 int RunCheck(const ToolArgs& tool) {
     const std::string& file = tool.args[0];
     std::unique_ptr<ReportDocument> document;
@@ -27,3 +33,5 @@ int RunCheck(const ToolArgs& tool) {
     std::cout << "ok: " << document->PageCount() << " pages\n";
     return ExitOk;
 }
+
+} // namespace qrptool

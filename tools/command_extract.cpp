@@ -3,9 +3,17 @@
 
 #include "document/report_document.h"
 #include "emf/format/metafile.h"
+#include "tools/output_guard.h"
 #include "tools/report_access.h"
 
 #include <charconv>
+
+using namespace document;
+using namespace storage;
+using namespace emf;
+using namespace platform;
+
+namespace qrptool {
 
 namespace {
 
@@ -23,6 +31,8 @@ int RunExtract(const ToolArgs& tool) {
     int32_t pageNumber = 0;
     if (!ParsePageNumber(tool.args[1], pageNumber))
         return UsageError("not a page number: " + tool.args[1]);
+    if (int rc = CheckOutputOrFail({file}, out))
+        return rc;
     std::unique_ptr<ReportDocument> document;
     std::unique_ptr<TMetafile> page;
     if (int rc = OpenOrFail(file, tool.compressed, document))
@@ -31,3 +41,5 @@ int RunExtract(const ToolArgs& tool) {
         return rc;
     return Attempt(out, [&] { WriteWholeFile(out, page->Bytes()); });
 }
+
+} // namespace qrptool

@@ -5,8 +5,13 @@
 
 #include "document/word_search.h"
 #include "tools/page_lines.h"
+#include "tools/shown_text.h"
 
 #include <iostream>
+
+using namespace document;
+
+namespace qrptool {
 
 int RunFind(const ToolArgs& tool) {
     QStringList words;
@@ -23,9 +28,11 @@ int RunFind(const ToolArgs& tool) {
                 bool hit = std::any_of(words.begin(), words.end(),
                                        [&](const QString& w) { return folded.contains(w); });
                 if (hit)
-                    std::cout << page << ": " << line.toStdString() << '\n';
+                    std::cout << page << ": " << ShownText(line.toStdString()) << '\n';
                 found = found || hit;
             }
         });
     return status != ExitOk || !found ? ExitFailure : ExitOk;
 }
+
+} // namespace qrptool

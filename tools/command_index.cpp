@@ -6,15 +6,22 @@
 #include "archive/index_store.h"
 #include "archive/indexer.h"
 #include "archive/open_store.h"
+#include "archive/report_reader.h"
+#include "tools/page_ranges.h"
 #include "tools/page_render.h"
 #include "tools/progress_bar.h"
 #include "tools/report_access.h"
+#include "tools/shown_text.h"
 
 #include <atomic>
 #include <csignal>
 #include <iostream>
 #include <memory>
 #include <thread>
+
+using namespace archive;
+
+namespace qrptool {
 
 namespace {
 
@@ -47,13 +54,6 @@ std::optional<int> ParseWorkers(const ToolArgs& tool) {
     return std::nullopt;
 }
 
-std::string PageList(const std::vector<int32_t>& pages) {
-    std::string text;
-    for (int32_t page : pages)
-        text += (text.empty() ? "" : ", ") + std::to_string(page);
-    return text;
-}
-
 std::string ShownPath(const std::string& machine, const std::string& path) {
     return machine == MachineName() ? path : machine + ":" + path;
 }
@@ -69,16 +69,17 @@ std::string Size(int64_t bytes) {
 
 int ShowStats(IndexStore& store) {
     IndexStats stats = store.Stats();
-    std::cout << "index: " << store.Name() << "\nreports: " << stats.reports << "\npages: " << stats.pages
-              << "\nwords: " << stats.words << "\nsize on disk: " << Size(stats.bytesOnDisk);
+    std::cout << "index: " << ShownText(store.Name()) << "\nreports: " << stats.reports
+              << "\npages: " << stats.pages << "\nwords: " << stats.words
+              << "\nsize on disk: " << Size(stats.bytesOnDisk);
     if (stats.pages > 0)
         std::cout << " (" << stats.bytesOnDisk / stats.pages << " bytes per page)";
-    std::cout << "\nlast run: " << (stats.lastRun.empty() ? "never" : stats.lastRun) << "\n";
+    std::cout << "\nlast run: " << (stats.lastRun.empty() ? "never" : ShownText(stats.lastRun)) << "\n";
     if (!stats.damaged.empty())
         std::cout << "damaged reports: " << stats.damaged.size() << "\n";
     for (const DamagedReport& report : stats.damaged)
-        std::cout << "  " << ShownPath(report.machine, report.path)
-                  << ": pages lost: " << PageList(report.lostPages) << "\n";
+        std::cout << "  " << ShownText(ShownPath(report.machine, report.path))
+                  << ": pages lost: " << PageRangesText(report.lostPages) << "\n";
     return ExitOk;
 }
 
@@ -101,7 +102,11 @@ int IndexRun(IndexStore& store, const std::vector<std::string>& roots, int worke
     IndexRunSummary summary = IndexFolders(store, options, StopRequested);
     bar.reset();
     for (const DamagedReport& report : summary.damaged)
-        Fail(report.path, "pages lost: " + PageList(report.lostPages) + " (the other pages are indexed)");
+        Fail(report.path,
+             "pages lost: " + PageRangesText(report.lostPages) + " (the other pages are indexed)");
+    for (const CutTextReport& report : summary.cutText)
+        Fail(report.path, "text past the first " + std::to_string(MaxPageText / 1024) +
+                              " KiB of a page is not indexed (pages " + PageRangesText(report.pages) + ")");
     store.RecordRun(summary.Describe());
     std::cout << summary.Describe() << "\n";
     return summary.problems > 0 || summary.stopped ? ExitFailure : ExitOk;
@@ -121,7 +126,8 @@ int RunIndex(const ToolArgs& tool) {
         std::unique_ptr<IndexStore> store = OpenIndexStore(db, !stats);
         return stats ? ShowStats(*store) : IndexRun(*store, tool.args, *workers);
     } catch (const IndexError& error) {
-        std::cerr << "qrptool: " << error.what() << "\n";
-        return ExitFailure;
+        return Complain(error.what(), ExitFailure);
     }
 }
+
+} // namespace qrptool

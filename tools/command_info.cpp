@@ -6,10 +6,17 @@
 #include "storage/ole_date.h"
 #include "storage/page_list.h"
 #include "storage/page_stream.h"
+#include "storage/report_header.h"
 #include "tools/report_access.h"
 
 #include <cstdio>
 #include <iostream>
+
+using namespace storage;
+using namespace emf;
+using namespace platform;
+
+namespace qrptool {
 
 namespace {
 
@@ -37,7 +44,11 @@ std::string Paper(const TMetafile& page) {
 int RunInfo(const ToolArgs& tool) {
     const std::string& file = tool.args[0];
     std::unique_ptr<TQRPageList> list;
-    if (int rc = Attempt(file, [&] { list = OpenReport(file, tool.compressed); }))
+    // A header the document layer calls damaged is damage here too, as check says.
+    if (int rc = Attempt(file, [&] {
+            list = OpenReport(file, tool.compressed);
+            CheckPageTotal(list->FileHeader(), file);
+        }))
         return rc;
     const ReportFileHeader& header = list->FileHeader();
     std::cout << "pages: " << list->StoredPages() << "\n"
@@ -57,3 +68,5 @@ int RunInfo(const ToolArgs& tool) {
     std::cout << "paper: " << Paper(*first) << "\n";
     return ExitOk;
 }
+
+} // namespace qrptool

@@ -6,7 +6,15 @@
 
 #include "document/report_document.h"
 #include "storage/page_list.h"
+#include "tools/output_guard.h"
 #include "tools/report_access.h"
+
+using namespace document;
+using namespace storage;
+using namespace emf;
+using namespace platform;
+
+namespace qrptool {
 
 namespace {
 
@@ -15,6 +23,8 @@ const char* const UseSalvage = "; qrptool salvage keeps every page that can be r
 int Rewrite(const ToolArgs& tool, bool compress) {
     const std::string& in = tool.args[0];
     const std::string& out = tool.args[1];
+    if (int rc = CheckOutputOrFail({in}, out))
+        return rc;
     std::unique_ptr<ReportDocument> source;
     if (int rc = OpenOrFail(in, tool.compressed, source))
         return rc;
@@ -48,3 +58,5 @@ int RunPack(const ToolArgs& tool) {
 int RunUnpack(const ToolArgs& tool) {
     return Rewrite(tool, false);
 }
+
+} // namespace qrptool

@@ -2,17 +2,26 @@
 // the report as the preview's print button does. The report printer selects
 // the printer (the system's default when no name is given), loads the file
 // with its paper guess, takes the range and the copies, and prints the pages.
+// A job sent to a paused queue is said to wait there.
 
+#include "platform/device/cups_server.h"
 #include "platform/device/printer_device.h"
 #include "printer/report_printer.h"
-#include "storage/page_list.h"
 #include "tools/page_render.h"
 #include "tools/report_access.h"
+#include "tools/shown_text.h"
 
 #include <QFileInfo>
 
 #include <charconv>
 #include <iostream>
+
+using namespace printer;
+using namespace storage;
+using namespace emf;
+using namespace platform;
+
+namespace qrptool {
 
 namespace {
 
@@ -68,10 +77,6 @@ std::optional<PrintRequest> ParseRequest(const ToolArgs& tool, int& usageStatus)
     return request;
 }
 
-bool ReadsCompressed(const std::string& file, CompressedOption compressed) {
-    return OpenReport(file, compressed)->CompressPages();
-}
-
 // Selects the named printer; false (after saying so) when there is none of
 // that name. The other printers' names are not shown.
 bool SelectNamedPrinter(TQRPrinter& printer, const PrintRequest& request) {
@@ -102,10 +107,19 @@ int Print(TQRPrinter& printer, const PrintRequest& request) {
     if (printer.DeviceSettings().Copies() != request.copies)
         return Fail(request.file, "the printer does not take a number of copies");
     printer.DocumentTitle = QFileInfo(QString::fromStdString(request.file)).fileName();
-    if (int rc = Attempt(request.file, [&] { printer.PrintPages(); }))
+    const QString queue = printer.DeviceSettings().DeviceName();
+    bool paused = false;
+    if (int rc = Attempt(request.file, [&] {
+            printer.PrintPages();
+            paused = platform::CupsServer().Queue(queue).QueueState == platform::PrintQueue::State::Stopped;
+        }))
         return rc;
-    std::cout << "printed " << request.file << " on " << printer.DeviceSettings().DeviceName().toStdString()
-              << "\n";
+    if (paused)
+        std::cout << "queued " << ShownText(request.file) << " on " << ShownText(queue.toStdString())
+                  << ": the queue is paused, so the job waits there until the queue is resumed\n";
+    else
+        std::cout << "printed " << ShownText(request.file) << " on " << ShownText(queue.toStdString())
+                  << "\n";
     return ExitOk;
 }
 
@@ -119,16 +133,22 @@ int RunPrint(const ToolArgs& tool) {
     GuiApplicationScope application;
     TQRPrinter printer;
     if (!printer.PrinterAvailable())
-        return Fail(request->file, "no printer is installed");
+        return Fail(request->file, printer.DevicePrinter().NoPrinterReason().toStdString());
     if (!SelectNamedPrinter(printer, *request))
         return Fail(request->file, "no printer named \"" + *request->printerName + "\"");
-    bool compressed = false;
-    if (int rc =
-            Attempt(request->file, [&] { compressed = ReadsCompressed(request->file, tool.compressed); }))
-        return rc;
-    printer.SetCompression(compressed);
-    if (int rc =
-            Attempt(request->file, [&] { printer.LoadReportFile(QString::fromStdString(request->file)); }))
+    // The report is opened once: with --compressed=auto its pages are read
+    // as its header says they were written.
+    const QString file = QString::fromStdString(request->file);
+    if (int rc = Attempt(request->file, [&] {
+            if (auto compressed = CompressedOverride(tool.compressed)) {
+                printer.SetCompression(*compressed);
+                printer.LoadReportFile(file);
+            } else {
+                printer.LoadReportFileAsWritten(file);
+            }
+        }))
         return rc;
     return Print(printer, *request);
 }
+
+} // namespace qrptool

@@ -1,25 +1,28 @@
 // qrptool printers: one line per print queue, "NAME: STATE, MAKE AND MODEL",
 // the system's default marked with "*" (the others with a blank); the state
-// is idle, printing or stopped.
+// is idle, printing or stopped, or rejecting when the queue refuses new jobs.
+// A spooler that is down or silent is exit 1 with what failed.
 
-#include "tools/page_render.h"
+#include "platform/device/cups_server.h"
+#include "platform/exceptions.h"
+#include "tools/shown_text.h"
 #include "tools/tool_command.h"
-
-#include <QPrinter>
-#include <QPrinterInfo>
 
 #include <iostream>
 
+namespace qrptool {
+
 namespace {
 
-const char* StateName(QPrinter::PrinterState state) {
-    switch (state) {
-    case QPrinter::Idle:
+const char* StateName(const platform::PrintQueue& queue) {
+    if (!queue.AcceptingJobs)
+        return "rejecting";
+    switch (queue.QueueState) {
+    case platform::PrintQueue::State::Idle:
         return "idle";
-    case QPrinter::Active:
+    case platform::PrintQueue::State::Printing:
         return "printing";
-    case QPrinter::Aborted:
-    case QPrinter::Error:
+    case platform::PrintQueue::State::Stopped:
         break;
     }
     return "stopped";
@@ -28,15 +31,22 @@ const char* StateName(QPrinter::PrinterState state) {
 } // namespace
 
 int RunPrinters(const ToolArgs&) {
-    GuiApplicationScope application;
-    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
-    if (printers.isEmpty())
+    std::vector<platform::PrintQueue> queues;
+    try {
+        queues = platform::CupsServer().Queues();
+    } catch (const platform::EPrinter& error) {
+        std::cerr << "qrptool: " << error.what() << "\n";
+        return ExitFailure;
+    }
+    if (queues.empty())
         std::cerr << "qrptool: no printer is installed\n";
-    for (const QPrinterInfo& printer : printers) {
-        const QString model = printer.makeAndModel().isEmpty() ? QStringLiteral("unknown make and model")
-                                                               : printer.makeAndModel();
-        std::cout << (printer.isDefault() ? "* " : "  ") << printer.printerName().toStdString() << ": "
-                  << StateName(printer.state()) << ", " << model.toStdString() << "\n";
+    for (const platform::PrintQueue& queue : queues) {
+        const QString model =
+            queue.MakeAndModel.isEmpty() ? QStringLiteral("unknown make and model") : queue.MakeAndModel;
+        std::cout << (queue.IsDefault ? "* " : "  ") << ShownText(queue.Name.toStdString()) << ": "
+                  << StateName(queue) << ", " << ShownText(model.toStdString()) << "\n";
     }
     return ExitOk;
 }
+
+} // namespace qrptool

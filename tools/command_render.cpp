@@ -5,9 +5,17 @@
 #include "document/report_document.h"
 #include "emf/format/metafile.h"
 #include "tools/batch_render.h"
+#include "tools/output_guard.h"
 #include "tools/page_render.h"
 #include "tools/render_options.h"
 #include "tools/report_access.h"
+
+using namespace document;
+using namespace storage;
+using namespace emf;
+using namespace platform;
+
+namespace qrptool {
 
 namespace {
 
@@ -36,6 +44,8 @@ int RenderOnePage(ReportDocument& source, const RenderOptions& options, QByteArr
 
 int RenderSingle(const RenderOptions& options) {
     const std::string& file = options.files[0];
+    if (int rc = CheckOutputOrFail(options.files, options.out))
+        return rc;
     if (options.format == RenderFormat::Pdf)
         return RenderSinglePdf(options);
     std::unique_ptr<ReportDocument> source;
@@ -59,3 +69,5 @@ int RunRender(const ToolArgs& tool) {
     GuiApplicationScope gui;
     return parsed.options.batch ? RenderBatch(parsed.options) : RenderSingle(parsed.options);
 }
+
+} // namespace qrptool

@@ -7,24 +7,29 @@
 #include "platform/open_file_registry.h"
 #include "storage/page_list.h"
 #include "storage/salvage_scan.h"
+#include "tools/output_guard.h"
+#include "tools/page_ranges.h"
 #include "tools/report_access.h"
+#include "tools/shown_text.h"
 
 #include <iostream>
 #include <optional>
 
-namespace {
+using namespace storage;
+using namespace emf;
+using namespace platform;
 
-std::string PageRange(int32_t first, int32_t last) {
-    return first == last ? std::to_string(first) : std::to_string(first) + "-" + std::to_string(last);
-}
+namespace qrptool {
+
+namespace {
 
 void PrintOutcome(const SalvageResult& result) {
     std::cout << "kept:";
     for (size_t i = 0; i < result.kept.size(); ++i)
-        std::cout << (i ? ", " : " ") << PageRange(result.kept[i].first, result.kept[i].last);
+        std::cout << (i ? ", " : " ") << PageRangeText(result.kept[i].first, result.kept[i].last);
     std::cout << " (" << result.keptCount << " pages)\n";
     for (const LostPages& lost : result.lost)
-        std::cout << "lost: " << PageRange(lost.first, lost.last) << ": " << lost.why << "\n";
+        std::cout << "lost: " << PageRangeText(lost.first, lost.last) << ": " << ShownText(lost.why) << "\n";
 }
 
 } // namespace
@@ -35,6 +40,8 @@ int RunSalvage(const ToolArgs& tool) {
     // The input stays open to the end, so that an output that is the input
     // (by any path or link) is refused as copy and pack refuse it, before the
     // damaged original could be replaced.
+    if (int rc = CheckOutputOrFail({in}, out))
+        return rc;
     std::unique_ptr<TFileStream> input;
     if (int rc = Attempt(in, [&] { input = TFileStream::OpenRead(in); }))
         return rc;
@@ -72,3 +79,5 @@ int RunSalvage(const ToolArgs& tool) {
         return rc;
     return result.lost.empty() ? ExitOk : ExitFailure;
 }
+
+} // namespace qrptool

@@ -1,12 +1,16 @@
 // qrptool search [--db DB] [--limit N] [--json] QUERY: the pages of the
 // indexed reports that match, most relevant first, as "FILE:PAGE: snippet"
-// lines with the words found between [ and ] (in bold on a terminal), or as
-// one JSON object per line. The words of QUERY may be given as separate
-// arguments. Exits with 1 when nothing is found and 2 on a malformed query.
+// lines with the words found between [ and ] (in bold on a terminal), names
+// and text shown escaped (shown_text.h), or as one JSON object per line. The
+// words of QUERY may be given as separate arguments. As grep does, it exits
+// with 0 when something is found, 1 when nothing is, and 2 on trouble: a
+// malformed query or an index that cannot be read.
 
 #include "archive/index_store.h"
 #include "archive/open_store.h"
 #include "archive/search_query.h"
+#include "tools/report_access.h"
+#include "tools/shown_text.h"
 #include "tools/tool_command.h"
 
 #include <QJsonArray>
@@ -18,6 +22,10 @@
 #include <unistd.h>
 #include <utility>
 
+using namespace archive;
+
+namespace qrptool {
+
 namespace {
 
 constexpr int DefaultLimit = 20;
@@ -27,25 +35,23 @@ struct Marks {
     const char* end;
 };
 
-// The snippet on one line, its marks replaced.
-std::string Flatten(const std::string& snippet, const Marks& marks,
-                    std::vector<std::string>* found = nullptr) {
-    std::string text, word;
-    bool inWord = false;
+// A piece of a snippet: a word found, or the text between.
+struct SnippetPart {
+    std::string text;
+    bool found = false;
+};
+
+// The snippet on one line (line breaks and tabs as spaces), cut at its marks.
+std::vector<SnippetPart> SnippetParts(const std::string& snippet) {
+    std::vector<SnippetPart> parts(1);
     for (char c : snippet) {
         if (c == HitStart || c == HitEnd) {
-            inWord = c == HitStart;
-            text += inWord ? marks.start : marks.end;
-            if (!inWord && found)
-                found->push_back(std::exchange(word, {}));
+            parts.push_back({{}, c == HitStart});
             continue;
         }
-        char shown = c == '\n' || c == '\r' || c == '\t' ? ' ' : c;
-        text += shown;
-        if (inWord)
-            word += shown;
+        parts.back().text += c == '\n' || c == '\r' || c == '\t' ? ' ' : c;
     }
-    return text;
+    return parts;
 }
 
 std::string ShownPath(const SearchHit& hit) {
@@ -54,20 +60,33 @@ std::string ShownPath(const SearchHit& hit) {
 
 void PrintLine(const SearchHit& hit) {
     static const Marks marks = isatty(STDOUT_FILENO) ? Marks{"\033[1;31m", "\033[0m"} : Marks{"[", "]"};
-    std::cout << ShownPath(hit) << ":" << hit.page << ": " << Flatten(hit.snippet, marks) << "\n";
+    std::string line = ShownText(ShownPath(hit)) + ":" + std::to_string(hit.page) + ": ";
+    for (const SnippetPart& part : SnippetParts(hit.snippet))
+        line += part.found ? marks.start + ShownText(part.text) + marks.end : ShownText(part.text);
+    std::cout << line << "\n";
+}
+
+// A name as JSON: a string when it is UTF-8; else, so that the exact bytes
+// can be had again, no string but KEY_base64, the bytes in base64.
+void PutName(QJsonObject& object, const QString& key, const std::string& name) {
+    if (IsUtf8(name))
+        object.insert(key, QString::fromStdString(name));
+    else
+        object.insert(key + "_base64",
+                      QString::fromLatin1(QByteArray(name.data(), qsizetype(name.size())).toBase64()));
 }
 
 void PrintJson(const SearchHit& hit) {
-    std::vector<std::string> found;
-    std::string snippet = Flatten(hit.snippet, Marks{"", ""}, &found);
+    std::string snippet;
     QJsonArray words;
-    for (const std::string& word : found)
-        words.append(QString::fromStdString(word));
-    QJsonObject object{{"machine", QString::fromStdString(hit.machine)},
-                       {"file", QString::fromStdString(hit.path)},
-                       {"page", hit.page},
-                       {"snippet", QString::fromStdString(snippet)},
-                       {"found", words}};
+    for (const SnippetPart& part : SnippetParts(hit.snippet)) {
+        snippet += part.text;
+        if (part.found)
+            words.append(QString::fromStdString(part.text));
+    }
+    QJsonObject object{{"page", hit.page}, {"snippet", QString::fromStdString(snippet)}, {"found", words}};
+    PutName(object, "machine", hit.machine);
+    PutName(object, "file", hit.path);
     std::cout << QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString() << "\n";
 }
 
@@ -98,8 +117,7 @@ int RunSearch(const ToolArgs& tool) {
     try {
         query = ParseSearchQuery(text);
     } catch (const QueryError& error) {
-        std::cerr << "qrptool: malformed query: " << error.what() << "\n";
-        return ExitUsage;
+        return Complain(std::string("malformed query: ") + error.what(), ExitUsage);
     }
     try {
         std::unique_ptr<IndexStore> store = OpenIndexStore(tool.Option("--db").value_or(""), false);
@@ -111,7 +129,8 @@ int RunSearch(const ToolArgs& tool) {
                 PrintLine(hit);
         return hits.empty() ? ExitFailure : ExitOk;
     } catch (const IndexError& error) {
-        std::cerr << "qrptool: " << error.what() << "\n";
-        return ExitFailure;
+        return Complain(error.what(), ExitTrouble);
     }
 }
+
+} // namespace qrptool

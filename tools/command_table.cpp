@@ -1,5 +1,7 @@
 #include "tools/tool_command.h"
 
+namespace qrptool {
+
 namespace {
 
 const ToolCommand Commands[] = {
@@ -34,3 +36,5 @@ const ToolCommand Commands[] = {
 std::span<const ToolCommand> ToolCommands() {
     return Commands;
 }
+
+} // namespace qrptool

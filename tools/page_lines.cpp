@@ -2,8 +2,15 @@
 
 #include "document/page_text.h"
 #include "document/report_document.h"
+#include "tools/output_guard.h"
 #include "tools/page_render.h"
 #include "tools/report_access.h"
+
+using namespace emf;
+using namespace document;
+using namespace storage;
+
+namespace qrptool {
 
 namespace {
 
@@ -18,6 +25,8 @@ QStringList LineTexts(const PageText& text) {
 
 int VisitPageLines(const std::string& file, CompressedOption compressed, std::optional<int32_t> page,
                    const std::function<void(int32_t, const QStringList&)>& visit) {
+    if (int rc = CheckOutputOrFail({file}, StandardOutput))
+        return rc;
     GuiApplicationScope gui;
     std::unique_ptr<ReportDocument> document;
     if (int rc = OpenOrFail(file, compressed, document))
@@ -41,3 +50,5 @@ int VisitPageLines(const std::string& file, CompressedOption compressed, std::op
     document->VisitPages(page.value_or(1), page.value_or(document->PlausiblePageCount()), pages);
     return status;
 }
+
+} // namespace qrptool

@@ -12,8 +12,12 @@
 #include <optional>
 #include <string>
 
+namespace qrptool {
+
 // Calls visit(pageNumber, lines) for each page of file (only `page` when
 // set). Returns ExitOk, or ExitFailure when the file or a page could not be
 // read (each reported on stderr).
 int VisitPageLines(const std::string& file, CompressedOption compressed, std::optional<int32_t> page,
                    const std::function<void(int32_t, const QStringList&)>& visit);
+
+} // namespace qrptool

@@ -16,6 +16,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace document;
+using namespace emf;
+using namespace platform;
+
+namespace qrptool {
+
 namespace {
 
 constexpr int MaxImageSide = 32767; // QImage's own limit
@@ -43,8 +49,14 @@ int LargestImageDpi(const TMetafile& page) {
 GuiApplicationScope::GuiApplicationScope() {
     if (QGuiApplication::instance())
         return;
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // The tool never shows a window: it draws on the offscreen platform,
+    // which has the system's fonts, whatever platform the environment names
+    // (an empty name, a display that is not there, a VNC server it would
+    // start) and whatever other plugins it asks for.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    for (const char* variable :
+         {"QT_QPA_PLATFORM_PLUGIN_PATH", "QT_QPA_PLATFORMTHEME", "QT_QPA_GENERIC_PLUGINS"})
+        unsetenv(variable);
     // Qt's chatter (missing runtime folder, font notes) is not the tool's to
     // print; only its fatal errors pass.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
@@ -102,3 +114,5 @@ QByteArray RenderPageSvg(const TMetafile& page) {
                        std::to_string(MaxSvgBytes / 1000000) + " MB); render it to PNG or PDF");
     return svg.WithStrings(bytes);
 }
+
+} // namespace qrptool

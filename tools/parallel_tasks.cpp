@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+namespace qrptool {
+
 void RunTasks(int count, int workers, TaskProgress& progress, const std::function<void(int, int)>& task) {
     std::atomic<int> next{0};
     std::mutex mutex;
@@ -31,3 +33,5 @@ void RunTasks(int count, int workers, TaskProgress& progress, const std::functio
     for (auto& thread : threads)
         thread.join();
 }
+
+} // namespace qrptool

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace qrptool {
+
 struct TaskProgress {
     std::atomic<int64_t> done{0}; // units of work finished (pages)
     int64_t total = 0;
@@ -15,3 +17,5 @@ struct TaskProgress {
 // Calls task(index, worker) for every index in [0, count) on `workers`
 // threads (worker in [0, workers)), and returns when all have run.
 void RunTasks(int count, int workers, TaskProgress& progress, const std::function<void(int, int)>& task);
+
+} // namespace qrptool

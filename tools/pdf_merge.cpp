@@ -10,6 +10,11 @@
 #include <cstdio>
 #include <string_view>
 
+using namespace storage;
+using namespace platform;
+
+namespace qrptool {
+
 namespace {
 
 constexpr int FirstCopiedObject = 4; // 1 info, 2 catalog, 3 page tree
@@ -224,3 +229,5 @@ std::string PdfDateFromOle(double oleDate) {
                   civil->hour, civil->minute, civil->second);
     return text;
 }
+
+} // namespace qrptool

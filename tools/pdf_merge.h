@@ -15,15 +15,21 @@
 #include <functional>
 #include <string>
 
+namespace platform {
 class TStream;
+}
+
+namespace qrptool {
 
 // Writes the join of parts 0..partCount-1, each given by readPart, to target.
 // creationDate: "D:YYYYMMDDHHmmSS" for /CreationDate, or empty for none.
 // Raises EQRError when a part is not in the expected layout, and what
 // readPart and the target raise.
 void WritePdfFromParts(size_t partCount, const std::function<QByteArray(size_t)>& readPart,
-                       const std::string& creationDate, TStream& target);
+                       const std::string& creationDate, platform::TStream& target);
 
 // The PDF date of an OLE date (days since 30 December 1899, local time), or
 // empty when it is 0 or not a valid date.
 std::string PdfDateFromOle(double oleDate);
+
+} // namespace qrptool

@@ -8,6 +8,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+using namespace platform;
+
+namespace qrptool {
+
 PdfPartStore::PdfPartStore(int workers)
     : m_files(size_t(std::max(workers, 1))), m_names(size_t(std::max(workers, 1))) {}
 
@@ -48,3 +52,5 @@ QByteArray PdfPartStore::Read(const Part& part) {
         throw EReadError();
     return bytes;
 }
+
+} // namespace qrptool

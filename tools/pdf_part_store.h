@@ -15,6 +15,8 @@
 class QFile;
 class QIODevice;
 
+namespace qrptool {
+
 class PdfPartStore {
 public:
     struct Part {
@@ -40,3 +42,5 @@ private:
     std::vector<std::unique_ptr<QFile>> m_files;
     std::vector<std::string> m_names; // for messages: the files are already unlinked
 };
+
+} // namespace qrptool

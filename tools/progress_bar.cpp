@@ -4,6 +4,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace qrptool {
+
 namespace {
 
 constexpr auto Delay = std::chrono::seconds(1);
@@ -30,3 +32,5 @@ void ProgressBar::Show(int64_t done) {
     std::fflush(stderr);
     m_shown = true;
 }
+
+} // namespace qrptool

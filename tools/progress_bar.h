@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdint>
 
+namespace qrptool {
+
 class ProgressBar {
 public:
     explicit ProgressBar(int64_t total);
@@ -23,3 +25,5 @@ private:
     bool m_shown = false;
     std::chrono::steady_clock::time_point m_start;
 };
+
+} // namespace qrptool

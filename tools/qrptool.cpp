@@ -1,8 +1,10 @@
 // qrptool: inspects and converts saved reports from the command line.
 // Output goes to stdout, errors to stderr as "qrptool: FILE: MESSAGE"; the
 // exit status is 0 on success, 1 when a file cannot be read or written, is
-// damaged or lacks a page, and 2 on wrong usage.
+// damaged or lacks a page, and 2 on wrong usage (search: 2 on trouble, as
+// grep).
 
+#include "tools/shown_text.h"
 #include "tools/tool_command.h"
 
 #include <algorithm>
@@ -12,6 +14,8 @@
 #include <sstream>
 #include <string_view>
 #include <utility>
+
+namespace qrptool {
 
 namespace {
 
@@ -46,8 +50,13 @@ void PrintUsage(std::ostream& out) {
         << "index --stats describes the index. --db FOLDER (Xapian), FILE (SQLite) or\n"
         << "postgresql://... names the index (default $XDG_DATA_HOME/corvanta/index.xapian).\n"
         << "search takes words, \"phrases\", prefixes (statem*), AND, OR, NOT and parentheses;\n"
-        << "--limit N hits (default 20), --json for one JSON object per hit; it exits with 1\n"
-        << "when nothing is found and with 2 on a malformed query.\n";
+        << "--limit N hits (default 20), --json for one JSON object per hit (a name that is not UTF-8\n"
+        << "as file_base64 or machine_base64, its bytes in base64, in place of file or\n"
+        << "machine). As grep, search exits with 0 when something is found, 1 when nothing\n"
+        << "is, and 2 on trouble: a malformed query, an index that cannot be read.\n\n"
+        << "A command that writes refuses an output that is one of its inputs (by any\n"
+        << "link, or inside DIR/) or a read-only file. Control characters of page text and\n"
+        << "file names are printed escaped, as \\xHH (C1 as \\u00HH).\n";
 }
 
 bool IsValueOption(std::string_view name) {
@@ -100,10 +109,14 @@ std::optional<CompressedOption> ParseCompressed(std::string_view value) {
 } // namespace
 
 int UsageError(const std::string& message) {
-    std::cerr << "qrptool: " << message << "\n";
+    std::cerr << "qrptool: " << ShownText(message) << "\n";
     PrintUsage(std::cerr);
     return ExitUsage;
 }
+
+} // namespace qrptool
+
+using namespace qrptool;
 
 int main(int argc, char** argv) {
     ToolArgs tool;

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <thread>
 
+namespace qrptool {
+
 namespace {
 
 constexpr int MaxDpi = 2400;
@@ -121,3 +123,5 @@ ParsedRenderOptions ParseRenderOptions(const ToolArgs& tool) {
         parsed.error = "--page applies only to a single output file";
     return parsed;
 }
+
+} // namespace qrptool

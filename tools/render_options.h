@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace qrptool {
+
 enum class RenderFormat { Png, Svg, Pdf };
 
 struct RenderOptions {
@@ -31,3 +33,5 @@ ParsedRenderOptions ParseRenderOptions(const ToolArgs& tool);
 
 // A whole number in [low, high] written alone in text.
 std::optional<int> ParseBoundedInt(const std::string& text, int low, int high);
+
+} // namespace qrptool

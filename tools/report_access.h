@@ -13,13 +13,27 @@
 #include <span>
 #include <string>
 
+namespace document {
 class ReportDocument;
+}
+namespace storage {
 struct PageDamage;
+}
+namespace emf {
 class TMetafile;
+}
+namespace storage {
 class TQRPageList;
+}
 
-// Prints "qrptool: FILE: MESSAGE" on stderr and returns ExitFailure.
+namespace qrptool {
+
+// Prints "qrptool: FILE: MESSAGE" on stderr and returns ExitFailure. Here
+// and in every message the tool prints, control characters and bytes that
+// are not UTF-8 are shown escaped (see shown_text.h).
 int Fail(const std::string& file, const std::string& message);
+// Prints "qrptool: MESSAGE" on stderr and returns status.
+int Complain(const std::string& message, int status);
 // Runs action; an error it raises is reported against file (ExitFailure).
 int Attempt(const std::string& file, const std::function<void()>& action);
 
@@ -33,27 +47,29 @@ struct ToolFailure {
 std::optional<ToolFailure> TryRun(const std::string& file, const std::function<void()>& action);
 
 // A report read from a file, its pages decoded as the option says.
-std::unique_ptr<TQRPageList> OpenReport(const std::string& fileName, CompressedOption compressed);
+std::unique_ptr<storage::TQRPageList> OpenReport(const std::string& fileName, CompressedOption compressed);
 // The option as the document takes it: nothing for "auto".
 std::optional<bool> CompressedOverride(CompressedOption compressed);
 // Opens file as a document (a report or a bare EMF), or reports why not.
 int OpenOrFail(const std::string& file, CompressedOption compressed,
-               std::unique_ptr<ReportDocument>& document);
+               std::unique_ptr<document::ReportDocument>& document);
 // Fetches page pageNumber of document into page, or says why it cannot:
 // "FILE: page N: MESSAGE", or that there is no such page.
-std::optional<ToolFailure> TryFetch(ReportDocument& document, const std::string& file, int32_t pageNumber,
-                                    std::unique_ptr<TMetafile>& page);
+std::optional<ToolFailure> TryFetch(document::ReportDocument& document, const std::string& file,
+                                    int32_t pageNumber, std::unique_ptr<emf::TMetafile>& page);
 // "page N: WHY" for one page; "pages A-B cannot be read (WHY)" for a run.
-std::string DamageMessage(const PageDamage& damage);
+std::string DamageMessage(const storage::PageDamage& damage);
 // What a report with page records beyond its header's count is told.
 std::string RecordsBeyondMessage(int32_t pageCount, int32_t recordsBeyond);
 // As TryFetch, the failure reported at once (ExitFailure).
-int FetchOrFail(ReportDocument& document, const std::string& file, int32_t pageNumber,
-                std::unique_ptr<TMetafile>& page);
+int FetchOrFail(document::ReportDocument& document, const std::string& file, int32_t pageNumber,
+                std::unique_ptr<emf::TMetafile>& page);
 // An empty report being produced in a fresh page stream.
-std::unique_ptr<TQRPageList> NewReport(bool compress);
+std::unique_ptr<storage::TQRPageList> NewReport(bool compress);
 
-TMetafile LoadEmfFile(const std::string& fileName);
+emf::TMetafile LoadEmfFile(const std::string& fileName);
 // Writes a file through a temporary one that replaces it when complete;
 // StandardOutput writes to stdout.
 void WriteWholeFile(const std::string& fileName, std::span<const uint8_t> bytes);
+
+} // namespace qrptool

@@ -7,6 +7,10 @@
 #include <iostream>
 #include <unistd.h>
 
+using namespace platform;
+
+namespace qrptool {
+
 TStandardOutputStream::TStandardOutputStream() {
     std::cout.flush();
 }
@@ -17,3 +21,5 @@ int32_t TStandardOutputStream::Write(const void* buffer, int32_t count) {
         throw EStreamError("Cannot write to standard output (" + Messages::Reason(errno ? errno : EIO) + ")");
     return count;
 }
+
+} // namespace qrptool

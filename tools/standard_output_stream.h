@@ -5,7 +5,9 @@
 
 #include "platform/stream.h"
 
-class TStandardOutputStream : public TStream {
+namespace qrptool {
+
+class TStandardOutputStream : public platform::TStream {
 public:
     // Flushes what the tool printed through std::cout first, so that it
     // comes before the document.
@@ -18,3 +20,5 @@ public:
     // Standard output may be a pipe: there is no position to go to (-1).
     int32_t Seek(int32_t, int) override { return -1; }
 };
+
+} // namespace qrptool

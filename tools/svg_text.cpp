@@ -6,6 +6,11 @@
 #include <QRawFont>
 #include <QString>
 
+using namespace emf;
+using namespace platform;
+
+namespace qrptool {
+
 namespace {
 
 bool XmlCarries(char32_t c) {
@@ -131,3 +136,5 @@ QByteArray ReplaceTextElements(const QByteArray& document, const std::vector<QBy
     out.append(document.constData() + at, document.size() - at);
     return out;
 }
+
+} // namespace qrptool

@@ -11,9 +11,12 @@
 #include <string>
 #include <vector>
 
+namespace qrptool {
+
 inline constexpr int ExitOk = 0;
 inline constexpr int ExitFailure = 1; // a file cannot be read or written, is damaged, or lacks a page
 inline constexpr int ExitUsage = 2;
+inline constexpr int ExitTrouble = 2; // search, as grep: the index cannot be read
 
 // The output name that stands for standard output.
 inline constexpr const char* StandardOutput = "-";
@@ -62,3 +65,5 @@ int RunPrint(const ToolArgs&);
 int RunPrinters(const ToolArgs&);
 int RunIndex(const ToolArgs&);
 int RunSearch(const ToolArgs&);
+
+} // namespace qrptool

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <unistd.h>
 
+namespace qrptool {
+
 namespace {
 
 constexpr int64_t WorkerOverheadBytes = int64_t(64) << 20;
@@ -23,3 +25,5 @@ int CapWorkers(int requested, int cores, int64_t budgetBytes, int64_t workerByte
     int64_t fit = workerBytes > 0 ? budgetBytes / workerBytes : requested;
     return int(std::max<int64_t>(1, std::min<int64_t>({requested, std::max(cores, 1), fit})));
 }
+
+} // namespace qrptool

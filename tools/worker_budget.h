@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace qrptool {
+
 // The bytes the render workers may take together: half the machine's memory.
 int64_t MemoryBudgetBytes();
 
@@ -15,3 +17,5 @@ int64_t MemoryBudgetBytes();
 int64_t WorkerBytes(int64_t imagePixels);
 
 int CapWorkers(int requested, int cores, int64_t budgetBytes, int64_t workerBytes);
+
+} // namespace qrptool

@@ -115,8 +115,8 @@ std::vector<WordPages> ReadWords(const std::string& corpus) {
 
 // A word to search for: two characters at least, not only digits.
 bool IsQueryWord(const std::string& word) {
-    return word.size() >= 2 &&
-           std::any_of(word.begin(), word.end(), [](char c) { return !(c >= '0' && c <= '9'); });
+    return word.size() >= 2 && std::any_of(
+                                   word.begin(), word.end(), [](char c) { return !(c >= '0' && c <= '9'); });
 }
 
 // The words with a letter on a share of the pages in [low, high), most
@@ -235,7 +235,7 @@ void MeasureIndexing(const std::string& store, const std::string& db, const std:
     auto start = Clock::now();
     int status = Run({Qrptool(), "index", "--db", db, "-j", std::to_string(workers), corpus + "/reports"});
     double seconds = Seconds(start);
-    IndexStats stats = OpenIndexStore(db, false)->Stats();
+    archive::IndexStats stats = archive::OpenIndexStore(db, false)->Stats();
     std::printf("| %-10s | %d | %8lld | %7.1f s | %6.0f pages/s | %6lld B/page |%s\n", store.c_str(), workers,
                 static_cast<long long>(stats.pages), seconds, double(pages) / seconds,
                 static_cast<long long>(stats.pages ? stats.bytesOnDisk / stats.pages : 0),

@@ -14,6 +14,12 @@
 
 namespace archivebench {
 
+using archive::ForEachWord;
+using emf::TMetafile;
+using emf::TMetafileCanvas;
+using storage::TQRPageList;
+using storage::TQRStream;
+
 namespace {
 
 constexpr int VocabularySize = 60000;

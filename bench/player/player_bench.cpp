@@ -16,6 +16,9 @@
 #include <filesystem>
 #include <fstream>
 
+using namespace platform;
+using namespace emf;
+
 namespace {
 
 const QSize A4At96(794, 1123);

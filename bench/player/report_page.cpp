@@ -10,6 +10,9 @@
 
 #include <string>
 
+using namespace platform;
+using namespace emf;
+
 namespace {
 
 constexpr int Lines = 150, GlyphsPerLine = 20, Advance = 7, LineHeight = 7;

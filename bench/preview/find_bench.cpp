@@ -20,6 +20,12 @@
 
 #include <ctime>
 
+using namespace platform;
+using namespace emf;
+using namespace document;
+using namespace printer;
+using namespace preview;
+
 namespace {
 constexpr int Pages = 1000;
 

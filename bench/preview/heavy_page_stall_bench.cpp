@@ -19,6 +19,11 @@
 #include <algorithm>
 #include <cstdio>
 
+using namespace platform;
+using namespace emf;
+using namespace printer;
+using namespace preview;
+
 namespace {
 // The page's pixels are on screen once the middle of its heavy block shows
 // the block's colour (a grab of that one pixel copies what a paint shows).

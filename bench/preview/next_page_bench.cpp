@@ -22,6 +22,10 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace platform;
+using namespace printer;
+using namespace preview;
+
 namespace {
 constexpr int Pages = 12;
 

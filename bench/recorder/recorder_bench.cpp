@@ -8,6 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace platform;
+using namespace emf;
+
 namespace {
 
 void BM_RecordSamplePage(benchmark::State& state) {

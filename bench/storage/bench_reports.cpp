@@ -9,6 +9,10 @@
 #include <cstdlib>
 #include <mutex>
 
+using namespace platform;
+using namespace emf;
+using namespace storage;
+
 namespace storagebench {
 namespace {
 

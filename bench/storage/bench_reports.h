@@ -17,7 +17,7 @@ namespace storagebench {
 std::vector<uint8_t> TextPage(size_t approximateSize, uint32_t seed);
 // An EMF of about the given size whose records carry random bytes.
 std::vector<uint8_t> RandomPage(size_t approximateSize, uint32_t seed);
-TMetafile AsMetafile(const std::vector<uint8_t>& emf);
+emf::TMetafile AsMetafile(const std::vector<uint8_t>& emf);
 
 // A new empty file in the temporary directory, removed at exit.
 std::string NewReportFile();

@@ -10,6 +10,10 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace platform;
+using namespace emf;
+using namespace storage;
+
 namespace {
 
 using namespace storagebench;

@@ -12,6 +12,9 @@
 #include <string>
 #include <sys/resource.h>
 
+using namespace platform;
+using namespace emf;
+
 namespace {
 
 constexpr int32_t Pages = 100000;

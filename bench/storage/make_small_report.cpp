@@ -10,6 +10,10 @@
 #include <cstdlib>
 #include <exception>
 
+using namespace platform;
+using namespace emf;
+using namespace storage;
+
 int main(int argc, char** argv) {
     if (argc != 3 || std::atoi(argv[1]) < 1) {
         std::fprintf(stderr, "usage: make-small-report PAGES OUT.qrp\n");

@@ -14,6 +14,10 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+using namespace platform;
+using namespace emf;
+using namespace storage;
+
 namespace {
 
 using namespace storagebench;

@@ -13,6 +13,10 @@
 #include <map>
 #include <random>
 
+using namespace platform;
+using namespace emf;
+using namespace storage;
+
 namespace {
 
 using namespace storagebench;

@@ -11,6 +11,9 @@
 #include <cstdlib>
 #include <exception>
 
+using namespace platform;
+using namespace emf;
+
 int main(int argc, char** argv) {
     int pages = argc >= 3 ? std::atoi(argv[1]) : 0;
     if (pages < 1 || argc > 4) {

@@ -13,6 +13,9 @@
 #include <cstdlib>
 #include <fstream>
 
+using namespace platform;
+using namespace emf;
+
 namespace {
 
 constexpr size_t PagePayload = 256 * 1024;

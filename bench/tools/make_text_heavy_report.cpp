@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <exception>
 
+using namespace platform;
+using namespace emf;
+
 int main(int argc, char** argv) {
     if (argc < 3 || argc > 4 || std::atoi(argv[1]) < 1) {
         std::fprintf(stderr, "usage: make-text-heavy-report PAGES OUT.qrp [EMF_FOLDER]\n");

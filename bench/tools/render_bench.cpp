@@ -13,6 +13,9 @@
 #include <filesystem>
 #include <string>
 
+using namespace platform;
+using namespace emf;
+
 namespace {
 
 int PageCount() {

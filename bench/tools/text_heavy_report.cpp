@@ -10,6 +10,10 @@
 #include <fstream>
 #include <stdexcept>
 
+using namespace platform;
+using namespace emf;
+using namespace storage;
+
 namespace {
 
 constexpr int PixelsPerInch = 96;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-TMetafile MakeTextHeavyPage(int pageNumber, int pageCount);
+emf::TMetafile MakeTextHeavyPage(int pageNumber, int pageCount);
 // Writes a report of pageCount such pages to fileName; with emfFolder, also
 // each page as emfFolder/page-N.emf.
 void WriteTextHeavyReport(const std::string& fileName, int pageCount, const std::string& emfFolder = "");

@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+namespace emf {
+
 // Device-independent bitmaps as EMF records carry them: a header with its
 // colour table (the "BMI" block) and the pixel bits, each located by the
 // record's offset and size fields.
@@ -47,7 +49,7 @@ struct DibInfo {
 
 // Reads and checks a DIB header (size, dimensions against MaxDibPixels, bit
 // count against the compression). The same checks DecodeDib makes first.
-Result<DibInfo> ReadDibInfo(std::span<const uint8_t> bmi);
+platform::Result<DibInfo> ReadDibInfo(std::span<const uint8_t> bmi);
 
 // What becomes of the alpha bytes of 32-bit (and alpha-masked) pixels.
 //  Auto:   alpha is taken as premultiplied (colour channels are clamped to it),
@@ -92,10 +94,10 @@ struct DibDecodeOptions {
 // bit field masks outside the BMI block, uncompressed bits shorter than the
 // rows need, and embedded JPEG/PNG data that does not decode to the header's
 // size.
-Result<QImage> DecodeDib(std::span<const uint8_t> bmi, std::span<const uint8_t> bits,
-                         const DibDecodeOptions& options);
-Result<QImage> DecodeDib(std::span<const uint8_t> bmi, std::span<const uint8_t> bits,
-                         DibColorUsage usage = DibColorUsage::RgbColors);
+platform::Result<QImage> DecodeDib(std::span<const uint8_t> bmi, std::span<const uint8_t> bits,
+                                   const DibDecodeOptions& options);
+platform::Result<QImage> DecodeDib(std::span<const uint8_t> bmi, std::span<const uint8_t> bits,
+                                   DibColorUsage usage = DibColorUsage::RgbColors);
 
 // True when the decoded DIB has pixels that are not fully opaque (from
 // 32-bit or alpha-masked pixels as DibAlpha settled them, PNG alpha, or
@@ -105,7 +107,7 @@ bool DibHasAlpha(const QImage& decoded);
 // Reads a monochrome (1-bit, uncompressed) DIB as a mask, as MASKBLT and
 // PLGBLT carry: a Format_Alpha8 image where set bits are 255 and clear bits
 // 0, whatever the colour table says. Other bit counts are refused.
-Result<QImage> DecodeDibMask(std::span<const uint8_t> bmi, std::span<const uint8_t> bits);
+platform::Result<QImage> DecodeDibMask(std::span<const uint8_t> bmi, std::span<const uint8_t> bits);
 
 // A DIB ready to be stored in an EMF record: a 40-byte BITMAPINFOHEADER (no
 // colour table) and bottom-up rows: 24-bit when every pixel is opaque,
@@ -119,3 +121,5 @@ struct EncodedDib {
     std::vector<uint8_t> bits;
 };
 EncodedDib EncodeDib(const QImage& image);
+
+} // namespace emf

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+using namespace platform;
+
+namespace emf {
+
 namespace {
 
 struct AlphaSummary {
@@ -55,3 +59,5 @@ void SettleAlpha(QImage& image, DibAlpha mode) {
     else
         ClampToAlpha(image);
 }
+
+} // namespace emf

@@ -8,6 +8,10 @@
 
 #include <algorithm>
 
+using namespace platform;
+
+namespace emf {
+
 namespace {
 
 Result<QImage> NewImage(const DibInfo& info, QImage::Format format) {
@@ -106,3 +110,5 @@ Result<QImage> DecodeDib(std::span<const uint8_t> bmi, std::span<const uint8_t> 
 bool DibHasAlpha(const QImage& decoded) {
     return decoded.hasAlphaChannel();
 }
+
+} // namespace emf

@@ -4,6 +4,10 @@
 #include <QByteArray>
 #include <QImageReader>
 
+using namespace platform;
+
+namespace emf {
+
 namespace {
 
 ParseError Malformed(std::string what) {
@@ -36,3 +40,5 @@ Result<QImage> DecodeEmbeddedImage(std::span<const uint8_t> data, const DibInfo&
     return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                          : QImage::Format_RGB32);
 }
+
+} // namespace emf

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstdint>
 
+using namespace platform;
+
+namespace emf {
+
 namespace {
 
 constexpr size_t InfoHeaderSize = 40;
@@ -63,3 +67,5 @@ EncodedDib EncodeDib(const QImage& image) {
     dib.header = InfoHeader(pixels, bitCount, dib.bits.size());
     return dib;
 }
+
+} // namespace emf

@@ -4,6 +4,10 @@
 
 #include <climits>
 
+using namespace platform;
+
+namespace emf {
+
 namespace {
 
 constexpr uint32_t CoreHeaderSize = 12;
@@ -156,3 +160,5 @@ Status CheckRowsPresent(const DibInfo& info, std::span<const uint8_t> bits) {
         return MakeError(ErrorKind::Truncated, "DIB: pixel bits shorter than the rows need", bits.size());
     return Ok();
 }
+
+} // namespace emf

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <span>
 
+namespace emf {
+
 // Where the parts of a BMI block lie, as the decoder needs them: the checked
 // header fields, the bit field masks and the colour table position.
 struct DibLayout {
@@ -18,7 +20,7 @@ struct DibLayout {
     size_t colorEntrySize = 4;   // RGBQUAD, or RGBTRIPLE for core headers
 };
 
-Result<DibLayout> ReadDibLayout(std::span<const uint8_t> bmi);
+platform::Result<DibLayout> ReadDibLayout(std::span<const uint8_t> bmi);
 
 // Bytes that hold one row's pixels, without the padding.
 inline uint64_t DibRowBytes(const DibInfo& info) {
@@ -26,9 +28,11 @@ inline uint64_t DibRowBytes(const DibInfo& info) {
 }
 
 // Uncompressed bits must hold every row; the last may lack its padding.
-Status CheckRowsPresent(const DibInfo& info, std::span<const uint8_t> bits);
+platform::Status CheckRowsPresent(const DibInfo& info, std::span<const uint8_t> bits);
 
 inline bool IsCompressed(DibCompression compression) {
     return compression == DibCompression::Rle8 || compression == DibCompression::Rle4 ||
            compression == DibCompression::Jpeg || compression == DibCompression::Png;
 }
+
+} // namespace emf

@@ -2,6 +2,10 @@
 
 #include "emf/dib/dib_layout.h"
 
+using namespace platform;
+
+namespace emf {
+
 Result<QImage> DecodeDibMask(std::span<const uint8_t> bmi, std::span<const uint8_t> bits) {
     const DibLayout layout = TRY(ReadDibLayout(bmi));
     const DibInfo& info = layout.info;
@@ -19,3 +23,5 @@ Result<QImage> DecodeDibMask(std::span<const uint8_t> bmi, std::span<const uint8
     }
     return mask;
 }
+
+} // namespace emf

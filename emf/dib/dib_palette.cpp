@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+using namespace platform;
+
+namespace emf {
+
 namespace {
 
 constexpr QRgb Opaque = 0xFF000000u;
@@ -48,3 +52,5 @@ DibColorTable ReadColorTable(const DibLayout& layout, std::span<const uint8_t> b
     }
     return table;
 }
+
+} // namespace emf

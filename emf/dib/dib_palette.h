@@ -7,6 +7,8 @@
 #include <array>
 #include <span>
 
+namespace emf {
+
 // The colours of indexed pixels: always 256 entries, so that any index a
 // pixel holds can be looked up; entries the table does not give are black.
 using DibColorTable = std::array<QRgb, 256>;
@@ -19,3 +21,5 @@ std::span<const QRgb> DefaultSystemPalette();
 // indexes into the palette; PalIndices makes pixel values palette indexes.
 DibColorTable ReadColorTable(const DibLayout& layout, std::span<const uint8_t> bmi,
                              const DibDecodeOptions& options);
+
+} // namespace emf

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+using namespace platform;
+
+namespace emf {
+
 namespace {
 
 // The drawing position and the pixels written so far; pixels outside the
@@ -93,3 +97,5 @@ int64_t ExpandRle(std::span<const uint8_t> data, const DibInfo& info, const DibC
     }
     return cursor.written();
 }
+
+} // namespace emf

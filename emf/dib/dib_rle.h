@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <span>
 
+namespace emf {
+
 // Expands BI_RLE8 or BI_RLE4 data into image (info.width x info.height,
 // Format_ARGB32_Premultiplied, cleared to transparent by the caller), rows
 // counted from the bottom. Writes only inside the image: runs past the end
@@ -15,3 +17,5 @@
 // pixels written; none is written twice, as the position only moves forward.
 int64_t ExpandRle(std::span<const uint8_t> data, const DibInfo& info, const DibColorTable& table,
                   QImage& image);
+
+} // namespace emf

@@ -3,6 +3,10 @@
 #include <bit>
 #include <cstring>
 
+using namespace platform;
+
+namespace emf {
+
 static_assert(std::endian::native == std::endian::little, "DIB rows are copied as little-endian words");
 
 void ReadIndexedRow(const uint8_t* src, int width, int bitCount, const DibColorTable& table, QRgb* out) {
@@ -67,3 +71,5 @@ void BitFieldUnpacker::readRow(const uint8_t* src, int width, QRgb* out) const {
         out[x] = qRgba(m_channels[0].read(pixel), m_channels[1].read(pixel), m_channels[2].read(pixel), a);
     }
 }
+
+} // namespace emf

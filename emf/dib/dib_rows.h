@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace emf {
+
 // Row decoders for uncompressed pixels. Each reads one row of `width`
 // pixels from src (which the caller has checked to hold the row) and writes
 // 32-bit colours to out.
@@ -38,3 +40,5 @@ private:
     int m_bytesPerPixel;
     bool m_plain32; // 8 bits per channel in B, G, R, A order: copied as is
 };
+
+} // namespace emf

@@ -8,6 +8,8 @@
 #include <span>
 #include <type_traits>
 
+namespace emf {
+
 // Reads little-endian values from a byte span. Every read checks the bounds
 // and reports the offset of a failure; nothing ever reads past the end.
 class ByteReader {
@@ -21,25 +23,25 @@ public:
     std::span<const uint8_t> Data() const { return m_data; }
     uint64_t AbsoluteOffset() const { return m_base + m_pos; }
 
-    Status Seek(size_t position) {
+    platform::Status Seek(size_t position) {
         if (position > m_data.size())
             return Truncated(position);
         m_pos = position;
-        return Ok();
+        return platform::Ok();
     }
-    Status Skip(size_t count) {
+    platform::Status Skip(size_t count) {
         if (count > Remaining())
             return Truncated(count);
         m_pos += count;
-        return Ok();
+        return platform::Ok();
     }
 
-    Result<uint8_t> ReadU8() { return ReadLe<uint8_t>(); }
-    Result<uint16_t> ReadU16Le() { return ReadLe<uint16_t>(); }
-    Result<int16_t> ReadI16Le() { return ReadLe<int16_t>(); }
-    Result<uint32_t> ReadU32Le() { return ReadLe<uint32_t>(); }
-    Result<int32_t> ReadI32Le() { return ReadLe<int32_t>(); }
-    Result<float> ReadF32Le() {
+    platform::Result<uint8_t> ReadU8() { return ReadLe<uint8_t>(); }
+    platform::Result<uint16_t> ReadU16Le() { return ReadLe<uint16_t>(); }
+    platform::Result<int16_t> ReadI16Le() { return ReadLe<int16_t>(); }
+    platform::Result<uint32_t> ReadU32Le() { return ReadLe<uint32_t>(); }
+    platform::Result<int32_t> ReadI32Le() { return ReadLe<int32_t>(); }
+    platform::Result<float> ReadF32Le() {
         auto bits = ReadLe<uint32_t>();
         if (!bits)
             return bits.ReleaseError();
@@ -47,7 +49,7 @@ public:
         std::memcpy(&value, &*bits, sizeof value);
         return value;
     }
-    Result<double> ReadF64Le() {
+    platform::Result<double> ReadF64Le() {
         auto bits = ReadLe<uint64_t>();
         if (!bits)
             return bits.ReleaseError();
@@ -57,7 +59,7 @@ public:
     }
 
     // A view of the next count bytes; the reader moves past them.
-    Result<std::span<const uint8_t>> ReadBytes(size_t count) {
+    platform::Result<std::span<const uint8_t>> ReadBytes(size_t count) {
         if (count > Remaining())
             return Truncated(count);
         auto view = m_data.subspan(m_pos, count);
@@ -66,14 +68,15 @@ public:
     }
 
     // A reader over [offset, offset + count) of this reader's data, checked.
-    Result<ByteReader> Slice(size_t offset, size_t count) const {
+    platform::Result<ByteReader> Slice(size_t offset, size_t count) const {
         if (offset > m_data.size() || count > m_data.size() - offset)
-            return MakeError(ErrorKind::Truncated, "range outside the data", m_base + offset);
+            return platform::MakeError(platform::ErrorKind::Truncated, "range outside the data",
+                                       m_base + offset);
         return ByteReader(m_data.subspan(offset, count), m_base + offset);
     }
 
 private:
-    template <typename T> Result<T> ReadLe() {
+    template <typename T> platform::Result<T> ReadLe() {
         if (sizeof(T) > Remaining())
             return Truncated(sizeof(T));
         T value = 0;
@@ -83,9 +86,9 @@ private:
         m_pos += sizeof(T);
         return value;
     }
-    ParseError Truncated(size_t wanted) const {
+    platform::ParseError Truncated(size_t wanted) const {
         (void)wanted;
-        return MakeError(ErrorKind::Truncated, "data ends early", m_base + m_pos);
+        return platform::MakeError(platform::ErrorKind::Truncated, "data ends early", m_base + m_pos);
     }
 
     std::span<const uint8_t> m_data;
@@ -105,3 +108,5 @@ inline void WriteU32At(std::span<uint8_t> data, size_t offset, uint32_t value) {
     for (int i = 0; i < 4; ++i)
         data[offset + i] = static_cast<uint8_t>(value >> (8 * i));
 }
+
+} // namespace emf

@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <limits>
 
+using namespace platform;
+
+namespace emf {
+
 Result<RectL> ReadRectL(ByteReader& reader) {
     RectL rect;
     rect.left = TRY(reader.ReadI32Le());
@@ -130,3 +134,5 @@ int32_t EmfPixelHeight(const EmfHeader& header) {
         return 0;
     return MulDiv(int32_t(frameHeight), header.devicePixels.cy, int32_t(denominator));
 }
+
+} // namespace emf

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <span>
 
+namespace emf {
+
 // The EMF header record and the framing checks that decide whether a block of
 // bytes is an enhanced metafile at all. Plain C++: storage uses it too.
 
@@ -19,8 +21,8 @@ struct SizeL {
 
 class ByteReader;
 // The little-endian RECTL and SIZEL of EMF records.
-Result<RectL> ReadRectL(ByteReader& reader);
-Result<SizeL> ReadSizeL(ByteReader& reader);
+platform::Result<RectL> ReadRectL(ByteReader& reader);
+platform::Result<SizeL> ReadSizeL(ByteReader& reader);
 
 inline constexpr uint32_t EmfSignature = 0x464D4520; // " EMF"
 inline constexpr uint32_t EmfHeaderRecordType = uint32_t(EmfRecordType::Header);
@@ -51,12 +53,12 @@ bool StartsLikeEmf(std::span<const uint8_t> data);
 
 // Parses the header record at the start of data (the fields of the base
 // header are required; the extensions are read when the record holds them).
-Result<EmfHeader> ParseEmfHeader(std::span<const uint8_t> data);
+platform::Result<EmfHeader> ParseEmfHeader(std::span<const uint8_t> data);
 
 // Checks the record framing of a whole EMF: a header record first, every
 // record at least 8 bytes, a multiple of 4 and inside the data, ending with an
 // EOF record. This is the test a page must pass to be loaded.
-Status ValidateEmf(std::span<const uint8_t> data);
+platform::Status ValidateEmf(std::span<const uint8_t> data);
 
 // Windows MulDiv: number × numerator ÷ denominator, rounded to the nearest
 // integer with halves away from zero; -1 when the denominator is 0 or the
@@ -67,3 +69,5 @@ int32_t MulDiv(int32_t number, int32_t numerator, int32_t denominator);
 // header's frame as Windows measures a loaded metafile.
 int32_t EmfPixelWidth(const EmfHeader& header);
 int32_t EmfPixelHeight(const EmfHeader& header);
+
+} // namespace emf

@@ -3,6 +3,10 @@
 #include "emf/format/byte_reader.h"
 #include "emf/format/emf_record_parse.h"
 
+using namespace platform;
+
+namespace emf {
+
 namespace emf_parse {
 
 ByteReader FieldsAt(const EmfRecord& record, size_t offset) {
@@ -148,3 +152,5 @@ Result<TransformRecord> ParseTransform(const EmfRecord& record) {
         out.mode = gdi::WorldTransformMode(TRY(reader.ReadU32Le()));
     return out;
 }
+
+} // namespace emf

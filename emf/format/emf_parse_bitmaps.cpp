@@ -4,6 +4,10 @@
 #include "emf/format/emf_record_parse.h"
 #include "emf/format/emf_records.h"
 
+using namespace platform;
+
+namespace emf {
+
 using namespace emf_parse;
 
 namespace {
@@ -109,3 +113,5 @@ Result<BlitRecord> ParseSetDiBitsToDevice(const EmfRecord& record) {
     blit.fromBottom = true;
     return blit;
 }
+
+} // namespace emf

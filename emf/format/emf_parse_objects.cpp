@@ -5,6 +5,10 @@
 
 #include <algorithm>
 
+using namespace platform;
+
+namespace emf {
+
 using namespace emf_parse;
 
 namespace {
@@ -101,3 +105,5 @@ Result<FontRecord> ParseFont(const EmfRecord& record) {
     }
     return out;
 }
+
+} // namespace emf

@@ -3,6 +3,10 @@
 #include "emf/format/byte_reader.h"
 #include "emf/format/emf_record_parse.h"
 
+using namespace platform;
+
+namespace emf {
+
 using namespace emf_parse;
 
 namespace {
@@ -100,3 +104,5 @@ Result<GradientRecord> ParseGradientFill(const EmfRecord& record) {
     }
     return out;
 }
+
+} // namespace emf

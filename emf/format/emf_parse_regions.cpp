@@ -3,6 +3,10 @@
 #include "emf/format/emf_record_parse.h"
 #include "emf/format/emf_records.h"
 
+using namespace platform;
+
+namespace emf {
+
 using namespace emf_parse;
 
 namespace {
@@ -48,3 +52,5 @@ Result<RegionRecord> ParseRegion(const EmfRecord& record) {
     TRY(ReadRegionData(record, region, reader.Position(), cbData));
     return region;
 }
+
+} // namespace emf

@@ -3,6 +3,10 @@
 #include "emf/format/emf_record_parse.h"
 #include "emf/format/emf_records.h"
 
+using namespace platform;
+
+namespace emf {
+
 using namespace emf_parse;
 
 namespace {
@@ -102,3 +106,5 @@ Result<TextRecord> ParseSmallTextOut(const EmfRecord& record) {
     text.items.push_back(std::move(item));
     return text;
 }
+
+} // namespace emf

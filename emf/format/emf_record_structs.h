@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace emf {
+
 // Plain structs for the records the player understands, as parsed from the
 // bytes (no Qt). Spans point into the page and live as long as it does.
 
@@ -177,3 +179,5 @@ struct BlitRecord {
     // the first of which is line startScan of the bitmap.
     uint32_t startScan = 0, scanCount = 0;
 };
+
+} // namespace emf

@@ -4,6 +4,10 @@
 #include <type_traits>
 #include <utility>
 
+using namespace platform;
+
+namespace emf {
+
 namespace {
 
 // Checks a record with the parse function and drops the parsed value.
@@ -49,3 +53,5 @@ Status ParseEmfRecord(const EmfRecord& record) {
                          record.type);
     return entry->parse(record);
 }
+
+} // namespace emf

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+namespace emf {
+
 // The format layer's view of the record list: for each type, its fixed size
 // and its parse function.
 
@@ -21,7 +23,7 @@ QRV_ENUMERATE_EMF_RECORDS(QRV_EMF_PARSER_ENTRY)
 
 struct EmfRecordEntry {
     uint32_t fixedSize = 8;
-    Status (*parse)(const EmfRecord&) = nullptr; // nullptr: known but not read
+    platform::Status (*parse)(const EmfRecord&) = nullptr; // nullptr: known but not read
 };
 
 // The entry of a record type, or nullptr when the type is not in the list.
@@ -29,4 +31,6 @@ const EmfRecordEntry* FindEmfRecordEntry(uint32_t type);
 
 // Parses one sliced record by its type, checking its fixed size first. Types
 // outside the list or not read are Unsupported.
-Status ParseEmfRecord(const EmfRecord& record);
+platform::Status ParseEmfRecord(const EmfRecord& record);
+
+} // namespace emf

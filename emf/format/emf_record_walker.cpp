@@ -3,6 +3,10 @@
 #include "emf/format/byte_reader.h"
 #include "emf/format/emf_header.h"
 
+using namespace platform;
+
+namespace emf {
+
 Result<std::optional<EmfRecord>> EmfRecordWalker::Next() {
     if (m_done || m_offset >= m_page.size())
         return std::optional<EmfRecord>();
@@ -23,3 +27,5 @@ Result<std::optional<EmfRecord>> EmfRecordWalker::Next() {
         m_done = true;
     return std::optional<EmfRecord>(record);
 }
+
+} // namespace emf

@@ -6,6 +6,8 @@
 #include <optional>
 #include <span>
 
+namespace emf {
+
 // One record of an EMF, sliced out of the page: its type, where it starts and
 // exactly its own bytes (the 8-byte type/size header included, so that the
 // offsets stored inside a record, which count from its start, index `data`).
@@ -25,10 +27,12 @@ public:
 
     // The next record, nullopt at the end, or an error when the framing is
     // broken at the current position.
-    Result<std::optional<EmfRecord>> Next();
+    platform::Result<std::optional<EmfRecord>> Next();
 
 private:
     std::span<const uint8_t> m_page;
     size_t m_offset = 0;
     bool m_done = false;
 };
+
+} // namespace emf

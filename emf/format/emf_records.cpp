@@ -1,5 +1,7 @@
 #include "emf/format/emf_records.h"
 
+namespace emf {
+
 const char* EmfRecordName(uint32_t type) {
     switch (static_cast<EmfRecordType>(type)) {
 #define QRV_EMF_NAME_ENTRY(name, value, size, parse)                                                         \
@@ -10,3 +12,5 @@ const char* EmfRecordName(uint32_t type) {
     }
     return nullptr;
 }
+
+} // namespace emf

@@ -129,6 +129,8 @@
     X(ColorMatchToTargetW, 121, 8, ParseNoFields)                                                            \
     X(CreateColorSpaceW, 122, 12, ParseNoFields)
 
+namespace emf {
+
 enum class EmfRecordType : uint32_t {
 #define QRV_EMF_ENUM_ENTRY(name, value, size, parse) name = value,
     QRV_ENUMERATE_EMF_RECORDS(QRV_EMF_ENUM_ENTRY)
@@ -150,3 +152,5 @@ constexpr uint32_t EmfRecordFixedSize(EmfRecordType type) {
 // The record's name ("EXTTEXTOUTW" style is not kept; the enum name is), or
 // nullptr for a type outside the list.
 const char* EmfRecordName(uint32_t type);
+
+} // namespace emf

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace emf {
+
 // GDI's vocabulary: the modes, styles and flags that EMF records carry, typed,
 // for the parsers, the player and the recorder alike. Values a file holds
 // outside a list are kept as they are (the enums have a fixed underlying type),
@@ -167,3 +169,5 @@ enum class BrushStyle : uint32_t {
 enum class HatchStyle : uint32_t { Horizontal, Vertical, FDiagonal, BDiagonal, Cross, DiagCross };
 
 } // namespace gdi
+
+} // namespace emf

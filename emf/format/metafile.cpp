@@ -6,6 +6,10 @@
 
 #include <cstring>
 
+using namespace platform;
+
+namespace emf {
+
 namespace {
 
 constexpr int32_t EmfProbeSize = 100; // the header read before the rest
@@ -54,3 +58,5 @@ void TMetafile::SetEmfBytes(std::vector<uint8_t> bytes) {
     m_width = EmfPixelWidth(m_header);
     m_height = EmfPixelHeight(m_header);
 }
+
+} // namespace emf

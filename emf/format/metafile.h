@@ -6,7 +6,11 @@
 #include <span>
 #include <vector>
 
+namespace platform {
 class TStream;
+}
+
+namespace emf {
 
 // One page: the bytes of an enhanced metafile, passed through unchanged, with
 // the width and height that the page reports in pixels. A new metafile is
@@ -30,10 +34,10 @@ public:
     // Reads one EMF at the stream's position and leaves the stream right after
     // it. Raises "Stream read error" when the stream ends before the size in
     // the header, and "Metafile is not valid" for anything that is not an EMF.
-    void LoadFromStream(TStream& stream);
+    void LoadFromStream(platform::TStream& stream);
     // Writes the complete EMF bytes at the stream's position; an empty
     // metafile writes nothing.
-    void SaveToStream(TStream& stream) const;
+    void SaveToStream(platform::TStream& stream) const;
 
     // Takes the bytes of a finished recording (or of a file). Raises
     // "Metafile is not valid" when they are not an EMF.
@@ -45,3 +49,5 @@ private:
     int32_t m_width = 0;
     int32_t m_height = 0;
 };
+
+} // namespace emf

@@ -8,6 +8,10 @@
 
 #include <cmath>
 
+using namespace platform;
+
+namespace emf {
+
 namespace {
 
 // A region covering all the painter's device: what "not clipped" means when
@@ -101,3 +105,5 @@ ClipCombine CombineClip(EmfPlayback& pb, std::optional<QRegion>& clip, const QRe
         clip = base.subtracted(region);
     return ClipCombine::Changed;
 }
+
+} // namespace emf

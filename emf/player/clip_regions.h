@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+namespace emf {
+
 class EmfPlayback;
 
 // Building and combining clip regions in output device pixels.
@@ -28,3 +30,5 @@ enum class ClipCombine { Changed, Unchanged, BadMode };
 // "not clipped". Past the page's clip budget the clip is left unchanged.
 ClipCombine CombineClip(EmfPlayback& pb, std::optional<QRegion>& clip, const QRegion& region,
                         gdi::RegionMode mode);
+
+} // namespace emf

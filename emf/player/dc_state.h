@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+namespace emf {
+
 // Selected objects are held by value, so SaveDC copies them with the rest.
 struct LogicalPen {
     gdi::PenStyle style; // style | end cap | join | type, as stored
@@ -82,3 +84,5 @@ struct DcState {
     std::optional<QRegion> clip;
     std::optional<QRegion> metaRegion;
 };
+
+} // namespace emf

@@ -8,6 +8,10 @@
 
 #include <cmath>
 
+using namespace platform;
+
+namespace emf {
+
 namespace {
 
 constexpr int64_t ClipWorkBudget = 4'000'000; // region rectangles touched per page
@@ -165,3 +169,5 @@ void EmfPlayback::ResetPainterState() {
 void EmfPlayback::Problem(ErrorKind kind, std::string what) {
     m_report.Add({kind, std::move(what), m_record.offset, m_record.type});
 }
+
+} // namespace emf

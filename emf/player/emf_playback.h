@@ -13,6 +13,8 @@
 
 class QPainter;
 
+namespace emf {
+
 using GdiObject = std::variant<std::monostate, LogicalPen, LogicalBrush, LogicalFont>;
 
 // The playback of one page: the painter, the device context with its saved
@@ -66,7 +68,7 @@ public:
     bool RasterDevice() const { return m_rasterOps; }
 
     // Adds a problem against the record being played (does not skip it).
-    void Problem(ErrorKind kind, std::string what);
+    void Problem(platform::ErrorKind kind, std::string what);
 
     // The caller's options (the text-run observer); never null.
     const PlaybackOptions& Options() const { return *m_options; }
@@ -89,3 +91,5 @@ private:
     static inline const PlaybackOptions s_noOptions{};
     const PlaybackOptions* m_options = &s_noOptions;
 };
+
+} // namespace emf

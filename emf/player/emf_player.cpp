@@ -7,6 +7,10 @@
 
 #include <QPainter>
 
+using namespace platform;
+
+namespace emf {
+
 namespace {
 
 // Walks the records; `visit` plays or parses one and says whether it was
@@ -104,3 +108,5 @@ PlaybackReport ParseEmfRecords(std::span<const uint8_t> bytes) {
     });
     return report;
 }
+
+} // namespace emf

@@ -13,11 +13,14 @@
 
 class QPainter;
 class QRawFont;
+
+namespace emf {
+
 class TMetafile;
 
 // One thing that went wrong while a page played: what, where, in which record.
 struct PlaybackProblem {
-    ErrorKind kind = ErrorKind::Malformed;
+    platform::ErrorKind kind = platform::ErrorKind::Malformed;
     std::string what;
     uint64_t offset = 0;     // byte offset of the record in the page
     uint32_t recordType = 0; // EMR_* type, 0 when no record applies
@@ -95,3 +98,5 @@ PlaybackReport PlayEmfBytes(QPainter& painter, const QRectF& target, std::span<c
 // Walks and parses every record of the page without drawing (for measuring
 // the parser on its own); the report counts records as playback would.
 PlaybackReport ParseEmfRecords(std::span<const uint8_t> bytes);
+
+} // namespace emf

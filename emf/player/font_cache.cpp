@@ -8,6 +8,10 @@
 #include <array>
 #include <cmath>
 
+using namespace platform;
+
+namespace emf {
+
 namespace {
 
 constexpr size_t MaxCachedFonts = 512;
@@ -230,3 +234,5 @@ std::vector<DecodedChar> DecodeWide(const std::vector<uint16_t>& units) {
     }
     return out;
 }
+
+} // namespace emf

@@ -11,6 +11,8 @@
 #include <tuple>
 #include <vector>
 
+namespace emf {
+
 // Fonts for the page's text: Windows face names mapped to installed,
 // metric-compatible families, and QRawFont objects cached by face, weight,
 // slant and size so that a page with thousands of strings builds each once.
@@ -62,3 +64,5 @@ struct DecodedChar {
 std::vector<DecodedChar> DecodeAnsi(const std::vector<uint16_t>& bytes, uint8_t charSet);
 // UTF-16 code units to characters (surrogate pairs joined).
 std::vector<DecodedChar> DecodeWide(const std::vector<uint16_t>& units);
+
+} // namespace emf

@@ -10,6 +10,10 @@
 #include <algorithm>
 #include <array>
 
+using namespace platform;
+
+namespace emf {
+
 namespace {
 
 // Binary raster operations by R2_* code (1..16) on devices that have them.
@@ -244,3 +248,5 @@ void PaintShape(EmfPlayback& pb, const QPainterPath& shape, bool fill, bool stro
     if (stroke)
         StrokeShape(pb, logical);
 }
+
+} // namespace emf

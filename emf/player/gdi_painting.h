@@ -5,8 +5,11 @@
 #include <QBrush>
 #include <QPen>
 
-class EmfPlayback;
 class QPainterPath;
+
+namespace emf {
+
+class EmfPlayback;
 
 // GDI's pens, brushes and raster operations expressed with QPainter.
 
@@ -38,3 +41,5 @@ bool ApplyRop2(EmfPlayback& pb, QColor& color);
 // The brush's Qt form; hatch and pattern brushes are anchored at the brush
 // origin. Null brushes give Qt::NoBrush.
 QBrush ToQBrush(EmfPlayback& pb, const LogicalBrush& brush, const QColor& color);
+
+} // namespace emf

@@ -2,6 +2,8 @@
 
 #include <QPaintEngine>
 
+namespace emf {
+
 namespace {
 
 class NullPaintEngine : public QPaintEngine {
@@ -56,3 +58,5 @@ int NullPaintDevice::metric(PaintDeviceMetric metric) const {
     }
     return 0;
 }
+
+} // namespace emf

@@ -6,6 +6,8 @@
 
 class QPaintEngine;
 
+namespace emf {
+
 // A paint device that draws nothing, for playing a page only to follow it
 // (its text runs) at the cost of the playback alone.
 class NullPaintDevice : public QPaintDevice {
@@ -22,3 +24,5 @@ private:
     QSize m_size;
     std::unique_ptr<QPaintEngine> m_engine;
 };
+
+} // namespace emf

@@ -4,6 +4,10 @@
 #include <functional>
 #include <string_view>
 
+using namespace platform;
+
+namespace emf {
+
 namespace {
 
 std::string_view View(std::span<const uint8_t> bytes) {
@@ -49,3 +53,5 @@ void PageBitmapCache::Add(const DibRef& dib, uint32_t scanCount, const QImage& i
     m_entries.push_back({Hash(dib, scanCount), dib, scanCount, image});
     m_pixels += pixels;
 }
+
+} // namespace emf

@@ -8,6 +8,8 @@
 #include <deque>
 #include <optional>
 
+namespace emf {
+
 // The bitmaps one page has decoded. Each record carries its own copy of its
 // bitmap, and report pages draw the same logo or stamp in many records; the
 // page decodes such a bitmap once. A bitmap is known by its bytes (header,
@@ -36,3 +38,5 @@ private:
     std::deque<Entry> m_entries;
     int64_t m_pixels = 0;
 };
+
+} // namespace emf

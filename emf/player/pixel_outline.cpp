@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace emf {
+
 namespace {
 
 constexpr double Tolerance = 0.25; // device pixels
@@ -65,3 +67,5 @@ QPainterPath WithoutSubpixelPoints(const QPainterPath& path, const QTransform& t
     }
     return kept.elementCount() == count ? path : kept;
 }
+
+} // namespace emf

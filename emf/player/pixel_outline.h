@@ -3,6 +3,8 @@
 #include <QPainterPath>
 #include <QTransform>
 
+namespace emf {
+
 // Shapes of more points than the device can show: a page may hold a polygon
 // of millions of points, most of them within a pixel of their neighbours,
 // and Qt strokes and fills every one (a round join each for a wide pen).
@@ -15,3 +17,5 @@
 // to drop, come back as they were; the result is in the path's own
 // coordinates, with its fill rule.
 QPainterPath WithoutSubpixelPoints(const QPainterPath& path, const QTransform& toPixels);
+
+} // namespace emf

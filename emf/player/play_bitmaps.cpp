@@ -16,6 +16,10 @@
 #include <optional>
 #include <utility>
 
+using namespace platform;
+
+namespace emf {
+
 namespace {
 
 using gdi::RopIndex;
@@ -258,3 +262,5 @@ template Status PlayBlit<BlitKind::Alpha>(EmfPlayback&, const BlitRecord&);
 template Status PlayBlit<BlitKind::Transparent>(EmfPlayback&, const BlitRecord&);
 template Status PlayBlit<BlitKind::Mask>(EmfPlayback&, const BlitRecord&);
 template Status PlayBlit<BlitKind::Parallelogram>(EmfPlayback&, const BlitRecord&);
+
+} // namespace emf

@@ -4,6 +4,10 @@
 #include "emf/player/emf_playback.h"
 #include "emf/player/play_handlers.h"
 
+using namespace platform;
+
+namespace emf {
+
 namespace {
 
 QRectF LogicalRect(const RectL& r) {
@@ -85,3 +89,5 @@ Status PlaySelectClipPath(EmfPlayback& pb, const ValueRecord& record) {
     return CombineAndApply(pb, MappedPathRegion(pb, area, pb.DeviceToOutput()),
                            gdi::RegionMode(record.value));
 }
+
+} // namespace emf

@@ -12,6 +12,10 @@
 #include <array>
 #include <cmath>
 
+using namespace platform;
+
+namespace emf {
+
 namespace {
 
 // A triangle's colour field is drawn from an image of at most this many
@@ -117,3 +121,5 @@ Status PlayGradientFill(EmfPlayback& pb, const GradientRecord& record) {
         TRY(FillRectangle(pb, v[index[i]], v[index[i + 1]], record.mode == GradientRecord::RectHorizontal));
     return Ok();
 }
+
+} // namespace emf

@@ -5,6 +5,10 @@
 #include "emf/player/gdi_painting.h"
 #include "emf/player/play_handlers.h"
 
+using namespace platform;
+
+namespace emf {
+
 namespace {
 
 constexpr uint32_t StockFlag = 0x80000000;
@@ -129,3 +133,5 @@ Status PlayDeleteObject(EmfPlayback& pb, const ValueRecord& record) {
         pb.objects[record.value] = std::monostate{};
     return Ok();
 }
+
+} // namespace emf

@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace platform;
+
+namespace emf {
+
 namespace {
 
 // The finished path, or nullptr when there is none. A page that forgot
@@ -90,3 +94,5 @@ Status PlayWidenPath(EmfPlayback& pb, const NoFields&) {
     *path = stroker.createStroke(*path);
     return Ok();
 }
+
+} // namespace emf

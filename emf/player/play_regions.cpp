@@ -7,6 +7,10 @@
 #include <QPainter>
 #include <QPainterPath>
 
+using namespace platform;
+
+namespace emf {
+
 namespace {
 
 QPainterPath RegionPath(const RegionRecord& record) {
@@ -57,3 +61,5 @@ template Status PlayRegion<RegionUse::Fill>(EmfPlayback&, const RegionRecord&);
 template Status PlayRegion<RegionUse::Frame>(EmfPlayback&, const RegionRecord&);
 template Status PlayRegion<RegionUse::Invert>(EmfPlayback&, const RegionRecord&);
 template Status PlayRegion<RegionUse::Paint>(EmfPlayback&, const RegionRecord&);
+
+} // namespace emf

@@ -10,6 +10,10 @@
 #include <cmath>
 #include <numbers>
 
+using namespace platform;
+
+namespace emf {
+
 namespace {
 
 QPointF P(const PointL& point) {
@@ -231,3 +235,5 @@ Status PlayPolyDraw(EmfPlayback& pb, const PolyDrawRecord& record) {
     FinishFigure(pb, local);
     return Ok();
 }
+
+} // namespace emf

@@ -7,6 +7,10 @@
 #include <bit>
 #include <cmath>
 
+using namespace platform;
+
+namespace emf {
+
 namespace {
 
 constexpr double MaxScale = 1e6; // extents and transforms beyond this are not honoured
@@ -194,3 +198,5 @@ Status PlayMoveTo(EmfPlayback& pb, const PointRecord& record) {
 Status PlayIgnored(EmfPlayback&, const NoFields&) {
     return Ok();
 }
+
+} // namespace emf

@@ -11,6 +11,10 @@
 
 #include <cmath>
 
+using namespace platform;
+
+namespace emf {
+
 namespace {
 
 using gdi::TextAlignFlag;
@@ -331,3 +335,5 @@ Status PlayText(EmfPlayback& pb, const TextRecord& record) {
         TRY(PlayItem(pb, record, item));
     return Ok();
 }
+
+} // namespace emf

@@ -8,6 +8,10 @@
 
 #include <array>
 
+using namespace platform;
+
+namespace emf {
+
 namespace {
 
 using T = EmfRecordType;
@@ -178,3 +182,5 @@ const RecordHandler* FindRecordHandler(uint32_t type) {
         return nullptr;
     return &Table[type].second;
 }
+
+} // namespace emf

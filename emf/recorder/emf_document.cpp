@@ -6,6 +6,10 @@
 
 #include <cmath>
 
+using namespace platform;
+
+namespace emf {
+
 namespace {
 
 constexpr uint32_t EmfVersion = 0x00010000;
@@ -84,3 +88,5 @@ std::vector<uint8_t> EmfDocument::Finish() {
     m_body.clear();
     return bytes;
 }
+
+} // namespace emf

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace emf {
+
 // The EMF being recorded: the records so far, the object-table slots in use
 // and the ink bounds. Finish() puts the header in front and the EOF record at
 // the end and hands over the bytes of a complete metafile.
@@ -39,3 +41,5 @@ private:
     uint32_t m_highestHandle = 0;
     QRectF m_ink;
 };
+
+} // namespace emf

@@ -6,6 +6,10 @@
 #include "emf/recorder/emf_record_builder.h"
 #include "emf/recorder/emf_shape_records.h"
 
+using namespace platform;
+
+namespace emf {
+
 namespace {
 
 constexpr uint32_t DibRgbColors = 0;
@@ -71,3 +75,5 @@ void EmfPaintEngine::WriteImage(const QRectF& target, const QImage& image, const
         return;
     Append(HasAlpha(dib) ? AlphaBlendRecord(at, dib) : StretchDibitsRecord(at, dib));
 }
+
+} // namespace emf

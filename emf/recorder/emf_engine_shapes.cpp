@@ -8,6 +8,10 @@
 
 #include <cmath>
 
+using namespace platform;
+
+namespace emf {
+
 namespace {
 
 constexpr double Sqrt2 = 1.4142135623730951;
@@ -101,3 +105,5 @@ void EmfPaintEngine::RasterFill(const QPainterPath& userShape, const QBrush& bru
     painter.end();
     WriteImage(QRectF(pixels), image, QTransform());
 }
+
+} // namespace emf

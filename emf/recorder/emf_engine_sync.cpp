@@ -8,6 +8,10 @@
 #include <cmath>
 #include <optional>
 
+using namespace platform;
+
+namespace emf {
+
 namespace {
 
 constexpr uint32_t RgnCopy = uint32_t(gdi::RegionMode::Copy);
@@ -149,3 +153,5 @@ void EmfPaintEngine::SyncValue(uint32_t& recorded, uint32_t wanted, EmfRecordTyp
     Append(ValueRecord(type, wanted));
     recorded = wanted;
 }
+
+} // namespace emf

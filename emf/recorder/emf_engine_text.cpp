@@ -8,6 +8,10 @@
 
 #include <QPaintDevice>
 
+using namespace platform;
+
+namespace emf {
+
 namespace {
 
 constexpr uint32_t EmrTextEnd =
@@ -53,3 +57,5 @@ void EmfPaintEngine::WriteText(const QPointF& origin, const QTextItem& item) {
     const auto advances = TextAdvances(text, font, m_device, item.width());
     Append(ExtTextOutRecord(device.toAlignedRect(), ToLogical(origin), text, advances));
 }
+
+} // namespace emf

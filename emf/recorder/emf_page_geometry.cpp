@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+using namespace platform;
+
+namespace emf {
+
 namespace {
 
 // The notional reference screen: 20 × 15 inches, i.e. 508 × 381 mm exactly.
@@ -27,3 +31,5 @@ EmfPageGeometry MakePageGeometry(int32_t widthPixels, int32_t heightPixels, int3
     geometry.deviceMillimeters = {geometry.deviceMicrometers.cx / 1000, geometry.deviceMicrometers.cy / 1000};
     return geometry;
 }
+
+} // namespace emf

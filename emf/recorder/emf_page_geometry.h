@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace emf {
+
 // Drawing is recorded in MM_ANISOTROPIC with this many logical units to the
 // device pixel, so that coordinates, pen widths, font heights and character
 // advances keep a sixteenth of a pixel of the fractional positions QPainter
@@ -39,3 +41,5 @@ struct EmfPageGeometry {
 // Sizes are clamped into [0, MaxPagePixels]; the resolution is clamped into
 // [MinPixelsPerInch, MaxPixelsPerInch].
 EmfPageGeometry MakePageGeometry(int32_t widthPixels, int32_t heightPixels, int32_t pixelsPerInch);
+
+} // namespace emf

@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+using namespace platform;
+
+namespace emf {
+
 EmfPaintDevice::EmfPaintDevice(int widthPixels, int heightPixels, int pixelsPerInch)
     : m_geometry(MakePageGeometry(widthPixels, heightPixels, pixelsPerInch)),
       m_engine(std::make_unique<EmfPaintEngine>(m_geometry)) {}
@@ -35,3 +39,5 @@ int EmfPaintDevice::metric(PaintDeviceMetric metric) const {
     }
     return 0;
 }
+
+} // namespace emf

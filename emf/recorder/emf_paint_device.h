@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace emf {
+
 // A page to paint on with QPainter that records EMF: its size is the page in
 // pixels and its resolution the reference device's, so fonts given in points
 // come out at the size they have on that screen.
@@ -27,3 +29,5 @@ private:
     EmfPageGeometry m_geometry;
     std::unique_ptr<EmfPaintEngine> m_engine;
 };
+
+} // namespace emf

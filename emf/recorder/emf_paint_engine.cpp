@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace platform;
+
+namespace emf {
+
 namespace {
 
 // What the engine draws itself; the rest Qt turns into images first.
@@ -170,3 +174,5 @@ void EmfPaintEngine::drawTextItem(const QPointF& origin, const QTextItem& item) 
     }
     WriteText(origin, item);
 }
+
+} // namespace emf

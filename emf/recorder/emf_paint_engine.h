@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+namespace emf {
+
 // The paint engine of the recording device: turns QPainter's calls into EMF
 // records. Drawing state (transform, clip, pen, brush, font, colours, modes)
 // is brought up to date lazily, right before the record that needs it, by
@@ -88,3 +90,5 @@ private:
     bool m_clipSet = false;
     bool m_clipEnabled = true;
 };
+
+} // namespace emf

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace emf {
+
 // Builds the bytes of one EMF record: the type and size words, then the fields
 // in the order they are appended. Offsets that a record stores (offString,
 // offBmi, ...) are measured from its start, which is what Position() returns.
@@ -23,3 +25,5 @@ public:
         return std::move(*this).Take();
     }
 };
+
+} // namespace emf

@@ -7,6 +7,10 @@
 #include <cmath>
 #include <limits>
 
+using namespace platform;
+
+namespace emf {
+
 namespace {
 
 bool FitsInt16(std::span<const QPoint> points) {
@@ -198,3 +202,5 @@ std::vector<std::vector<uint8_t>> PathFigureRecords(const QPainterPath& path) {
     }
     return figures.Finish();
 }
+
+} // namespace emf

@@ -11,6 +11,8 @@
 #include <span>
 #include <vector>
 
+namespace emf {
+
 // Records for shapes and simple settings, from coordinates already in the
 // space the record is drawn in (user space under the recorded world
 // transform, or device pixels under the identity). Coordinates become
@@ -47,3 +49,5 @@ std::vector<std::vector<uint8_t>> PathFigureRecords(const QPainterPath& path);
 // GDI's fill-and-stroke (which closes figures) would stroke a side Qt leaves
 // open.
 bool HasOpenFigure(const QPainterPath& path);
+
+} // namespace emf

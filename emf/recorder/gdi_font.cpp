@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace platform;
+
+namespace emf {
+
 namespace {
 
 constexpr uint8_t DefaultCharset = 1;
@@ -81,3 +85,5 @@ GdiObjectRecipe FontRecipe(const QFont& font, int pixelsPerInch) {
     recipe.fields = std::move(elw).Take();
     return recipe;
 }
+
+} // namespace emf

@@ -5,6 +5,10 @@
 
 #include <algorithm>
 
+using namespace platform;
+
+namespace emf {
+
 namespace {
 
 constexpr uint32_t StockObjectFlag = 0x80000000;
@@ -64,3 +68,5 @@ uint32_t GdiObjectSelector::Create(const GdiObjectRecipe& recipe) {
     m_document.Append(std::move(record).Finish());
     return handle;
 }
+
+} // namespace emf

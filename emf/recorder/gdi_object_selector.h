@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace emf {
+
 class EmfDocument;
 
 // Keeps the recorded device context's pen, brush and font in step with what
@@ -40,3 +42,5 @@ private:
     std::array<Kind, 3> m_kinds;
     uint64_t m_clock = 0;
 };
+
+} // namespace emf

@@ -10,6 +10,10 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace platform;
+
+namespace emf {
+
 namespace {
 
 using gdi::PenLine;
@@ -207,3 +211,5 @@ double FontPixelSize(const QFont& font, int pixelsPerInch) {
         return font.pixelSize();
     return font.pointSizeF() * pixelsPerInch / 72.0;
 }
+
+} // namespace emf

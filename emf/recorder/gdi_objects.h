@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace emf {
+
 // GDI objects described from Qt's pen, brush and font: either a stock object
 // to select, or the fields of the record that creates the object (everything
 // after its handle). Two equal descriptions make the same object, which is how
@@ -62,3 +64,5 @@ double FontPixelSize(const QFont& font, int pixelsPerInch);
 // family actually used, a negative height (em size in logical units),
 // weight, italic, underline and strike-out.
 GdiObjectRecipe FontRecipe(const QFont& font, int pixelsPerInch);
+
+} // namespace emf

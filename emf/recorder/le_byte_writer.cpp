@@ -4,6 +4,10 @@
 
 #include <cstring>
 
+using namespace platform;
+
+namespace emf {
+
 LeByteWriter& LeByteWriter::U8(uint8_t value) {
     m_bytes.push_back(value);
     return *this;
@@ -48,3 +52,5 @@ LeByteWriter& LeByteWriter::Align4() {
 void LeByteWriter::PatchU32(uint32_t offset, uint32_t value) {
     WriteU32At(m_bytes, offset, value);
 }
+
+} // namespace emf

@@ -4,6 +4,8 @@
 #include <span>
 #include <vector>
 
+namespace emf {
+
 // Appends little-endian fields to a byte vector, for the records the recorder
 // writes and the object descriptions it compares.
 class LeByteWriter {
@@ -29,3 +31,5 @@ public:
 private:
     std::vector<uint8_t> m_bytes;
 };
+
+} // namespace emf

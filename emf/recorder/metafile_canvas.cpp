@@ -3,6 +3,10 @@
 #include "emf/format/metafile.h"
 #include "emf/recorder/emf_paint_device.h"
 
+using namespace platform;
+
+namespace emf {
+
 TMetafileCanvas::TMetafileCanvas(TMetafile& target, int pixelsPerInch)
     : m_target(target),
       m_device(std::make_unique<EmfPaintDevice>(target.Width(), target.Height(), pixelsPerInch)) {
@@ -25,3 +29,5 @@ void TMetafileCanvas::Finish() {
     m_painter.end();
     m_target.SetEmfBytes(m_device->TakeEmf());
 }
+
+} // namespace emf

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace emf {
+
 class EmfPaintDevice;
 class TMetafile;
 
@@ -31,3 +33,5 @@ private:
     QPainter m_painter;
     bool m_finished = false;
 };
+
+} // namespace emf

@@ -6,6 +6,10 @@
 
 #include <cmath>
 
+using namespace platform;
+
+namespace emf {
+
 namespace {
 
 constexpr double WidthTolerance = 0.01; // pixels
@@ -60,3 +64,5 @@ std::vector<int32_t> TextAdvances(const QString& text, const QFont& font, QPaint
                               std::lround(positions[i] * EmfLogicalUnitsPerPixel));
     return advances;
 }
+
+} // namespace emf

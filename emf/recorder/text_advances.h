@@ -8,6 +8,8 @@
 
 class QPaintDevice;
 
+namespace emf {
+
 // The advance of each UTF-16 code unit of text in logical units, as the
 // EXTTEXTOUTW Dx array carries them: the text is laid out with the font on
 // the device (kerning and all) and each code unit gets the distance between
@@ -17,3 +19,5 @@ class QPaintDevice;
 // not advance by advance, so the advances add up to the width.
 std::vector<int32_t> TextAdvances(const QString& text, const QFont& font, QPaintDevice* device,
                                   double itemWidth);
+
+} // namespace emf

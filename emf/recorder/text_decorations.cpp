@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace emf {
+
 namespace {
 
 constexpr double Slack = 1.5;          // pixels: QPainter floors the line's ends
@@ -67,3 +69,5 @@ bool TextDecorations::IsDecoration(const QLineF& line) const {
     }
     return found && (underline || strikeOut) && x1 >= left - Slack && x2 <= right + Slack;
 }
+
+} // namespace emf

@@ -10,6 +10,8 @@ class QBrush;
 class QPen;
 class QTextItem;
 
+namespace emf {
+
 // QPainter draws the underline and strike-out of text itself, as lines right
 // after the text items of a drawText call. The recorder writes those as
 // attributes of the font instead (as GDI does), so the lines must not be
@@ -40,3 +42,5 @@ private:
     QTransform m_transform;
     bool m_swallowed = false;
 };
+
+} // namespace emf

@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <span>
 
+using namespace platform;
+using namespace emf;
+
 // Bitmaps near MaxDibPixels take seconds under the sanitizers and test
 // nothing that small ones do not; the size checks run before this one.
 constexpr int64_t FuzzMaxPixels = 1 << 16;

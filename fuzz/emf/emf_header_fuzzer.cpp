@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <span>
 
+using namespace platform;
+using namespace emf;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> bytes(data, size);
     (void)StartsLikeEmf(bytes);

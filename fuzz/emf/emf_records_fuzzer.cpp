@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <span>
 
+using namespace platform;
+using namespace emf;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     EmfRecordWalker walker(std::span<const uint8_t>(data, size));
     for (auto next = walker.Next(); next.Ok() && *next; next = walker.Next())

@@ -7,6 +7,9 @@
 #include <QImage>
 #include <QPainter>
 
+using namespace platform;
+using namespace emf;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static int argc = 1;
     static char name[] = "player_fuzzer";

@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <vector>
 
+using namespace platform;
+using namespace storage;
+
 // The seed EMFs are up to 1 MB; a few of the codec's 4 KB blocks are enough
 // to reach everything, and larger inputs only cost time.
 constexpr size_t MaxInput = 16 * 1024;

@@ -11,6 +11,10 @@
 #include <fstream>
 #include <vector>
 
+using namespace platform;
+using namespace emf;
+using namespace storage;
+
 // Large inputs only repeat what small ones reach, at a fraction of the speed
 // (page data is decoded byte by byte); the seed EMFs are up to 1 MB.
 constexpr size_t MaxInput = 64 * 1024;

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+using namespace storage;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::array<uint8_t, ReportHeaderLength> bytes{};
     std::copy_n(data, std::min<size_t>(size, bytes.size()), bytes.begin());

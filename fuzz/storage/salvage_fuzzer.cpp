@@ -15,6 +15,10 @@
 #include <span>
 #include <vector>
 
+using namespace platform;
+using namespace emf;
+using namespace storage;
+
 namespace {
 
 constexpr size_t MaxInput = 64 * 1024;

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+namespace platform {
+
 namespace {
 std::unique_ptr<TPrinter>& SharedPrinter() {
     static std::unique_ptr<TPrinter> printer;
@@ -43,3 +45,5 @@ DevicePrinterFactory SetDevicePrinterFactory(DevicePrinterFactory factory) {
     std::swap(Factory(), factory);
     return factory;
 }
+
+} // namespace platform

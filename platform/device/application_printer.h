@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+namespace platform {
+
 // The application's shared printer-device object, made on first use over the
 // system's printing (CUPS). Tests replace it with the recording double; the
 // previous object is returned to the caller.
@@ -17,3 +19,5 @@ std::unique_ptr<TPrinter> SetApplicationPrinter(std::unique_ptr<TPrinter> printe
 using DevicePrinterFactory = std::function<std::unique_ptr<TPrinter>()>;
 std::unique_ptr<TPrinter> CreateDevicePrinter();
 DevicePrinterFactory SetDevicePrinterFactory(DevicePrinterFactory factory);
+
+} // namespace platform

@@ -1,11 +1,12 @@
 #include "platform/device/cups_job.h"
 
+#include "platform/device/cups_server.h"
 #include "platform/exceptions.h"
 
 #include <QDir>
 #include <QSaveFile>
 
-#include <cups/cups.h>
+namespace platform {
 
 namespace {
 const char* SidesFor(QPrinter::DuplexMode duplex) {
@@ -38,8 +39,8 @@ TCupsJob::~TCupsJob() {
         m_painter.end();
 }
 
-void TCupsJob::NewPage() {
-    if (!m_writer->newPage())
+void TCupsJob::NewPage(const QPageLayout& layout) {
+    if (!m_writer->setPageLayout(layout) || !m_writer->newPage())
         throw EPrinter("Printer cannot start a new page");
 }
 
@@ -50,24 +51,15 @@ void TCupsJob::Submit() {
         WriteOutputFile();
         return;
     }
-    const QByteArray printer = m_options.Printer.toLocal8Bit();
-    const QByteArray title = m_options.Title.toLocal8Bit();
-    const QByteArray media = m_options.Layout.pageSize().key().toLocal8Bit();
-    const QByteArray copies = QByteArray::number(std::max(1, m_options.Copies));
-
-    cups_option_t* options = nullptr;
-    int count = 0;
-    count = cupsAddOption("media", media.constData(), count, &options);
-    count = cupsAddOption("copies", copies.constData(), count, &options);
     // Copies come out whole documents one after the other; a queue that
     // cannot make copies itself then has the filters make them.
-    count = cupsAddOption("collate", "true", count, &options);
-    count = cupsAddOption("sides", SidesFor(m_options.Duplex), count, &options);
-    const int job = cupsPrintFile(printer.constData(), m_file.fileName().toLocal8Bit().constData(),
-                                  title.constData(), count, options);
-    cupsFreeOptions(count, options);
-    if (job == 0)
-        throw EPrinter(cupsLastErrorString());
+    const std::vector<platform::CupsServer::Option> options = {
+        {"media", m_options.Layout.pageSize().key().toUtf8()},
+        {"copies", QByteArray::number(std::max(1, m_options.Copies))},
+        {"collate", "true"},
+        {"sides", SidesFor(m_options.Duplex)},
+    };
+    platform::CupsServer().Submit(m_options.Printer, m_file.fileName(), m_options.Title, options);
 }
 
 // The finished PDF replaces the output file only once every byte is written;
@@ -88,3 +80,5 @@ void TCupsJob::WriteOutputFile() {
 void TCupsJob::Discard() {
     m_painter.end();
 }
+
+} // namespace platform

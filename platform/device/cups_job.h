@@ -9,9 +9,12 @@
 
 #include <memory>
 
+namespace platform {
+
 // One print job: the pages are drawn into a temporary PDF laid out like the
-// printer's page (paper, orientation, unprintable margins, resolution), which
-// is handed to the CUPS queue when the job ends. An aborted job is thrown away
+// printer's page (paper, orientation, unprintable margins, resolution), each
+// page on paper of its own, which is handed to the CUPS queue when the job
+// ends. An aborted job is thrown away
 // before it reaches the spooler.
 class TCupsJob {
 public:
@@ -31,7 +34,8 @@ public:
     ~TCupsJob();
 
     QPainter* Painter() { return &m_painter; }
-    void NewPage();
+    // Ends the page and starts the next on paper of the given layout.
+    void NewPage(const QPageLayout& layout);
     // Finishes the PDF and queues it (or writes it to the output file);
     // raises EPrinter when CUPS refuses it or the file cannot be written.
     void Submit();
@@ -45,3 +49,5 @@ private:
     std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
 };
+
+} // namespace platform

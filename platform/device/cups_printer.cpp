@@ -1,6 +1,7 @@
 #include "platform/device/cups_printer.h"
 
 #include "platform/device/cups_job.h"
+#include "platform/device/cups_server.h"
 #include "platform/exceptions.h"
 
 #include <QPageSize>
@@ -10,6 +11,8 @@
 #include <array>
 #include <cmath>
 #include <utility>
+
+namespace platform {
 
 namespace {
 // Windows paper-source codes and the print system's sources.
@@ -92,8 +95,28 @@ void ApplyMode(QPrinter& printer, const DEVMODE& mode) {
 }
 } // namespace
 
-TCupsPrinter::TCupsPrinter() : m_names(QPrinterInfo::availablePrinterNames()) {
+TCupsPrinter::TCupsPrinter() {
+    DoReloadPrinters();
     SetPrinterIndex(-1);
+}
+
+// The print system's own list, once the spooler has shown that it answers.
+void TCupsPrinter::DoReloadPrinters() {
+    m_names.clear();
+    m_defaultName.clear();
+    m_problem.clear();
+    try {
+        for (const platform::PrintQueue& queue : platform::CupsServer().Queues())
+            if (queue.IsDefault)
+                m_defaultName = queue.Name;
+        m_names = QPrinterInfo::availablePrinterNames();
+    } catch (const EPrinter& error) {
+        m_problem = QString::fromStdString(error.what());
+    }
+}
+
+QString TCupsPrinter::NoPrinterReason() const {
+    return m_problem.isEmpty() ? TPrinter::NoPrinterReason() : m_problem;
 }
 
 TCupsPrinter::~TCupsPrinter() = default;
@@ -103,7 +126,7 @@ QStringList TCupsPrinter::Printers() const {
 }
 
 int TCupsPrinter::DefaultPrinterIndex() const {
-    return static_cast<int>(m_names.indexOf(QPrinterInfo::defaultPrinterName()));
+    return static_cast<int>(m_names.indexOf(m_defaultName));
 }
 
 void TCupsPrinter::DescribePrinter(int index, QString& driver, QString& port) const {
@@ -132,10 +155,11 @@ DEVMODE TCupsPrinter::DriverDefaultMode(int index) const {
 }
 
 void TCupsPrinter::DeviceModeChanged() {
-    if (PrinterIndex() < 0) {
-        m_printer.reset();
+    m_printer.reset();
+    if (PrinterIndex() < 0)
         return;
-    }
+    // Reading the queue's driver waits on the spooler without a bound.
+    platform::CupsServer().Queues();
     const QPrinterInfo info = QPrinterInfo::printerInfo(m_names.at(PrinterIndex()));
     m_printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     ApplyMode(*m_printer, DeviceMode());
@@ -194,6 +218,8 @@ int TCupsPrinter::DeviceCapabilities(const QString& device, const QString&, int 
 }
 
 void TCupsPrinter::DoBeginDoc() {
+    if (!m_printer)
+        throw EPrinter("Printer selected is not valid");
     TCupsJob::Options options;
     options.Printer = m_names.at(PrinterIndex());
     options.Title = Title();
@@ -206,7 +232,21 @@ void TCupsPrinter::DoBeginDoc() {
 }
 
 void TCupsPrinter::DoNewPage() {
-    m_job->NewPage();
+    m_job->NewPage(m_printer->pageLayout());
+}
+
+// A page of its own size keeps the printer's unprintable margins.
+void TCupsPrinter::DoSetPagePaper(const QSizeF& millimetres) {
+    if (!m_printer)
+        return;
+    if (millimetres.isEmpty()) {
+        ApplyMode(*m_printer, DeviceMode());
+        return;
+    }
+    const bool landscape = millimetres.width() > millimetres.height();
+    const QSizeF upright = landscape ? millimetres.transposed() : millimetres;
+    m_printer->setPageSize(QPageSize(upright, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch));
+    m_printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 void TCupsPrinter::DoEndDoc() {
@@ -222,3 +262,5 @@ void TCupsPrinter::DoAbort() {
 QPainter* TCupsPrinter::DoCanvas() {
     return m_job->Painter();
 }
+
+} // namespace platform

@@ -5,6 +5,9 @@
 #include <memory>
 
 class QPrinter;
+
+namespace platform {
+
 class TCupsJob;
 
 // The printer-device object over the system's printing (Qt PrintSupport on
@@ -16,12 +19,16 @@ class TCupsJob;
 // A job is spooled to a PDF and queued when it ends (see TCupsJob), so that an
 // aborted job never reaches the printer. The paper source stays in the device
 // mode only: CUPS queues name their trays freely, so it is not passed on.
+// The spooler is asked first with bounded waits (platform::CupsServer), so a
+// spooler that is down or silent leaves the list empty, with the reason,
+// instead of holding the caller.
 class TCupsPrinter : public TPrinter {
 public:
     TCupsPrinter();
     ~TCupsPrinter() override;
 
     QStringList Printers() const override;
+    QString NoPrinterReason() const override;
     int PageWidth() const override;
     int PageHeight() const override;
     int GetDeviceCaps(int index) const override;
@@ -33,6 +40,7 @@ protected:
     int DefaultPrinterIndex() const override;
     void DescribePrinter(int index, QString& driver, QString& port) const override;
     DEVMODE DriverDefaultMode(int index) const override;
+    void DoReloadPrinters() override;
     void DeviceModeChanged() override;
 
     void DoBeginDoc() override;
@@ -41,9 +49,14 @@ protected:
     void DoAbort() override;
     void DoStartPage() override {}
     QPainter* DoCanvas() override;
+    void DoSetPagePaper(const QSizeF& millimetres) override;
 
 private:
     QStringList m_names;
+    QString m_defaultName;
+    QString m_problem;
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<TCupsJob> m_job;
 };
+
+} // namespace platform

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace platform {
+
 // The part of a Windows DEVMODE record that the printer settings read and
 // write. Members keep their Windows names and 16-bit widths; dmFields says
 // which members the device declares.
@@ -52,3 +54,5 @@ inline constexpr int PHYSICALOFFSETY = 113;
 
 // DeviceCapabilities index for the list of supported paper codes.
 inline constexpr int DC_PAPERS = 2;
+
+} // namespace platform

@@ -2,6 +2,8 @@
 
 #include "platform/exceptions.h"
 
+namespace platform {
+
 namespace {
 const char* const IndexError = "Printer index out of range";
 const char* const InvalidPrinter = "Printer selected is not valid";
@@ -21,6 +23,17 @@ void TPrinter::SetPrinterIndex(int index) {
         throw EPrinter(IndexError);
     }
     Select(index, nullptr);
+}
+
+void TPrinter::ReloadPrinters() {
+    CheckPrinting(false);
+    const QString selected = m_index >= 0 ? Printers().value(m_index) : QString();
+    DoReloadPrinters();
+    const int index = selected.isEmpty() ? -1 : static_cast<int>(Printers().indexOf(selected));
+    if (index < 0)
+        SetPrinterIndex(-1);
+    else
+        m_index = index;
 }
 
 void TPrinter::GetPrinter(QString& device, QString& driver, QString& port, DEVMODE*& mode) {
@@ -65,7 +78,13 @@ void TPrinter::NewPage() {
 void TPrinter::EndDoc() {
     CheckPrinting(true);
     m_printing = false;
-    DoEndDoc();
+    try {
+        DoEndDoc();
+    } catch (...) {
+        DoSetPagePaper({});
+        throw;
+    }
+    DoSetPagePaper({});
 }
 
 void TPrinter::Abort() {
@@ -73,6 +92,11 @@ void TPrinter::Abort() {
     m_printing = false;
     m_aborted = true;
     DoAbort();
+    DoSetPagePaper({});
+}
+
+void TPrinter::SetPagePaper(const QSizeF& millimetres) {
+    DoSetPagePaper(millimetres);
 }
 
 void TPrinter::StartPage() {
@@ -88,3 +112,5 @@ void TPrinter::CheckPrinting(bool expected) const {
     if (m_printing != expected)
         throw EPrinter(expected ? NotPrinting : PrintingInProgress);
 }
+
+} // namespace platform

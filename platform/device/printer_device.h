@@ -2,12 +2,15 @@
 
 #include "platform/device/device_mode.h"
 
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 
 class QPainter;
+
+namespace platform {
 
 // The printer-device object: the installed printers, the one selected with its
 // device mode, and one print job at a time on it. This base keeps the
@@ -25,6 +28,13 @@ public:
 
     // The installed printers, by name.
     virtual QStringList Printers() const = 0;
+    // Reads the installed printers again (the print system may have come
+    // back, or gone, since); without a valid selection the default printer
+    // is selected.
+    void ReloadPrinters();
+    // Why Printers() is empty: the print system's own failure when it has
+    // one, else that no printer is installed.
+    virtual QString NoPrinterReason() const { return QStringLiteral("no printer is installed"); }
 
     // The selected printer's place in Printers(); -1 only when none is
     // installed. Setting -1 selects the system's default printer; any other
@@ -58,6 +68,11 @@ public:
     void Abort();
     bool Printing() const { return m_printing; }
     bool Aborted() const { return m_aborted; }
+    // The paper of the pages from the next one on (of the job's first page
+    // when called before BeginDoc): a size in millimetres as the page stands,
+    // laid landscape when wider than long. An empty size, and the end of each
+    // job, go back to the device mode's paper.
+    void SetPagePaper(const QSizeF& millimetres);
     // Starts a page on the device when none is open (the job's first page and
     // every NewPage open one already).
     void StartPage();
@@ -86,6 +101,7 @@ protected:
     virtual int DefaultPrinterIndex() const = 0;
     virtual void DescribePrinter(int index, QString& driver, QString& port) const = 0;
     virtual DEVMODE DriverDefaultMode(int index) const = 0;
+    virtual void DoReloadPrinters() {}
     // The selection or the device mode changed; no job is running.
     virtual void DeviceModeChanged() {}
 
@@ -94,6 +110,7 @@ protected:
     virtual void DoEndDoc() = 0;
     virtual void DoAbort() = 0;
     virtual void DoStartPage() = 0;
+    virtual void DoSetPagePaper(const QSizeF& millimetres) = 0;
     virtual QPainter* DoCanvas() = 0;
 
 private:
@@ -107,3 +124,5 @@ private:
     bool m_printing = false;
     bool m_aborted = false;
 };
+
+} // namespace platform

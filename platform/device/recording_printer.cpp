@@ -6,9 +6,11 @@
 
 #include <cmath>
 
+namespace platform {
+
 namespace {
 // The paper as laid out by the device mode, in millimetres.
-QSizeF PaperMillimetres(const DEVMODE& mode) {
+QSizeF ModePaperMillimetres(const DEVMODE& mode) {
     QSizeF size(mode.dmPaperWidth / 10.0, mode.dmPaperLength / 10.0);
     const QPageSize::PageSizeId id = QPageSize::id(mode.dmPaperSize);
     if (mode.dmPaperSize != DMPAPER_USER && id != QPageSize::Custom)
@@ -55,7 +57,7 @@ const RecordedPrinterInfo* TRecordingPrinter::Find(const QString& device) const 
 
 int TRecordingPrinter::GetDeviceCaps(int index) const {
     const RecordedPrinterInfo& info = Current();
-    const QSizeF paper = PaperMillimetres(DeviceMode());
+    const QSizeF paper = PaperMillimetres();
     switch (index) {
     case LOGPIXELSX:
         return info.ResolutionX;
@@ -72,6 +74,10 @@ int TRecordingPrinter::GetDeviceCaps(int index) const {
     default:
         return 0;
     }
+}
+
+QSizeF TRecordingPrinter::PaperMillimetres() const {
+    return m_pagePaper.isEmpty() ? ModePaperMillimetres(DeviceMode()) : m_pagePaper;
 }
 
 int TRecordingPrinter::PageWidth() const {
@@ -163,3 +169,5 @@ void TRecordingPrinter::ClosePage() {
         m_painter.reset();
     }
 }
+
+} // namespace platform

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+namespace platform {
+
 // One printer the recording double offers, with what its driver reports.
 struct RecordedPrinterInfo {
     QString Name = QStringLiteral("Recorder");
@@ -49,7 +51,8 @@ struct RecordedJob {
 // The printer-device double: configurable printers, resolution and paper;
 // records every call and every job. Physical paper size follows the device
 // mode (paper code through the Windows paper table, DMPAPER_USER or an
-// unknown code through dmPaperWidth/Length, landscape exchanged).
+// unknown code through dmPaperWidth/Length, landscape exchanged), or the
+// page's own paper while one is set.
 class TRecordingPrinter : public TPrinter {
 public:
     explicit TRecordingPrinter(std::vector<RecordedPrinterInfo> printers = {RecordedPrinterInfo{}},
@@ -87,8 +90,12 @@ protected:
     void DoAbort() override;
     void DoStartPage() override;
     QPainter* DoCanvas() override;
+    void DoSetPagePaper(const QSizeF& millimetres) override { m_pagePaper = millimetres; }
 
 private:
+    // The paper as laid out, in millimetres: the page's own, or the device
+    // mode's.
+    QSizeF PaperMillimetres() const;
     const RecordedPrinterInfo& Current() const;
     const RecordedPrinterInfo* Find(const QString& device) const;
     void OpenPage();
@@ -99,4 +106,7 @@ private:
     QStringList m_calls;
     std::shared_ptr<std::vector<RecordedJob>> m_jobs = std::make_shared<std::vector<RecordedJob>>();
     std::unique_ptr<QPainter> m_painter;
+    QSizeF m_pagePaper;
 };
+
+} // namespace platform

@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+using namespace platform;
+using namespace app;
+
 namespace {
 
 // Creates `name` under the folder: "dir/prog" is an executable script,
@@ -112,4 +115,5 @@ private slots:
 };
 
 QRV_APP_TEST_MAIN(CalculatorTest)
+
 #include "calculator_test.moc"

@@ -24,6 +24,12 @@
 
 #include <algorithm>
 
+using namespace platform;
+using namespace emf;
+using namespace printer;
+using namespace preview;
+using namespace app;
+
 using namespace road;
 
 namespace {
@@ -315,4 +321,5 @@ private slots:
 };
 
 QRV_APP_TEST_MAIN(EndToEndTest)
+
 #include "end_to_end_test.moc"

@@ -7,6 +7,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+using namespace platform;
+using namespace app;
+
 class ErrorBoxTest : public QObject {
     Q_OBJECT
 
@@ -75,4 +78,5 @@ private slots:
 };
 
 QRV_APP_TEST_MAIN(ErrorBoxTest)
+
 #include "error_box_test.moc"

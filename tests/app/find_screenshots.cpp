@@ -20,6 +20,13 @@
 #include <QScreen>
 #include <QTest>
 
+using namespace platform;
+using namespace emf;
+using namespace document;
+using namespace printer;
+using namespace preview;
+using namespace app;
+
 namespace {
 
 // A left-button drag over the page image from `from` to `to`.

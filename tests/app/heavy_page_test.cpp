@@ -17,6 +17,13 @@
 #include <QClipboard>
 #include <QTemporaryDir>
 
+using namespace platform;
+using namespace emf;
+using namespace document;
+using namespace printer;
+using namespace preview;
+using namespace app;
+
 using namespace road;
 
 class HeavyPageTest : public QObject {
@@ -83,4 +90,5 @@ private slots:
 };
 
 QRV_APP_TEST_MAIN(HeavyPageTest)
+
 #include "heavy_page_test.moc"

@@ -9,6 +9,9 @@
 
 #include <QFile>
 
+using namespace platform;
+using namespace app;
+
 namespace {
 
 QByteArray ProductJpeg() {
@@ -124,4 +127,5 @@ private slots:
 };
 
 QRV_APP_TEST_MAIN(PicturesTest)
+
 #include "pictures_test.moc"

@@ -24,6 +24,11 @@
 #include <QToolBar>
 #include <QToolButton>
 
+using namespace platform;
+using namespace printer;
+using namespace preview;
+using namespace app;
+
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--screen") {

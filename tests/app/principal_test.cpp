@@ -19,6 +19,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+using namespace platform;
+using namespace emf;
+using namespace app;
+
 namespace {
 
 QString DateNow() {
@@ -305,4 +309,5 @@ private slots:
 };
 
 QRV_APP_TEST_MAIN(PrincipalTest)
+
 #include "principal_test.moc"

@@ -23,6 +23,12 @@
 #include <QThread>
 #include <QToolButton>
 
+using namespace platform;
+using namespace emf;
+using namespace printer;
+using namespace preview;
+using namespace app;
+
 using namespace road;
 
 namespace {
@@ -171,4 +177,5 @@ private slots:
 };
 
 QRV_APP_TEST_MAIN(PrintExportTest)
+
 #include "print_export_test.moc"

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+using namespace app;
+
 class RegionalSettingsTest : public QObject {
     Q_OBJECT
 
@@ -101,4 +103,5 @@ private slots:
 };
 
 QTEST_APPLESS_MAIN(RegionalSettingsTest)
+
 #include "regional_settings_test.moc"

@@ -15,6 +15,13 @@
 
 #include <QTemporaryDir>
 
+using namespace platform;
+using namespace emf;
+using namespace storage;
+using namespace printer;
+using namespace preview;
+using namespace app;
+
 using namespace road;
 
 Q_DECLARE_METATYPE(RectL)
@@ -198,4 +205,5 @@ private slots:
 };
 
 QRV_APP_TEST_MAIN(ReportHostTest)
+
 #include "report_host_test.moc"

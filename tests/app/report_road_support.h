@@ -31,8 +31,8 @@ namespace road {
 // The recording printer double as the application's printer and as the
 // device of every report printer made from now on.
 inline void UseRecordingPrinters() {
-    SetApplicationPrinter(std::make_unique<TRecordingPrinter>());
-    SetDevicePrinterFactory([] { return std::make_unique<TRecordingPrinter>(); });
+    platform::SetApplicationPrinter(std::make_unique<platform::TRecordingPrinter>());
+    platform::SetDevicePrinterFactory([] { return std::make_unique<platform::TRecordingPrinter>(); });
 }
 
 // The sample customer report (A4 pages recorded at 96 pixels per inch).
@@ -43,7 +43,7 @@ inline void WriteSample(const QString& fileName, int pages) {
 // A saved report of one page of the given frame (hundredths of a
 // millimetre), stored uncompressed or compressed; the header says how,
 // unless told otherwise.
-inline void WriteReport(const QString& fileName, RectL frame, bool compress, bool flagCompressed) {
+inline void WriteReport(const QString& fileName, emf::RectL frame, bool compress, bool flagCompressed) {
     qrvtest::QrpRecipe qrp;
     qrvtest::EmfRecipe page;
     page.frame = frame;
@@ -57,7 +57,7 @@ inline void WriteReport(const QString& fileName, RectL frame, bool compress, boo
     qrvtest::WriteFile(QFile::encodeName(fileName).toStdString(), qrvtest::BuildQrp(qrp));
 }
 
-inline void WriteReport(const QString& fileName, RectL frame, bool compress) {
+inline void WriteReport(const QString& fileName, emf::RectL frame, bool compress) {
     WriteReport(fileName, frame, compress, compress);
 }
 
@@ -81,10 +81,10 @@ inline int DescriptorsOn(const QString& fileName) {
 }
 
 // The preview windows on screen, oldest first.
-inline QList<TQRStandardPreview*> OpenPreviews() {
-    QList<TQRStandardPreview*> previews;
+inline QList<preview::TQRStandardPreview*> OpenPreviews() {
+    QList<preview::TQRStandardPreview*> previews;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        auto* preview = qobject_cast<TQRStandardPreview*>(window);
+        auto* preview = qobject_cast<preview::TQRStandardPreview*>(window);
         if (preview != nullptr && preview->isVisible())
             previews.append(preview);
     }
@@ -93,7 +93,7 @@ inline QList<TQRStandardPreview*> OpenPreviews() {
 
 // Closes every preview window and waits until they are gone.
 inline void CloseOpenPreviews() {
-    for (TQRStandardPreview* preview : OpenPreviews())
+    for (preview::TQRStandardPreview* preview : OpenPreviews())
         preview->close();
     QTRY_VERIFY(OpenPreviews().isEmpty());
 }

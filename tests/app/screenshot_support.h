@@ -15,10 +15,11 @@ inline void SaveScreen(const QString& fileName) {
     QGuiApplication::primaryScreen()->grabWindow(0).save(fileName);
 }
 
-inline TQRStandardPreview* WaitForPreview() {
+inline preview::TQRStandardPreview* WaitForPreview() {
     for (int i = 0; i < 100; ++i) {
         for (QWidget* window : QApplication::topLevelWidgets())
-            if (auto* preview = qobject_cast<TQRStandardPreview*>(window); preview && preview->isVisible())
+            if (auto* preview = qobject_cast<preview::TQRStandardPreview*>(window);
+                preview && preview->isVisible())
                 return preview;
         QTest::qWait(50);
     }

@@ -19,6 +19,9 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace platform;
+using namespace app;
+
 namespace {
 
 void SaveScreen(const QString& folder, const QString& name) {

@@ -11,6 +11,12 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
+using namespace platform;
+using namespace emf;
+using namespace printer;
+using namespace preview;
+using namespace app;
+
 using namespace road;
 
 class ViewerArgumentsTest : public QObject {

@@ -29,6 +29,14 @@
 
 #include <set>
 
+using namespace platform;
+using namespace emf;
+using namespace storage;
+using namespace document;
+using namespace printer;
+using namespace preview;
+using namespace app;
+
 using namespace road;
 
 namespace {
@@ -274,4 +282,5 @@ private slots:
 };
 
 QRV_APP_TEST_MAIN(ViewerToolsTest)
+
 #include "viewer_tools_test.moc"

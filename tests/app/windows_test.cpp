@@ -20,6 +20,9 @@
 
 #include <memory>
 
+using namespace platform;
+using namespace app;
+
 using namespace ContactSettings;
 
 namespace {
@@ -516,4 +519,5 @@ private slots:
 };
 
 QRV_APP_TEST_MAIN(WindowsTest)
+
 #include "windows_test.moc"

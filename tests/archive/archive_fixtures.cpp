@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+using namespace emf;
+
 namespace archivetest {
 
 namespace {

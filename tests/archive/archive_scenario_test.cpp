@@ -23,6 +23,8 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace archive;
+
 namespace archivetest {
 
 namespace fs = std::filesystem;
@@ -167,8 +169,9 @@ TEST_P(ArchiveScenario, UsageAndMissingIndexAreReportedInWords) {
     EXPECT_EQ(Qrptool("index --stats " + Db() + " tree").status, 2);
     EXPECT_EQ(Qrptool("index -j 0 " + Db() + " tree").status, 2);
     EXPECT_EQ(Qrptool("search --limit x " + Db() + " a").status, 2);
+    // As grep: 1 is "nothing found", 2 an index that cannot be read.
     auto missing = Qrptool("search " + Db() + " anything");
-    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.status, 2);
     EXPECT_TRUE(Contains(missing.err, "no index here yet; make one with qrptool index")) << missing.err;
 }
 

@@ -3,6 +3,8 @@
 
 #include "tests/archive/archive_scenario.h"
 
+using namespace archive;
+
 namespace archivetest {
 namespace {
 

@@ -60,16 +60,16 @@ protected:
 TEST_P(StoreChoice, OpensTheIndexDbNames) {
     const ChoiceCase& row = GetParam();
     if (row.olderDefault)
-        OpenIndexStore(m_folder.File("data/corvanta/index.sqlite"), true);
+        archive::OpenIndexStore(m_folder.File("data/corvanta/index.sqlite"), true);
     if (row.newDefault)
-        OpenIndexStore(m_folder.File("data/corvanta/index.xapian"), true);
+        archive::OpenIndexStore(m_folder.File("data/corvanta/index.xapian"), true);
     if (row.existing[0]) { // made as SQLite, then renamed
-        OpenIndexStore(m_folder.File(row.existing) + ".sqlite", true);
+        archive::OpenIndexStore(m_folder.File(row.existing) + ".sqlite", true);
         fs::rename(m_folder.File(row.existing) + ".sqlite", m_folder.File(row.existing));
     }
     std::string db = row.db[0] ? m_folder.File(row.db) : "";
     std::string opened = m_folder.File(row.opened);
-    EXPECT_EQ(OpenIndexStore(db, row.create)->Name(), opened);
+    EXPECT_EQ(archive::OpenIndexStore(db, row.create)->Name(), opened);
     if (row.store == Store::Xapian)
         EXPECT_TRUE(archive::IsXapianIndex(opened)) << opened;
     else
@@ -99,9 +99,9 @@ TEST(XapianIndexFolder, AFolderOfOtherFilesIsNotTakenOver) {
     qrvtest::TempFolder folder;
     std::ofstream(folder.File("notes.txt")) << "mine\n";
     try {
-        OpenIndexStore(folder.Path(), true);
+        archive::OpenIndexStore(folder.Path(), true);
         ADD_FAILURE() << "made an index in a folder of other files";
-    } catch (const IndexError& error) {
+    } catch (const archive::IndexError& error) {
         EXPECT_NE(std::string(error.what()).find(folder.Path() + ": the folder holds other files"),
                   std::string::npos)
             << error.what();

@@ -9,6 +9,8 @@
 #include <set>
 #include <sys/wait.h>
 
+using namespace archive;
+
 namespace archivetest {
 namespace {
 

@@ -4,6 +4,8 @@
 #include "tests/archive/archive_scenario.h"
 #include "tests/archive/pg_test_server.h"
 
+using namespace archive;
+
 namespace archivetest {
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "archive/index_store.h"
 #include "tests/support/qrp_builder.h"
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -25,15 +26,13 @@ struct StoreKind {
 class StoreContract : public testing::TestWithParam<StoreKind> {
 protected:
     void SetUp() override;
-    std::unique_ptr<IndexStore> Open(bool create = true) const;
+    std::unique_ptr<archive::IndexStore> Open(bool create = true) const;
 
     qrvtest::TempFolder m_folder;
     std::string m_db;
 };
 
 std::string PrintStoreKind(const testing::TestParamInfo<StoreKind>& info);
-inline void PrintTo(const StoreKind& kind, std::ostream* out) {
-    *out << kind.name;
-}
+QRV_ROW_PRINTS_NAME(StoreKind)
 
 } // namespace archivetest

@@ -13,6 +13,8 @@
 #include <atomic>
 #include <thread>
 
+using namespace archive;
+
 namespace archivetest {
 
 void StoreContract::SetUp() {

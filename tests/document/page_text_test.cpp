@@ -6,8 +6,13 @@
 #include "document/word_search.h"
 #include "emf/format/metafile.h"
 #include "tests/emf/player/emf_writer.h"
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
+
+using namespace platform;
+using namespace emf;
+using namespace document;
 
 namespace {
 
@@ -63,9 +68,7 @@ struct FoldCase {
     QString text, folded;
 };
 
-void PrintTo(const FoldCase& value, std::ostream* out) {
-    *out << value.name;
-}
+QRV_ROW_PRINTS_NAME(FoldCase)
 
 class Fold : public ::testing::TestWithParam<FoldCase> {};
 
@@ -87,9 +90,7 @@ struct FindCase {
     std::vector<std::pair<int, std::pair<double, double>>> hits; // line, left and right in mm
 };
 
-void PrintTo(const FindCase& value, std::ostream* out) {
-    *out << value.name;
-}
+QRV_ROW_PRINTS_NAME(FindCase)
 
 class Find : public ::testing::TestWithParam<FindCase> {};
 

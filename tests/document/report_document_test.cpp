@@ -10,10 +10,16 @@
 #include "tests/emf/player/emf_writer.h"
 #include "tests/support/emf_builder.h"
 #include "tests/support/qrp_builder.h"
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+
+using namespace platform;
+using namespace emf;
+using namespace storage;
+using namespace document;
 
 namespace {
 
@@ -35,9 +41,7 @@ struct OpenCase {
     QSizeF lastPageMm;
 };
 
-void PrintTo(const OpenCase& value, std::ostream* out) {
-    *out << value.name;
-}
+QRV_ROW_PRINTS_NAME(OpenCase)
 
 QrpRecipe Recipe(std::vector<Bytes> pages) {
     QrpRecipe recipe;
@@ -131,9 +135,7 @@ struct WalkCase {
     std::vector<std::pair<int32_t, int32_t>> lost;
 };
 
-void PrintTo(const WalkCase& value, std::ostream* out) {
-    *out << value.name;
-}
+QRV_ROW_PRINTS_NAME(WalkCase)
 
 void BreakLink(Bytes& file, int32_t at) {
     WriteU32At(file, size_t(at), 7);

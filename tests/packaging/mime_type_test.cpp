@@ -6,6 +6,7 @@
 
 #include "tests/support/emf_builder.h"
 #include "tests/support/qrp_builder.h"
+#include "tests/support/row_name.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,9 @@
 #include <cstdlib>
 #include <functional>
 #include <ostream>
+
+using namespace platform;
+using namespace emf;
 
 namespace {
 
@@ -134,13 +138,9 @@ const Reader Readers[] = {
     {"Gio", GioType, true, "gio"},
 };
 
-void PrintTo(const Reader& reader, std::ostream* out) {
-    *out << reader.name;
-}
+QRV_ROW_PRINTS_NAME(Reader)
 
-void PrintTo(const MimeCase& mimeCase, std::ostream* out) {
-    *out << mimeCase.name;
-}
+QRV_ROW_PRINTS_NAME(MimeCase)
 
 class MimeTypeTest : public testing::TestWithParam<std::tuple<Reader, MimeCase>> {};
 

@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace platform;
+
 namespace {
 
 std::string ReadWholeFile(const std::string& name) {

@@ -11,7 +11,7 @@ namespace previewtest {
 // worker thread: a grab starts the drawing it needs and, unless the drawing
 // ends within the image's short wait, shows the blank page; this waits for the
 // drawing to land and grabs again.
-inline QImage DrawnPage(TQRPreviewImage& image) {
+inline QImage DrawnPage(preview::TQRPreviewImage& image) {
     constexpr int DrawingTimeoutMs = 60000;
     QImage shown = image.grab().toImage();
     for (int attempt = 0; attempt < 3 && image.Drawing() != nullptr; ++attempt) {

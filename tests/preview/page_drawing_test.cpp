@@ -11,6 +11,11 @@
 
 #include <functional>
 
+using namespace platform;
+using namespace emf;
+using namespace printer;
+using namespace preview;
+
 using previewtest::HeavyBlock;
 using previewtest::PageContent;
 
@@ -145,4 +150,5 @@ void PageDrawingTest::ChangesOfWhatIsShownCancelTheDrawing() {
 }
 
 QTEST_MAIN(PageDrawingTest)
+
 #include "page_drawing_test.moc"

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QTest>
 
+using namespace preview;
+
 Q_DECLARE_METATYPE(ImageLook)
 
 namespace {
@@ -135,4 +137,5 @@ void PageRenderCacheTest::HugeImagesKeepOnlyAWindow() {
 }
 
 QTEST_MAIN(PageRenderCacheTest)
+
 #include "page_render_cache_test.moc"

@@ -9,6 +9,11 @@
 #include <QScrollBar>
 #include <QTest>
 
+using namespace platform;
+using namespace emf;
+using namespace printer;
+using namespace preview;
+
 using previewtest::MakeDocument;
 using previewtest::PageColour;
 
@@ -345,4 +350,5 @@ void PreviewControlTest::PaintsPageFrameAndShadow() {
 }
 
 QTEST_MAIN(PreviewControlTest)
+
 #include "preview_control_test.moc"

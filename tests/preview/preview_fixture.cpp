@@ -10,6 +10,9 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace platform;
+using namespace printer;
+
 namespace previewtest {
 
 void UseTestPlatform() {

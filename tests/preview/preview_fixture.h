@@ -25,9 +25,9 @@ void UseTestPlatform();
 
 // A report printer is ended with Release(), never deleted.
 struct PrinterRelease {
-    void operator()(TQRPrinter* printer) const { printer->Release(); }
+    void operator()(printer::TQRPrinter* printer) const { printer->Release(); }
 };
-using PrinterPtr = std::unique_ptr<TQRPrinter, PrinterRelease>;
+using PrinterPtr = std::unique_ptr<printer::TQRPrinter, PrinterRelease>;
 
 // Page n carries a band of its own colour across its top and its number.
 QColor PageColour(int pageNumber);

@@ -20,6 +20,11 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+using namespace platform;
+using namespace emf;
+using namespace printer;
+using namespace preview;
+
 using previewtest::MakeDocument;
 
 namespace {
@@ -251,4 +256,5 @@ private slots:
 };
 
 QTEST_MAIN(PreviewToolsTest)
+
 #include "preview_tools_test.moc"

@@ -10,6 +10,10 @@
 
 #include <functional>
 
+using namespace platform;
+using namespace printer;
+using namespace preview;
+
 namespace {
 // Runs `drive` on the file dialog once it is up.
 void WhenDialogShows(std::function<void(QFileDialog*)> drive) {
@@ -129,4 +133,5 @@ void ReportFileDialogTest::PatternsMatchWithoutRegardToCase() {
 }
 
 QTEST_MAIN(ReportFileDialogTest)
+
 #include "report_file_dialog_test.moc"

@@ -28,6 +28,11 @@
 #include <QToolBar>
 #include <QToolButton>
 
+using namespace platform;
+using namespace emf;
+using namespace printer;
+using namespace preview;
+
 using previewtest::MakeDocument;
 using previewtest::PrinterPtr;
 
@@ -115,6 +120,7 @@ private slots:
     void PrintSetupDialogStoresTheChoices_data();
     void PrintSetupDialogStoresTheChoices();
     void PrintShowsProgressAndCanBeCancelled();
+    void ClosingWhilePrintingDropsTheJob();
 
     void ClosingReleasesThePrinter_data();
     void ClosingReleasesThePrinter();
@@ -573,11 +579,48 @@ void StandardPreviewTest::PrintShowsProgressAndCanBeCancelled() {
     QCOMPARE(device.CountCalls(QStringLiteral("NewPage")), 2); // stopped once page 2 was drawn
     QVERIFY(!window->findChild<QPushButton*>(QStringLiteral("CancelPrint"))->isVisible());
     QVERIFY(!printer->CancelRequested());
+    QCOMPARE(window.Status(0), QString()); // no percentage left from the cancelled print
 
+    QString progressOfSecondPrint;
+    QTimer watchSecond;
+    watchSecond.setInterval(0);
+    connect(&watchSecond, &QTimer::timeout, [&] {
+        if (device.CountCalls(QStringLiteral("NewPage")) < 3)
+            return;
+        watchSecond.stop();
+        progressOfSecondPrint = window.Status(0);
+    });
+    watchSecond.start();
     QTest::mouseClick(window->Print, Qt::LeftButton);
+    QCOMPARE(progressOfSecondPrint, QStringLiteral("25%"));
     QCOMPARE(device.Jobs().size(), size_t(2));
     QVERIFY(device.Jobs().back().Ended && !device.Jobs().back().Aborted);
     QCOMPARE(device.Jobs().back().Pages.size(), size_t(4));
+}
+
+// Closing the window while it prints drops the job: nothing half-sent goes
+// on to the printer.
+void StandardPreviewTest::ClosingWhilePrintingDropsTheJob() {
+    auto printer = MakeDocument(4);
+    auto* window = new TQRStandardPreview(nullptr, printer.get());
+    window->show();
+    const auto& device = dynamic_cast<const TRecordingPrinter&>(printer->DevicePrinter());
+    QTimer watch;
+    watch.setInterval(0);
+    QPointer<TQRStandardPreview> guard(window);
+    connect(&watch, &QTimer::timeout, [&] {
+        if (device.CountCalls(QStringLiteral("NewPage")) < 1)
+            return;
+        watch.stop();
+        guard->close();
+    });
+    watch.start();
+    QTest::mouseClick(window->Print, Qt::LeftButton);
+    QCOMPARE(device.Jobs().size(), size_t(1));
+    QVERIFY(device.Jobs().front().Aborted);
+    QVERIFY(!device.Jobs().front().Ended);
+    QCOMPARE(device.CountCalls(QStringLiteral("NewPage")), 2); // stopped once page 2 was drawn
+    QTRY_VERIFY(guard.isNull());
 }
 
 void StandardPreviewTest::ClosingReleasesThePrinter_data() {
@@ -663,4 +706,5 @@ void StandardPreviewTest::ModalWindowReturnsOnceClosed() {
 }
 
 QTEST_MAIN(StandardPreviewTest)
+
 #include "standard_preview_test.moc"

@@ -20,6 +20,13 @@
 #include <mutex>
 #include <thread>
 
+using namespace platform;
+using namespace emf;
+using namespace storage;
+using namespace document;
+using namespace printer;
+using namespace preview;
+
 using previewtest::MakeDocument;
 using previewtest::PageContent;
 
@@ -218,4 +225,5 @@ private slots:
 };
 
 QTEST_MAIN(TextSearchTest)
+
 #include "text_search_test.moc"

@@ -6,12 +6,14 @@
 #include "platform/device/cups_printer.h"
 #include "platform/device/printer_device.h"
 #include "tests/printer/printer_test_support.h"
+#include "tests/support/row_name.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -19,7 +21,12 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cups/cups.h>
 #include <gtest/gtest.h>
+
+using namespace platform;
+using namespace emf;
+using namespace printer;
 
 namespace {
 QString Setting(const char* name, const char* fallback) {
@@ -57,8 +64,8 @@ QString RunTool(const QString& program, const QStringList& arguments) {
 
 // Waits for the queue's PDF of the job named `token`, until pdfinfo can read
 // it whole; empty when it does not come in time.
-QString WaitForPdf(const QString& token, int seconds = PdfWaitSeconds) {
-    const QDeadlineTimer deadline(seconds * 1000);
+QString WaitForPdf(const QString& token) {
+    const QDeadlineTimer deadline(PdfWaitSeconds * 1000);
     while (!deadline.hasExpired()) {
         const QStringList found =
             QDir(PdfFolder).entryList({QStringLiteral("*%1*.pdf").arg(token)}, QDir::Files);
@@ -98,6 +105,18 @@ std::optional<bool> WordRunsAcross(const QString& pdf, int page, const QString& 
     const double width = match.captured(3).toDouble() - match.captured(1).toDouble();
     const double height = match.captured(4).toDouble() - match.captured(2).toDouble();
     return width > height;
+}
+
+// The titles of the queue's jobs, waiting or done, as the spooler lists them.
+QStringList QueueJobTitles() {
+    cups_job_t* jobs = nullptr;
+    const int count =
+        cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, Queue.toUtf8().constData(), 0, CUPS_WHICHJOBS_ALL);
+    QStringList titles;
+    for (int i = 0; i < count; ++i)
+        titles << QString::fromUtf8(jobs[i].title);
+    cupsFreeJobs(count, jobs);
+    return titles;
 }
 
 class PrintThroughCups : public testing::Test {
@@ -205,6 +224,7 @@ TEST_F(QrptoolPrintThroughCups, RangeWithTwoCopiesComesOutAsFourPages) {
                                        QStringLiteral("--pages"), QStringLiteral("2-3"),
                                        QStringLiteral("--copies"), QStringLiteral("2")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(QueueJobTitles().contains(token + QStringLiteral(".qrp"))) << "the spooler lists no such job";
     const QString pdf = WaitForPdf(token);
     ASSERT_FALSE(pdf.isEmpty()) << "no PDF for job " << token.toStdString();
     EXPECT_TRUE(RunTool(QStringLiteral("pdfinfo"), {pdf})
@@ -232,6 +252,64 @@ TEST_F(QrptoolPrintThroughCups, WithoutAPrinterNameTheDefaultPrints) {
         RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).contains(QStringLiteral("Alpha")));
 }
 
+// The extent of the word on the page, in points; empty when it is not there.
+QSizeF WordBox(const QString& pdf, int page, const QString& word) {
+    const QString boxes = RunTool(QStringLiteral("pdftotext"),
+                                  {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                   QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+    const auto match =
+        QRegularExpression(
+            QStringLiteral(R"re(xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">%1<)re")
+                .arg(word))
+            .match(boxes);
+    if (!match.hasMatch())
+        return {};
+    return QSizeF(match.captured(3).toDouble() - match.captured(1).toDouble(),
+                  match.captured(4).toDouble() - match.captured(2).toDouble());
+}
+
+// A4 portrait, A4 landscape, A4 portrait, each with the same word: every
+// page reaches an A4 sheet whole, in its own orientation (the queue may lay
+// the sheet landscape, or turn the page onto a portrait sheet), and the word
+// keeps its proportions: a landscape page is not squeezed into portrait.
+TEST_F(QrptoolPrintThroughCups, MixedPortraitAndLandscapePagesEachKeepTheirPaper) {
+    const QString file = dir.filePath(token + QStringLiteral(".qrp"));
+    const QRectF square(20, 40, 20, 20);
+    const QString word = QStringLiteral("Bravo");
+    WriteReport(file, {DrawnPage(210, 297, square, word), DrawnPage(297, 210, square, word),
+                       DrawnPage(210, 297, square, word)});
+    const ToolResult run = RunQrptool({QStringLiteral("print"), file, QStringLiteral("--printer"), Queue});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QString pdf = WaitForPdf(token);
+    ASSERT_FALSE(pdf.isEmpty()) << "no PDF for job " << token.toStdString();
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                             QStringLiteral("-l"), QStringLiteral("3"), pdf});
+    const QRegularExpression sizeLine(QStringLiteral(R"(Page\s+(\d) size:\s+([\d.]+) x ([\d.]+) pts)"));
+    std::vector<PdfPage> sheets;
+    for (auto match = sizeLine.globalMatch(info); match.hasNext();) {
+        const auto page = match.next();
+        sheets.push_back({page.captured(2).toDouble(), page.captured(3).toDouble()});
+    }
+    ASSERT_EQ(sheets.size(), 3u) << info.toStdString();
+    const QSizeF upright = WordBox(pdf, 1, word);
+    ASSERT_FALSE(upright.isEmpty());
+    for (int page = 1; page <= 3; ++page) {
+        const PdfPage& sheet = sheets[size_t(page - 1)];
+        EXPECT_NEAR(std::min(sheet.width, sheet.height), 595.3, 1.5) << "page " << page;
+        EXPECT_NEAR(std::max(sheet.width, sheet.height), 841.9, 1.5) << "page " << page;
+        const bool landscapePage = page == 2;
+        const bool landscapeSheet = sheet.width > sheet.height;
+        EXPECT_EQ(WordRunsAcross(pdf, page, word), std::optional<bool>(landscapePage == landscapeSheet))
+            << "page " << page;
+        const QSizeF box = WordBox(pdf, page, word);
+        const double length = std::max(box.width(), box.height());
+        const double thickness = std::min(box.width(), box.height());
+        EXPECT_NEAR(length / thickness, upright.width() / upright.height(),
+                    0.1 * upright.width() / upright.height())
+            << "page " << page << " squeezed: " << box.width() << " x " << box.height();
+    }
+}
+
 struct RefusedCase {
     const char* name;
     int pages; // 0: a one-page file whose header counts none
@@ -239,6 +317,7 @@ struct RefusedCase {
     int status;
     const char* message;
 };
+QRV_ROW_PRINTS_NAME(RefusedCase)
 
 // A print that cannot or need not be made says why and sends no job.
 class QrptoolRefusesToPrint : public QrptoolPrintThroughCups,
@@ -260,7 +339,7 @@ TEST_P(QrptoolRefusesToPrint, SaysWhyAndSendsNoJob) {
     EXPECT_EQ(run.status, c.status) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.message))) << run.err.toStdString();
     EXPECT_FALSE(run.err.contains(Queue)) << "other printers are not listed: " << run.err.toStdString();
-    EXPECT_TRUE(WaitForPdf(token, 5).isEmpty()) << "a job reached the queue";
+    EXPECT_FALSE(QueueJobTitles().contains(QFileInfo(file).fileName())) << "a job reached the queue";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+using namespace printer;
+
 namespace {
 // An object that ends itself through the helper, as the report printer does.
 struct Owned {

@@ -7,11 +7,16 @@
 #include "printer/export_filters.h"
 #include "printer/preview_interface.h"
 #include "tests/printer/printer_test_support.h"
+#include "tests/support/row_name.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+using namespace platform;
+using namespace emf;
+using namespace printer;
 
 namespace {
 QByteArray ReadAll(const QString& fileName) {
@@ -28,6 +33,7 @@ struct GuessCase {
     TPrinterOrientation orientation;
     ReferenceDevice reference = {};
 };
+QRV_ROW_PRINTS_NAME(GuessCase)
 
 // The device starts on A4 portrait; every matching row of the paper table
 // assigns in turn, limited to the sizes the device lists. The page's size is

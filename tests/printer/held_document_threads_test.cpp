@@ -8,6 +8,7 @@
 #include "platform/file_stream.h"
 #include "printer/report_printer.h"
 #include "tests/printer/printer_test_support.h"
+#include "tests/support/row_name.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,6 +19,12 @@
 #include <functional>
 #include <thread>
 #include <vector>
+
+using namespace platform;
+using namespace emf;
+using namespace storage;
+using namespace document;
+using namespace printer;
 
 namespace {
 constexpr int Pages = 12;
@@ -43,6 +50,14 @@ public:
     }
 
     int Reads() const { return right + none + wrong + failed; }
+
+    // Returns once the reader has read this many pages more than it had when
+    // called, so that a test's checks see reads that overlapped its work.
+    void ReadMore(int pages) const {
+        const int target = Reads() + pages;
+        while (Reads() < target)
+            std::this_thread::yield();
+    }
 
     std::atomic<int> right{0}, none{0}, wrong{0}, failed{0};
 
@@ -108,6 +123,7 @@ TEST_F(HeldDocumentThreads, TwoThreadsFetchTheRightPages) {
     for (int round = 0; round < 50; ++round)
         for (int n = Pages; n >= 1; --n)
             ASSERT_EQ(BytesOf(*printer->GetPageMetafile(n)), expected[size_t(n - 1)]) << "page " << n;
+    reader.ReadMore(Pages);
     reader.Stop();
     EXPECT_GT(reader.right, 0);
     EXPECT_EQ(reader.none + reader.wrong + reader.failed, 0);
@@ -119,6 +135,7 @@ TEST_F(HeldDocumentThreads, SavingWhileAnotherThreadFetches) {
     PageReader reader(printer->SharedDocument(), expected);
     for (int round = 0; round < 100; ++round)
         printer->SaveReportFile(dir.filePath(QStringLiteral("copy.qrp")));
+    reader.ReadMore(Pages);
     reader.Stop();
     EXPECT_EQ(reader.none + reader.wrong + reader.failed, 0);
 }
@@ -127,6 +144,7 @@ struct LetGoCase {
     const char* name;
     std::function<void(std::unique_ptr<TQRPrinter>&, const QString& other)> letGo;
 };
+QRV_ROW_PRINTS_NAME(LetGoCase)
 
 class DocumentLetGo : public HeldDocumentThreads, public testing::WithParamInterface<LetGoCase> {};
 
@@ -137,9 +155,7 @@ TEST_P(DocumentLetGo, GivesNoMorePagesAndFreesTheFile) {
     PageReader reader(document, expected);
     GetParam().letGo(printer, other);
     // Two rounds, so that one whole round starts after the hold ended.
-    const int before = reader.Reads();
-    while (reader.Reads() < before + 2 * Pages)
-        std::this_thread::yield();
+    reader.ReadMore(2 * Pages);
     reader.Stop();
     EXPECT_EQ(reader.wrong + reader.failed, 0);
     for (int n = 1; n <= Pages; ++n)

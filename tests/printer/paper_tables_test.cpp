@@ -1,9 +1,12 @@
 #include "printer/paper_tables.h"
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+using namespace printer;
 
 namespace {
 struct PaperRow {
@@ -13,6 +16,7 @@ struct PaperRow {
     int32_t lengthTenths;
     const char* name;
 };
+QRV_ROW_PRINTS_NAME(PaperRow)
 
 class PaperTable : public testing::TestWithParam<PaperRow> {};
 

@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace platform;
+using namespace emf;
+using namespace printer;
+
 namespace {
 QString RunTool(const QString& program, const QStringList& arguments) {
     QProcess process;

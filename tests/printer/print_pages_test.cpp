@@ -3,11 +3,16 @@
 #include "platform/app_services.h"
 #include "platform/exceptions.h"
 #include "tests/printer/printer_test_support.h"
+#include "tests/support/row_name.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+using namespace platform;
+using namespace emf;
+using namespace printer;
 
 namespace {
 const QRgb Black = qRgb(0, 0, 0);
@@ -70,6 +75,54 @@ TEST_F(PrintPages, WholeDocumentInOneJob) {
     EXPECT_EQ(printer->State(), PrinterState::Complete);
 }
 
+struct MixedCase {
+    const char* name;
+    int32_t first;
+    int32_t last;
+};
+
+[[maybe_unused]] void PrintTo(const MixedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// A report of A4 portrait, A4 landscape and A5 portrait pages: each sheet
+// has its page's own size and orientation, so a 20 mm square stays square;
+// pages the size of page 1 keep the paper guessed from it.
+class MixedPaper : public PrintPages, public testing::WithParamInterface<MixedCase> {};
+
+TEST_P(MixedPaper, EachPageOnPaperOfItsOwn) {
+    const QSizeF sizes[] = {{210, 297}, {297, 210}, {148, 210}, {210, 297}};
+    std::vector<TMetafile> document;
+    for (const QSizeF& size : sizes)
+        document.push_back(DrawnPage(size.width(), size.height(), QRectF(20, 20, 20, 20)));
+    WriteReport(file, document);
+    printer = std::make_unique<TQRPrinter>();
+    printer->LoadReportFile(file);
+    EXPECT_EQ(printer->PaperSize(), TQRPaperSize::A4);
+    EXPECT_EQ(printer->Orientation(), poPortrait);
+    printer->FirstPage = GetParam().first;
+    printer->LastPage = GetParam().last;
+    printer->PrintPages();
+    const RecordedJob& job = OnlyJob();
+    ASSERT_EQ(job.Pages.size(), size_t(GetParam().last - GetParam().first + 1));
+    for (int32_t page = GetParam().first; page <= GetParam().last; ++page) {
+        const QImage& sheet = job.Pages.at(size_t(page - GetParam().first));
+        const QSizeF size = sizes[page - 1];
+        // 100 ppi: 1 mm is 100 / 25.4 pixels.
+        EXPECT_NEAR(sheet.width(), size.width() * 100 / 25.4, 1) << "page " << page;
+        EXPECT_NEAR(sheet.height(), size.height() * 100 / 25.4, 1) << "page " << page;
+    }
+    // Printing is done: the device is back on the paper of its settings.
+    EXPECT_NEAR(Device().PageWidth(), 210 * 100 / 25.4, 1);
+    EXPECT_NEAR(Device().PageHeight(), 297 * 100 / 25.4, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, MixedPaper,
+                         testing::Values(MixedCase{"WholeReport", 1, 4},
+                                         MixedCase{"FromTheLandscapePage", 2, 4},
+                                         MixedCase{"OnlyTheSmallPage", 3, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PrintPages, PagesBeyondTheDocumentPrintEmptySheets) {
     Load(3);
     printer->LastPage = 5;
@@ -99,6 +152,7 @@ struct NothingCase {
     int32_t last;
     const char* message;
 };
+QRV_ROW_PRINTS_NAME(NothingCase)
 
 // A range holding no page of the document raises and sends no job, so the
 // spooler never prints a blank sheet for it.

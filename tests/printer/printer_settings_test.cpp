@@ -1,8 +1,12 @@
 #include "printer/printer_settings.h"
 
 #include "platform/device/recording_printer.h"
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
+
+using namespace platform;
+using namespace printer;
 
 namespace {
 const uint32_t AllFields =
@@ -41,6 +45,7 @@ struct ReadCase {
     bool duplex;
     int32_t copies;
 };
+QRV_ROW_PRINTS_NAME(ReadCase)
 
 class ReadFromDevice : public testing::TestWithParam<ReadCase> {};
 
@@ -124,6 +129,7 @@ struct DriverCase {
     QString path;
     QString expected;
 };
+QRV_ROW_PRINTS_NAME(DriverCase)
 
 class DriverName : public testing::TestWithParam<DriverCase> {};
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace platform;
+
 int main(int argc, char** argv) {
     // Test discovery runs the program without the test environment.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -10,6 +10,10 @@
 #include <cmath>
 #include <cstring>
 
+using namespace platform;
+using namespace emf;
+using namespace storage;
+
 RecordingDevices::RecordingDevices(std::vector<RecordedPrinterInfo> printers) {
     m_previousShared = SetApplicationPrinter(std::make_unique<TRecordingPrinter>(printers));
     SetDevicePrinterFactory([this, printers] {

@@ -16,17 +16,18 @@
 // of every report printer made meanwhile; restores the previous ones after.
 class RecordingDevices {
 public:
-    explicit RecordingDevices(std::vector<RecordedPrinterInfo> printers = {RecordedPrinterInfo{}});
+    explicit RecordingDevices(std::vector<platform::RecordedPrinterInfo> printers = {
+                                  platform::RecordedPrinterInfo{}});
     ~RecordingDevices();
     RecordingDevices(const RecordingDevices&) = delete;
     RecordingDevices& operator=(const RecordingDevices&) = delete;
 
     // The device of the report printer made last.
-    TRecordingPrinter& Last() const { return *m_last; }
+    platform::TRecordingPrinter& Last() const { return *m_last; }
 
 private:
-    std::unique_ptr<TPrinter> m_previousShared;
-    TRecordingPrinter* m_last = nullptr;
+    std::unique_ptr<platform::TPrinter> m_previousShared;
+    platform::TRecordingPrinter* m_last = nullptr;
 };
 
 // The reference device an EMF header names: its size in pixels and in
@@ -40,17 +41,17 @@ struct ReferenceDevice {
 
 // A blank page of the given size, as recorded on the reference device (by
 // default a 96 pixels-per-inch screen).
-TMetafile BlankPage(double widthMm, double heightMm, const ReferenceDevice& reference = {});
+emf::TMetafile BlankPage(double widthMm, double heightMm, const ReferenceDevice& reference = {});
 // A page of the given size with a black rectangle (in millimetres) and a line
 // of text at its top left, recorded through the metafile canvas at 96 ppi.
-TMetafile DrawnPage(double widthMm, double heightMm, const QRectF& blackMm, const QString& text = {});
+emf::TMetafile DrawnPage(double widthMm, double heightMm, const QRectF& blackMm, const QString& text = {});
 // Writes a saved report holding the pages.
-void WriteReport(const QString& fileName, const std::vector<TMetafile>& pages);
+void WriteReport(const QString& fileName, const std::vector<emf::TMetafile>& pages);
 
 struct LoggedMessage {
     unsigned msg;
-    WPARAM wParam;
-    LPARAM lParam;
+    platform::WPARAM wParam;
+    platform::LPARAM lParam;
 };
 
 // Records every window message it receives; an optional handler runs on each.
@@ -59,7 +60,7 @@ public:
     std::vector<LoggedMessage> messages;
     std::function<void(const LoggedMessage&)> onMessage;
 
-    std::vector<WPARAM> Params(unsigned msg) const;
+    std::vector<platform::WPARAM> Params(unsigned msg) const;
 
 protected:
     bool event(QEvent* event) override;

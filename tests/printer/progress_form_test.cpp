@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace platform;
+using namespace emf;
+using namespace printer;
+using namespace preview;
+
 namespace {
 class ProgressForm : public testing::Test {
 protected:

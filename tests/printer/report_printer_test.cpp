@@ -13,6 +13,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace platform;
+using namespace emf;
+using namespace storage;
+using namespace printer;
+
 namespace {
 class ReportPrinter : public testing::Test {
 protected:
@@ -51,7 +56,12 @@ TEST(ReportPrinterWithoutPrinters, MetafileOutputStillWorks) {
     printer.FinishDocument();
     EXPECT_EQ(printer.TotalPages(), 1);
     EXPECT_TRUE(printer.GetPageMetafile(1));
-    printer.PrintPages(); // nothing to print on
+    try {
+        printer.PrintPages();
+        ADD_FAILURE() << "printing without a printer said nothing";
+    } catch (const EPrinter& error) {
+        EXPECT_STREQ(error.what(), "Cannot print: no printer is installed");
+    }
 }
 
 TEST_F(ReportPrinter, ProducingPagesPostsOnePagesMessagePerPage) {

@@ -1,6 +1,7 @@
 #include "platform/exceptions.h"
 #include "platform/stream.h"
 #include "storage/page_codec.h"
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,9 @@
 #include <cstdlib>
 #include <new>
 #include <vector>
+
+using namespace platform;
+using namespace storage;
 
 // Counts allocations while a test asks for it, to show that coding allocates
 // nothing. This binary holds only the codec tests.
@@ -64,9 +68,7 @@ struct WorkedExample {
     Bytes output;
 };
 
-void PrintTo(const WorkedExample& value, std::ostream* out) {
-    *out << value.name;
-}
+QRV_ROW_PRINTS_NAME(WorkedExample)
 
 class CodecWorkedExample : public ::testing::TestWithParam<WorkedExample> {};
 
@@ -91,9 +93,7 @@ struct RoundTrip {
     Bytes input;
 };
 
-void PrintTo(const RoundTrip& value, std::ostream* out) {
-    *out << value.name;
-}
+QRV_ROW_PRINTS_NAME(RoundTrip)
 
 Bytes EveryByteValue(int rounds) {
     Bytes out;

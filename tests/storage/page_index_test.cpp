@@ -7,10 +7,15 @@
 #include "storage/read_ahead.h"
 #include "tests/support/emf_builder.h"
 #include "tests/support/qrp_builder.h"
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
+
+using namespace platform;
+using namespace emf;
+using namespace storage;
 
 namespace {
 
@@ -26,9 +31,7 @@ struct RunCase {
     int32_t from, to, reached;
 };
 
-void PrintTo(const RunCase& value, std::ostream* out) {
-    *out << value.name;
-}
+QRV_ROW_PRINTS_NAME(RunCase)
 
 class PageIndexRun : public ::testing::TestWithParam<RunCase> {};
 

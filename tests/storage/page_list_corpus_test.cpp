@@ -7,6 +7,10 @@
 
 #include <filesystem>
 
+using namespace platform;
+using namespace emf;
+using namespace storage;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;

@@ -3,10 +3,15 @@
 #include "storage/page_list.h"
 #include "tests/support/emf_builder.h"
 #include "tests/support/qrp_builder.h"
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+
+using namespace platform;
+using namespace emf;
+using namespace storage;
 
 namespace {
 
@@ -37,9 +42,7 @@ struct DamageCase {
     std::vector<int32_t> stillIntact; // fetched after the failure
 };
 
-void PrintTo(const DamageCase& value, std::ostream* out) {
-    *out << value.name;
-}
+QRV_ROW_PRINTS_NAME(DamageCase)
 
 void Put(Bytes& file, size_t at, int32_t value) {
     WriteU32At(file, at, uint32_t(value));

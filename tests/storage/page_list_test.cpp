@@ -6,6 +6,7 @@
 #include "storage/page_stream.h"
 #include "tests/support/emf_builder.h"
 #include "tests/support/qrp_builder.h"
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,10 @@
 #include <ctime>
 #include <functional>
 #include <sys/resource.h>
+
+using namespace platform;
+using namespace emf;
+using namespace storage;
 
 namespace {
 
@@ -170,9 +175,7 @@ struct ReadCase {
     int pages;
 };
 
-void PrintTo(const ReadCase& value, std::ostream* out) {
-    *out << value.name;
-}
+QRV_ROW_PRINTS_NAME(ReadCase)
 
 class PageListRead : public PageListFiles, public ::testing::WithParamInterface<ReadCase> {};
 

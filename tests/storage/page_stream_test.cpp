@@ -3,6 +3,7 @@
 #include "platform/temp_file.h"
 #include "storage/page_stream.h"
 #include "tests/support/qrp_builder.h"
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,9 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+
+using namespace platform;
+using namespace storage;
 
 namespace {
 
@@ -90,9 +94,7 @@ struct SpillCase {
     bool spills;
 };
 
-void PrintTo(const SpillCase& value, std::ostream* out) {
-    *out << value.name;
-}
+QRV_ROW_PRINTS_NAME(SpillCase)
 
 class PageStreamSpill : public ::testing::TestWithParam<SpillCase> {};
 

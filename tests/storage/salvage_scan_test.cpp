@@ -7,11 +7,16 @@
 #include "storage/salvage_scan.h"
 #include "tests/support/emf_builder.h"
 #include "tests/support/qrp_builder.h"
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <tuple>
+
+using namespace platform;
+using namespace emf;
+using namespace storage;
 
 namespace {
 
@@ -42,9 +47,7 @@ struct ScanCase {
     std::string lost; // "FIRST-LAST: WHY;" for each lost range
 };
 
-void PrintTo(const ScanCase& value, std::ostream* out) {
-    *out << value.name;
-}
+QRV_ROW_PRINTS_NAME(ScanCase)
 
 const ScanCase ScanCases[] = {
     {"intact", false, [](Bytes&) {}, {1, 2, 3, 4, 5}, ""},

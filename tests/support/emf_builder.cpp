@@ -2,6 +2,9 @@
 
 #include "emf/format/byte_reader.h"
 
+using namespace platform;
+using namespace emf;
+
 namespace qrvtest {
 namespace {
 

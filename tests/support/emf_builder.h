@@ -18,9 +18,9 @@ struct EmfRecord {
 };
 
 struct EmfRecipe {
-    RectL frame{0, 0, 21000, 29700}; // hundredths of a millimetre (A4)
-    SizeL devicePixels{2480, 3508};  // the reference device: A4 at 300 dpi
-    SizeL deviceMillimeters{210, 297};
+    emf::RectL frame{0, 0, 21000, 29700}; // hundredths of a millimetre (A4)
+    emf::SizeL devicePixels{2480, 3508};  // the reference device: A4 at 300 dpi
+    emf::SizeL deviceMillimeters{210, 297};
     uint16_t handles = 1;
     std::vector<uint8_t> payload;   // carried in one comment record when not empty
     std::vector<EmfRecord> records; // after the payload, before EOF

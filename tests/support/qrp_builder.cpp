@@ -12,6 +12,10 @@
 #include <iterator>
 #include <stdexcept>
 
+using namespace platform;
+using namespace emf;
+using namespace storage;
+
 namespace qrvtest {
 namespace {
 

@@ -23,6 +23,9 @@
 #include <tuple>
 #include <unistd.h>
 
+using namespace platform;
+using namespace emf;
+
 extern char** environ;
 
 namespace {

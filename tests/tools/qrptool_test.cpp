@@ -4,6 +4,7 @@
 #include "emf/format/byte_reader.h"
 #include "tests/support/emf_builder.h"
 #include "tests/support/qrp_builder.h"
+#include "tests/support/row_name.h"
 #include "tests/tools/tool_runner.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,9 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using namespace platform;
+using namespace emf;
 
 namespace {
 
@@ -90,9 +94,7 @@ struct Case {
     const char* err; // the start of stderr
 };
 
-void PrintTo(const Case& value, std::ostream* out) {
-    *out << value.name;
-}
+QRV_ROW_PRINTS_NAME(Case)
 
 class QrptoolCase : public Qrptool, public ::testing::WithParamInterface<Case> {};
 
@@ -141,6 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
         // would be lost; copy still copies every byte.
         Case{"checkRecordsBeyondTheCount", "check count1.qrp", 1, "",
              "qrptool: count1.qrp: damaged: the header counts 1 pages but 2 more page records follow\n"},
+        Case{"infoNegativeCount", "info negative.qrp", 1, "",
+             "qrptool: negative.qrp: Report file negative.qrp is damaged: its header gives a negative page "
+             "count (-5)\n"},
         Case{"checkNegativeCount", "check negative.qrp", 1, "",
              "qrptool: negative.qrp: Report file negative.qrp is damaged: its header gives a negative page "
              "count (-5)\n"},
@@ -155,13 +160,13 @@ INSTANTIATE_TEST_SUITE_P(
              "qrptool: negative.qrp: Report file negative.qrp is damaged"},
         Case{"copyMiscountedReport", "copy count1.qrp copy1.qrp", 0, "", ""},
         Case{"salvageOntoItself", "salvage damaged.qrp damaged.qrp", 1, "",
-             "qrptool: damaged.qrp: Cannot create file damaged.qrp\n"},
+             "qrptool: damaged.qrp: the output is the input file; nothing was written\n"},
         Case{"salvageOntoItselfThroughALink", "salvage damaged.qrp link.qrp", 1, "",
-             "qrptool: link.qrp: Cannot create file link.qrp\n"},
+             "qrptool: link.qrp: the output is the input file damaged.qrp; nothing was written\n"},
         Case{"copyOntoItself", "copy good.qrp good.qrp", 1, "",
-             "qrptool: good.qrp: Cannot create file good.qrp\n"},
+             "qrptool: good.qrp: the output is the input file; nothing was written\n"},
         Case{"packOntoItself", "pack good.qrp good.qrp", 1, "",
-             "qrptool: good.qrp: Cannot create file good.qrp\n"},
+             "qrptool: good.qrp: the output is the input file; nothing was written\n"},
         Case{"buildFromANonEmf", "build out.qrp p1.emf text.txt", 1, "",
              "qrptool: text.txt: Metafile is not valid\n"},
         Case{"noCommand", "", 2, "", "qrptool: no command given\nusage: qrptool"},

@@ -4,6 +4,7 @@
 
 #include "emf/format/gdi.h"
 #include "tests/support/qrp_builder.h"
+#include "tests/support/row_name.h"
 #include "tests/tools/tool_fixtures.h"
 #include "tests/tools/tool_runner.h"
 
@@ -14,6 +15,8 @@
 
 #include <cstring>
 #include <filesystem>
+
+using namespace emf;
 
 namespace tooltest {
 namespace {
@@ -70,9 +73,7 @@ struct ErrorCase {
     const char* err; // the start of stderr
 };
 
-void PrintTo(const ErrorCase& value, std::ostream* out) {
-    *out << value.name;
-}
+QRV_ROW_PRINTS_NAME(ErrorCase)
 
 class RenderError : public Render, public ::testing::WithParamInterface<ErrorCase> {};
 
@@ -189,6 +190,10 @@ struct StdoutCase {
     const char* format;
     const char* start; // what the bytes begin with
 };
+
+void PrintTo(const StdoutCase& value, std::ostream* out) {
+    *out << value.format;
+}
 
 class RenderToStdout : public Render, public ::testing::WithParamInterface<StdoutCase> {};
 

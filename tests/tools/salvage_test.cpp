@@ -6,11 +6,15 @@
 
 #include "tests/support/emf_builder.h"
 #include "tests/support/qrp_builder.h"
+#include "tests/support/row_name.h"
 #include "tests/tools/tool_runner.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+
+using namespace platform;
+using namespace emf;
 
 namespace tooltest {
 namespace {
@@ -47,9 +51,7 @@ struct SalvageCase {
     bool compressed = false;
 };
 
-void PrintTo(const SalvageCase& value, std::ostream* out) {
-    *out << value.name;
-}
+QRV_ROW_PRINTS_NAME(SalvageCase)
 
 const SalvageCase SalvageCases[] = {
     {"intact", [](Bytes&) {}, 0, "kept: 1-4 (4 pages)\n", {1, 2, 3, 4}},

@@ -7,6 +7,7 @@
 #include "emf/format/gdi.h"
 #include "tests/emf/player/emf_writer.h"
 #include "tests/support/qrp_builder.h"
+#include "tests/support/row_name.h"
 #include "tests/tools/tool_fixtures.h"
 #include "tests/tools/tool_runner.h"
 
@@ -19,6 +20,8 @@
 
 #include <cmath>
 #include <functional>
+
+using namespace emf;
 
 namespace tooltest {
 namespace {
@@ -107,9 +110,7 @@ struct PlacedCase {
     QString fill = "#000000", weight = "400", family = "'Arial'";
 };
 
-void PrintTo(const PlacedCase& value, std::ostream* out) {
-    *out << value.name;
-}
+QRV_ROW_PRINTS_NAME(PlacedCase)
 
 std::vector<QPointF> Row(double x, double y, std::vector<double> advances) {
     std::vector<QPointF> at{{x, y}};

@@ -5,6 +5,7 @@
 #include "emf/format/byte_reader.h"
 #include "tests/emf/player/emf_writer.h"
 #include "tests/support/qrp_builder.h"
+#include "tests/support/row_name.h"
 #include "tests/tools/tool_fixtures.h"
 #include "tests/tools/tool_runner.h"
 
@@ -13,6 +14,9 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+
+using namespace platform;
+using namespace emf;
 
 namespace tooltest {
 namespace {
@@ -71,9 +75,7 @@ struct TextCase {
     const char* text;
 };
 
-void PrintTo(const TextCase& value, std::ostream* out) {
-    *out << value.name;
-}
+QRV_ROW_PRINTS_NAME(TextCase)
 
 const TextCase TextCases[] = {
     {"readingOrder",
@@ -226,9 +228,7 @@ struct DamagedTextCase {
     const char* err; // the start of the one line of stderr
 };
 
-void PrintTo(const DamagedTextCase& value, std::ostream* out) {
-    *out << value.name;
-}
+QRV_ROW_PRINTS_NAME(DamagedTextCase)
 
 class DamagedText : public ::testing::TestWithParam<DamagedTextCase> {};
 
@@ -268,9 +268,7 @@ struct FindCase {
     const char* out;
 };
 
-void PrintTo(const FindCase& value, std::ostream* out) {
-    *out << value.name;
-}
+QRV_ROW_PRINTS_NAME(FindCase)
 
 class Find : public Search, public ::testing::WithParamInterface<FindCase> {};
 

@@ -3,6 +3,8 @@
 #include "tests/emf/player/emf_writer.h"
 #include "tests/support/qrp_builder.h"
 
+using namespace emf;
+
 using namespace playertest;
 
 namespace tooltest {

@@ -16,10 +16,10 @@ std::string ReadText(const std::string& name) {
 
 } // namespace
 
-ToolRun RunQrptool(const std::string& folder, const std::string& args) {
+ToolRun RunQrptool(const std::string& folder, const std::string& args, const std::string& environment) {
     // The time limit turns a qrptool that blocks (on a FIFO, say) into a failure.
-    std::string command = "cd '" + folder + "' && timeout -k 10 300 '" + QRPTOOL_PATH + "' " + args +
-                          " >qrptool.out 2>qrptool.err </dev/null";
+    std::string command = "cd '" + folder + "' && " + environment + " timeout -k 10 300 '" + QRPTOOL_PATH +
+                          "' >qrptool.out 2>qrptool.err </dev/null " + args;
     int raw = std::system(command.c_str());
     ToolRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -12,8 +12,10 @@ struct ToolRun {
     std::string err;
 };
 
-// Runs "qrptool ARGS" (a shell word list) with folder as the working folder.
-ToolRun RunQrptool(const std::string& folder, const std::string& args);
+// Runs "qrptool ARGS" (shell words, which may redirect its output anew)
+// with folder as the working folder, in the tests' environment changed by
+// the shell assignments of `environment` ("QT_QPA_PLATFORM= HOME=/x").
+ToolRun RunQrptool(const std::string& folder, const std::string& args, const std::string& environment = "");
 
 // Whether a program is on PATH (for checks that use poppler's tools).
 bool HaveProgram(const std::string& name);

@@ -1,9 +1,12 @@
 // The number of render workers: capped by the request, the cores and the
 // memory budget at what one worker may take.
 
+#include "tests/support/row_name.h"
 #include "tools/worker_budget.h"
 
 #include <gtest/gtest.h>
+
+using namespace qrptool;
 
 namespace {
 
@@ -17,9 +20,7 @@ struct CapCase {
     int workers;
 };
 
-void PrintTo(const CapCase& value, std::ostream* out) {
-    *out << value.name;
-}
+QRV_ROW_PRINTS_NAME(CapCase)
 
 class WorkerCap : public ::testing::TestWithParam<CapCase> {};
 

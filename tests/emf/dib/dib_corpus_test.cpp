@@ -10,6 +10,9 @@
 #include <iterator>
 #include <string>
 
+using namespace platform;
+using namespace emf;
+
 namespace fs = std::filesystem;
 
 namespace {

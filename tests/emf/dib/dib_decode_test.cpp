@@ -1,10 +1,14 @@
 #include "emf/dib/dib.h"
 #include "tests/emf/dib/dib_fixtures.h"
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+
+using namespace platform;
+using namespace emf;
 
 namespace {
 
@@ -23,9 +27,7 @@ struct DecodeCase {
     uint32_t scanCount = 0;
 };
 
-void PrintTo(const DecodeCase& c, std::ostream* out) {
-    *out << c.name;
-}
+QRV_ROW_PRINTS_NAME(DecodeCase)
 
 HeaderFields Fields(int32_t width, int32_t height, uint16_t bitCount, uint32_t compression = 0,
                     uint32_t colorUsed = 0) {

@@ -1,5 +1,6 @@
 #include "emf/dib/dib.h"
 #include "tests/emf/dib/dib_fixtures.h"
+#include "tests/support/row_name.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -7,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+
+using namespace platform;
+using namespace emf;
 
 namespace {
 
@@ -18,9 +22,7 @@ struct EmbeddedCase {
     int tolerance; // per channel: JPEG is lossy
 };
 
-void PrintTo(const EmbeddedCase& c, std::ostream* out) {
-    *out << c.name;
-}
+QRV_ROW_PRINTS_NAME(EmbeddedCase)
 
 QImage Sample(bool withAlpha) {
     QImage image(4, 3, withAlpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);

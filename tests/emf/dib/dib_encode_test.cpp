@@ -2,11 +2,15 @@
 #include "tests/emf/dib/dib_fixtures.h"
 
 #include "emf/format/byte_reader.h"
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+
+using namespace platform;
+using namespace emf;
 
 namespace {
 
@@ -16,9 +20,7 @@ struct EncodeCase {
     int bitCount; // what the encoder should choose
 };
 
-void PrintTo(const EncodeCase& c, std::ostream* out) {
-    *out << c.name;
-}
+QRV_ROW_PRINTS_NAME(EncodeCase)
 
 // Distinct pixels everywhere, so that swapped rows or channels show.
 QImage Gradient(int width, int height, QImage::Format format, bool translucent) {

@@ -71,7 +71,7 @@ inline std::vector<QRgb> PixelsOf(const QImage& image) {
     return pixels;
 }
 
-inline std::ostream& operator<<(std::ostream& out, ErrorKind kind) {
+inline std::ostream& operator<<(std::ostream& out, platform::ErrorKind kind) {
     static const char* const names[] = {"Truncated", "Malformed", "Unsupported", "Internal"};
     return out << names[int(kind)];
 }

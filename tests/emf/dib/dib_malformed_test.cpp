@@ -1,10 +1,14 @@
 #include "emf/dib/dib.h"
 #include "tests/emf/dib/dib_fixtures.h"
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
+
+using namespace platform;
+using namespace emf;
 
 namespace {
 
@@ -15,9 +19,7 @@ struct MalformedCase {
     ErrorKind kind;
 };
 
-void PrintTo(const MalformedCase& c, std::ostream* out) {
-    *out << c.name;
-}
+QRV_ROW_PRINTS_NAME(MalformedCase)
 
 HeaderFields Fields(int32_t width, int32_t height, uint16_t bitCount, uint32_t compression = 0) {
     HeaderFields f;

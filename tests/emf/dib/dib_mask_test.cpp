@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace platform;
+using namespace emf;
+
 namespace {
 
 HeaderFields MaskFields(int32_t height, uint16_t bitCount) {

@@ -3,6 +3,7 @@
 #include "platform/exceptions.h"
 #include "platform/stream.h"
 #include "tests/support/emf_builder.h"
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+
+using namespace platform;
+using namespace emf;
 
 namespace {
 
@@ -25,9 +29,7 @@ struct LoadCase {
     const char* error;           // nullptr: loads
 };
 
-void PrintTo(const LoadCase& value, std::ostream* out) {
-    *out << value.name;
-}
+QRV_ROW_PRINTS_NAME(LoadCase)
 
 Bytes Page() {
     EmfRecipe recipe;
@@ -127,9 +129,7 @@ struct SizeCase {
     int32_t width, height;
 };
 
-void PrintTo(const SizeCase& value, std::ostream* out) {
-    *out << value.name;
-}
+QRV_ROW_PRINTS_NAME(SizeCase)
 
 class MetafileSize : public ::testing::TestWithParam<SizeCase> {};
 

@@ -10,6 +10,9 @@
 
 #include <cstring>
 
+using namespace platform;
+using namespace emf;
+
 namespace playertest {
 
 namespace {

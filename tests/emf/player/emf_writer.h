@@ -17,8 +17,12 @@
 #include <string>
 #include <vector>
 
+namespace emf {
 struct EncodedDib;
+}
+namespace emf {
 struct PlaybackReport;
+}
 
 namespace playertest {
 
@@ -30,14 +34,15 @@ class EmfWriter {
 public:
     explicit EmfWriter(QSize page = QSize(100, 100), uint16_t handles = 8);
 
-    EmfWriter& Add(EmfRecordType type, std::initializer_list<uint32_t> words);
-    EmfWriter& Add(EmfRecordType type, const std::vector<uint32_t>& words);
+    EmfWriter& Add(emf::EmfRecordType type, std::initializer_list<uint32_t> words);
+    EmfWriter& Add(emf::EmfRecordType type, const std::vector<uint32_t>& words);
     EmfWriter& AddBytes(uint32_t type, const std::vector<uint8_t>& payload); // any type, padded to 4
     // Common records.
     EmfWriter& Brush(uint32_t index, uint32_t style, uint32_t color, uint32_t hatch = 0);
     EmfWriter& Pen(uint32_t index, uint32_t style, uint32_t width, uint32_t color);
     EmfWriter& Select(uint32_t index);
-    EmfWriter& Rect(int left, int top, int right, int bottom, EmfRecordType type = EmfRecordType::Rectangle);
+    EmfWriter& Rect(int left, int top, int right, int bottom,
+                    emf::EmfRecordType type = emf::EmfRecordType::Rectangle);
     // EXTCREATEFONTINDIRECTW with a LOGFONT of the given height and face.
     // The glyphs' orientation is the escapement unless given.
     EmfWriter& Font(uint32_t index, int height, const std::u16string& face, int weight = 400,
@@ -51,13 +56,13 @@ public:
     EmfWriter& StretchDiBits(QRect dest, const QImage& image, uint32_t rop = 0x00CC0020, QRect source = {});
     // The same with a DIB given as its BMI block (header and colour table)
     // and bits, coded any way.
-    EmfWriter& StretchDiBits(QRect dest, const EncodedDib& dib, QRect source, uint32_t rop = 0x00CC0020);
+    EmfWriter& StretchDiBits(QRect dest, const emf::EncodedDib& dib, QRect source, uint32_t rop = 0x00CC0020);
     // SETDIBITSTODEVICE of a bottom-up DIB `height` rows high whose bits hold
     // only the band's rows, the first (bottom) one being scan line startScan.
     EmfWriter& SetDiBitsToDevice(QPoint dest, const QImage& band, int height, int startScan);
     // BITBLT (source-less when image is null), STRETCHBLT, ALPHABLEND,
     // TRANSPARENTBLT: `op` is the ROP, blend function or colour key.
-    EmfWriter& Blt(EmfRecordType type, QRect dest, const QImage& image, uint32_t op);
+    EmfWriter& Blt(emf::EmfRecordType type, QRect dest, const QImage& image, uint32_t op);
     // PLGBLT without a mask: the image's upper-left, upper-right and
     // lower-left corners go to the three points.
     EmfWriter& PlgBlt(QPoint upperLeft, QPoint upperRight, QPoint lowerLeft, const QImage& image);
@@ -65,8 +70,8 @@ public:
     std::vector<uint8_t> Finish() const;
 
 private:
-    EmfWriter& AddWithDib(EmfRecordType type, std::vector<uint32_t> fields, size_t dibFields,
-                          const EncodedDib& dib);
+    EmfWriter& AddWithDib(emf::EmfRecordType type, std::vector<uint32_t> fields, size_t dibFields,
+                          const emf::EncodedDib& dib);
 
     QSize m_page;
     uint16_t m_handles;
@@ -76,10 +81,10 @@ private:
 
 // Plays an EMF into a white image of `size` (the frame maps onto all of it).
 QImage Render(const std::vector<uint8_t>& emf, QSize size = QSize(100, 100),
-              PlaybackReport* report = nullptr);
+              emf::PlaybackReport* report = nullptr);
 
 // An RLE8 bitmap of `size` with the given colour table and compressed bits.
-EncodedDib Rle8Dib(QSize size, std::initializer_list<QColor> colors, std::vector<uint8_t> bits);
+emf::EncodedDib Rle8Dib(QSize size, std::initializer_list<QColor> colors, std::vector<uint8_t> bits);
 
 // Whether a pixel is (close to) a colour.
 bool Near(QRgb pixel, QColor color, int tolerance = 8);

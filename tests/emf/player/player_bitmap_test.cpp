@@ -3,8 +3,12 @@
 #include "emf/dib/dib.h"
 #include "emf/player/emf_player.h"
 #include "tests/emf/player/emf_writer.h"
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
+
+using namespace platform;
+using namespace emf;
 
 namespace {
 
@@ -32,6 +36,7 @@ struct BlitCase {
     void (*draw)(EmfWriter&);
     QColor left, right; // at (25, 50) inside the blit and (75, 50) outside it
 };
+QRV_ROW_PRINTS_NAME(BlitCase)
 
 const QRect LeftHalf(0, 0, 50, 100);
 
@@ -93,6 +98,7 @@ struct OrientationCase {
     void (*draw)(EmfWriter&);
     QPoint blue; // where the top-left (blue) pixel of the picture lands
 };
+QRV_ROW_PRINTS_NAME(OrientationCase)
 
 const OrientationCase OrientationCases[] = {
     {"Upright",

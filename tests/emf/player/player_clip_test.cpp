@@ -2,8 +2,12 @@
 // meta-region and the clip's place in the saved state.
 #include "emf/player/emf_player.h"
 #include "tests/emf/player/emf_writer.h"
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
+
+using namespace platform;
+using namespace emf;
 
 namespace {
 
@@ -29,6 +33,7 @@ struct ClipCase {
     void (*clip)(EmfWriter&);
     std::vector<QPoint> inked, blank; // after filling the whole page black
 };
+QRV_ROW_PRINTS_NAME(ClipCase)
 
 const ClipCase ClipCases[] = {
     {"Intersect",

@@ -15,6 +15,9 @@
 #include <filesystem>
 #include <fstream>
 
+using namespace platform;
+using namespace emf;
+
 namespace {
 
 namespace fs = std::filesystem;

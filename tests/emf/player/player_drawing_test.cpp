@@ -3,10 +3,14 @@
 #include "emf/dib/dib.h"
 #include "emf/player/emf_player.h"
 #include "tests/emf/player/emf_writer.h"
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
 
 #include <tuple>
+
+using namespace platform;
+using namespace emf;
 
 namespace {
 
@@ -23,6 +27,7 @@ struct DrawCase {
     void (*draw)(EmfWriter&);
     std::vector<PixelCheck> checks;
 };
+QRV_ROW_PRINTS_NAME(DrawCase)
 
 const QColor Red = Qt::red, White = Qt::white, Black = Qt::black, Blue = Qt::blue, Cyan = Qt::cyan;
 

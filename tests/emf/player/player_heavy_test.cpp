@@ -5,6 +5,7 @@
 #include "emf/dib/dib.h"
 #include "emf/player/emf_player.h"
 #include "tests/emf/player/emf_writer.h"
+#include "tests/support/row_name.h"
 
 #include <QPaintEngine>
 #include <QPainter>
@@ -14,6 +15,9 @@
 
 #include <algorithm>
 #include <functional>
+
+using namespace platform;
+using namespace emf;
 
 namespace {
 
@@ -172,9 +176,7 @@ std::vector<uint8_t> DensePage(const DenseShape& shape, int perEdge) {
     return w.Finish();
 }
 
-void PrintTo(const DenseShape& shape, std::ostream* out) {
-    *out << shape.name;
-}
+QRV_ROW_PRINTS_NAME(DenseShape)
 
 class Dense : public ::testing::TestWithParam<DenseShape> {};
 

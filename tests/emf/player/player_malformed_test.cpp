@@ -3,12 +3,16 @@
 // drawn; broken framing ends the page early. Nothing may crash or hang.
 #include "emf/player/emf_player.h"
 #include "tests/emf/player/emf_writer.h"
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
 
 #include <QPainter>
 
 #include <atomic>
+
+using namespace platform;
+using namespace emf;
 
 namespace {
 
@@ -24,6 +28,7 @@ struct MalformedCase {
     void (*bad)(EmfWriter&);
     uint32_t skipped;
 };
+QRV_ROW_PRINTS_NAME(MalformedCase)
 
 const MalformedCase MalformedCases[] = {
     {"UnknownType",
@@ -282,6 +287,7 @@ struct FramingCase {
     size_t at; // byte offset of the second record's size field, patched with `size`
     uint32_t size;
 };
+QRV_ROW_PRINTS_NAME(FramingCase)
 
 const FramingCase FramingCases[] = {
     {"SizeZero", 0, 0},

@@ -3,10 +3,14 @@
 // land where GDI puts it.
 #include "emf/player/emf_player.h"
 #include "tests/emf/player/emf_writer.h"
+#include "tests/support/row_name.h"
 
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+using namespace platform;
+using namespace emf;
 
 namespace {
 
@@ -19,6 +23,7 @@ struct MappingCase {
     QRect box;                 // logical box drawn
     QPoint inside, outside;    // image pixels
 };
+QRV_ROW_PRINTS_NAME(MappingCase)
 
 EmfWriter& Mode(EmfWriter& w, uint32_t mode) {
     return w.Add(T::SetMapMode, {mode});

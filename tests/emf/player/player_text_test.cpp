@@ -3,8 +3,12 @@
 // opaque and clipping rectangles.
 #include "emf/player/emf_player.h"
 #include "tests/emf/player/emf_writer.h"
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
+
+using namespace platform;
+using namespace emf;
 
 namespace {
 
@@ -69,6 +73,7 @@ struct AlignCase {
     uint32_t align;
     bool inkLeftOfX, inkRightOfX, inkAboveY, inkBelowY;
 };
+QRV_ROW_PRINTS_NAME(AlignCase)
 
 const AlignCase AlignCases[] = {
     {"LeftTop", 0, false, true, false, true}, {"Right", 2, true, false, false, true},
@@ -122,6 +127,7 @@ struct TurnCase {
     uint32_t graphicsMode;
     bool lying; // the glyph's ink is wider than tall
 };
+QRV_ROW_PRINTS_NAME(TurnCase)
 
 const TurnCase TurnCases[] = {
     {"Upright", 0, 0, 1, false},
@@ -152,6 +158,7 @@ struct CharsetCase {
     char byte;
     const char16_t* same;
 };
+QRV_ROW_PRINTS_NAME(CharsetCase)
 
 const CharsetCase CharsetCases[] = {
     {"Ansi", 0, '\xC0', u"\u00C0"},

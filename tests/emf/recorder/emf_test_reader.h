@@ -13,11 +13,11 @@
 // The recorder's output is trusted to be framed (tests check that with
 // ValidateEmf first); field reads are still bounds-checked by span.
 struct RecordView {
-    EmfRecordType type;
+    emf::EmfRecordType type;
     std::span<const uint8_t> bytes;
 
-    uint32_t U32(size_t offset) const { return ReadU32At(bytes, offset); }
-    int32_t I32(size_t offset) const { return ReadI32At(bytes, offset); }
+    uint32_t U32(size_t offset) const { return emf::ReadU32At(bytes, offset); }
+    int32_t I32(size_t offset) const { return emf::ReadI32At(bytes, offset); }
     int16_t I16(size_t offset) const { return int16_t(bytes[offset] | bytes[offset + 1] << 8); }
     float F32(size_t offset) const {
         uint32_t bits = U32(offset);
@@ -37,23 +37,23 @@ inline std::vector<RecordView> SplitRecords(std::span<const uint8_t> emf) {
     std::vector<RecordView> records;
     size_t offset = 0;
     while (offset + 8 <= emf.size()) {
-        const uint32_t size = ReadU32At(emf, offset + 4);
+        const uint32_t size = emf::ReadU32At(emf, offset + 4);
         if (size < 8 || size > emf.size() - offset)
             break;
-        records.push_back({EmfRecordType(ReadU32At(emf, offset)), emf.subspan(offset, size)});
+        records.push_back({emf::EmfRecordType(emf::ReadU32At(emf, offset)), emf.subspan(offset, size)});
         offset += size;
     }
     return records;
 }
 
-inline std::vector<EmfRecordType> TypesOf(const std::vector<RecordView>& records) {
-    std::vector<EmfRecordType> types;
+inline std::vector<emf::EmfRecordType> TypesOf(const std::vector<RecordView>& records) {
+    std::vector<emf::EmfRecordType> types;
     for (const RecordView& record : records)
         types.push_back(record.type);
     return types;
 }
 
-inline std::vector<RecordView> OfType(const std::vector<RecordView>& records, EmfRecordType type) {
+inline std::vector<RecordView> OfType(const std::vector<RecordView>& records, emf::EmfRecordType type) {
     std::vector<RecordView> found;
     for (const RecordView& record : records)
         if (record.type == type)

@@ -1,11 +1,15 @@
 #include "emf/recorder/gdi_object_selector.h"
 #include "tests/emf/recorder/emf_test_reader.h"
 #include "tests/emf/recorder/recorder_test_support.h"
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+using namespace platform;
+using namespace emf;
 
 namespace {
 
@@ -25,6 +29,7 @@ struct PenCase {
     uint32_t width;
     std::vector<uint32_t> entries;
 };
+QRV_ROW_PRINTS_NAME(PenCase)
 
 class PenRecord : public ::testing::TestWithParam<PenCase> {};
 
@@ -135,6 +140,7 @@ struct BrushCase {
     uint32_t style;
     uint32_t hatch;
 };
+QRV_ROW_PRINTS_NAME(BrushCase)
 
 class BrushRecord : public ::testing::TestWithParam<BrushCase> {};
 

@@ -1,6 +1,7 @@
 #include "emf/format/emf_header.h"
 #include "tests/emf/recorder/emf_test_reader.h"
 #include "tests/emf/recorder/recorder_test_support.h"
+#include "tests/support/row_name.h"
 
 #include <QPainterPath>
 
@@ -10,12 +11,16 @@
 #include <functional>
 #include <string>
 
+using namespace platform;
+using namespace emf;
+
 namespace {
 
 struct HeaderCase {
     std::string name;
     std::function<void(QPainter&)> draw;
 };
+QRV_ROW_PRINTS_NAME(HeaderCase)
 
 void DrawMuchWithManyPens(QPainter& painter) {
     for (int i = 0; i < 30; ++i) {
@@ -80,6 +85,7 @@ struct BoundsCase {
     std::function<void(QPainter&)> draw;
     RectL bounds;
 };
+QRV_ROW_PRINTS_NAME(BoundsCase)
 
 class InkBounds : public ::testing::TestWithParam<BoundsCase> {};
 

@@ -9,6 +9,9 @@
 #include <tuple>
 #include <vector>
 
+using namespace platform;
+using namespace emf;
+
 namespace {
 
 // A header as a reader sees it, from the geometry the recorder states.

@@ -1,6 +1,7 @@
 #include "emf/format/emf_header.h"
 #include "tests/emf/recorder/emf_test_reader.h"
 #include "tests/emf/recorder/recorder_test_support.h"
+#include "tests/support/row_name.h"
 
 #include <QImage>
 #include <QLinearGradient>
@@ -12,6 +13,9 @@
 #include <string>
 #include <vector>
 
+using namespace platform;
+using namespace emf;
+
 namespace {
 
 using T = EmfRecordType;
@@ -22,6 +26,7 @@ struct PrimitiveCase {
     std::vector<EmfRecordType> expected; // in this order, other records may come between
     int pageSize = 400;
 };
+QRV_ROW_PRINTS_NAME(PrimitiveCase)
 
 bool ContainsInOrder(const std::vector<EmfRecordType>& types, const std::vector<EmfRecordType>& expected) {
     size_t next = 0;

@@ -13,6 +13,9 @@
 #include <map>
 #include <vector>
 
+using namespace platform;
+using namespace emf;
+
 namespace {
 
 using T = EmfRecordType;
@@ -99,26 +102,76 @@ const ParsedScene& Scene() {
     return scene;
 }
 
-class RecordRoundTrip : public ::testing::TestWithParam<T> {};
+// One record type the recorder writes; shown by its name in test listings.
+struct WrittenRecord {
+    T type;
+};
+
+void PrintTo(const WrittenRecord& row, std::ostream* out) {
+    *out << EmfRecordName(uint32_t(row.type));
+}
+
+std::vector<WrittenRecord> Written(std::initializer_list<T> types) {
+    std::vector<WrittenRecord> rows;
+    for (T type : types)
+        rows.push_back({type});
+    return rows;
+}
+
+class RecordRoundTrip : public ::testing::TestWithParam<WrittenRecord> {};
 
 TEST_P(RecordRoundTrip, ParsesBackWithTheFormatParser) {
-    const auto found = Scene().results.find(GetParam());
+    const auto found = Scene().results.find(GetParam().type);
     ASSERT_NE(found, Scene().results.end()) << "the scene writes no such record";
     for (const Status& status : found->second)
         EXPECT_TRUE(status.Ok()) << status.Error().what << " at " << status.Error().offset;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RecorderTypes, RecordRoundTrip,
-    ::testing::Values(T::Header, T::Eof, T::SetMapMode, T::SetWindowExtEx, T::SetViewportExtEx, T::SetBkMode,
-                      T::SetTextAlign, T::SetTextColor, T::SetPolyFillMode, T::SetBrushOrgEx,
-                      T::SetMiterLimit, T::SetWorldTransform, T::ModifyWorldTransform, T::IntersectClipRect,
-                      T::ExtSelectClipRgn, T::SelectClipPath, T::ExtCreatePen, T::CreateBrushIndirect,
-                      T::CreateDIBPatternBrushPt, T::ExtCreateFontIndirectW, T::SelectObject, T::DeleteObject,
-                      T::Polyline, T::Polyline16, T::PolyPolyline, T::PolyPolyline16, T::Polygon,
-                      T::Polygon16, T::BeginPath, T::EndPath, T::MoveToEx, T::PolylineTo, T::PolylineTo16,
-                      T::PolyBezierTo, T::PolyBezierTo16, T::CloseFigure, T::FillPath, T::StrokePath,
-                      T::StrokeAndFillPath, T::StretchDIBits, T::AlphaBlend, T::ExtTextOutW),
-    [](const auto& info) { return std::string(EmfRecordName(uint32_t(info.param))); });
+INSTANTIATE_TEST_SUITE_P(RecorderTypes, RecordRoundTrip,
+                         ::testing::ValuesIn(Written({T::Header,
+                                                      T::Eof,
+                                                      T::SetMapMode,
+                                                      T::SetWindowExtEx,
+                                                      T::SetViewportExtEx,
+                                                      T::SetBkMode,
+                                                      T::SetTextAlign,
+                                                      T::SetTextColor,
+                                                      T::SetPolyFillMode,
+                                                      T::SetBrushOrgEx,
+                                                      T::SetMiterLimit,
+                                                      T::SetWorldTransform,
+                                                      T::ModifyWorldTransform,
+                                                      T::IntersectClipRect,
+                                                      T::ExtSelectClipRgn,
+                                                      T::SelectClipPath,
+                                                      T::ExtCreatePen,
+                                                      T::CreateBrushIndirect,
+                                                      T::CreateDIBPatternBrushPt,
+                                                      T::ExtCreateFontIndirectW,
+                                                      T::SelectObject,
+                                                      T::DeleteObject,
+                                                      T::Polyline,
+                                                      T::Polyline16,
+                                                      T::PolyPolyline,
+                                                      T::PolyPolyline16,
+                                                      T::Polygon,
+                                                      T::Polygon16,
+                                                      T::BeginPath,
+                                                      T::EndPath,
+                                                      T::MoveToEx,
+                                                      T::PolylineTo,
+                                                      T::PolylineTo16,
+                                                      T::PolyBezierTo,
+                                                      T::PolyBezierTo16,
+                                                      T::CloseFigure,
+                                                      T::FillPath,
+                                                      T::StrokePath,
+                                                      T::StrokeAndFillPath,
+                                                      T::StretchDIBits,
+                                                      T::AlphaBlend,
+                                                      T::ExtTextOutW})),
+                         [](const auto& info) {
+                             return std::string(EmfRecordName(uint32_t(info.param.type)));
+                         });
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "emf/player/emf_player.h"
 #include "tests/emf/recorder/image_compare.h"
 #include "tests/emf/recorder/recorder_test_support.h"
+#include "tests/support/row_name.h"
 
 #include <QLinearGradient>
 #include <QPainterPath>
@@ -12,6 +13,9 @@
 #include <functional>
 #include <string>
 
+using namespace platform;
+using namespace emf;
+
 namespace {
 
 constexpr int PageWidth = 240, PageHeight = 160;
@@ -20,6 +24,7 @@ struct PlayCase {
     std::string name;
     std::function<void(QPainter&)> draw;
 };
+QRV_ROW_PRINTS_NAME(PlayCase)
 
 QImage Blank() {
     QImage image(PageWidth, PageHeight, QImage::Format_RGB32);

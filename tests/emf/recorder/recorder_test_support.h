@@ -6,13 +6,13 @@
 #include <functional>
 
 // Records a page of width × height pixels at pixelsPerInch with draw.
-inline TMetafile RecordPage(int width, int height, const std::function<void(QPainter&)>& draw,
-                            int pixelsPerInch = 96) {
-    TMetafile page;
+inline emf::TMetafile RecordPage(int width, int height, const std::function<void(QPainter&)>& draw,
+                                 int pixelsPerInch = 96) {
+    emf::TMetafile page;
     page.SetWidth(width);
     page.SetHeight(height);
     {
-        TMetafileCanvas canvas(page, pixelsPerInch);
+        emf::TMetafileCanvas canvas(page, pixelsPerInch);
         draw(canvas.Painter());
     }
     return page;

@@ -15,6 +15,10 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace platform;
+using namespace emf;
+using namespace storage;
+
 namespace {
 
 // Every string a page draws, in order.

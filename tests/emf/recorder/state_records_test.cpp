@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace platform;
+using namespace emf;
+
 namespace {
 
 using T = EmfRecordType;

@@ -1,6 +1,7 @@
 #include "emf/recorder/emf_paint_device.h"
 #include "tests/emf/recorder/emf_test_reader.h"
 #include "tests/emf/recorder/recorder_test_support.h"
+#include "tests/support/row_name.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -10,6 +11,9 @@
 #include <cmath>
 #include <numeric>
 #include <string>
+
+using namespace platform;
+using namespace emf;
 
 namespace {
 
@@ -24,6 +28,7 @@ struct TextCase {
     QFont font;
     QString text;
 };
+QRV_ROW_PRINTS_NAME(TextCase)
 
 QFont MakeFont(const char* family, double points, int weight = QFont::Normal, bool italic = false) {
     QFont font(family);
@@ -145,6 +150,7 @@ struct OutlineCase {
     QString text;
     QColor color;
 };
+QRV_ROW_PRINTS_NAME(OutlineCase)
 
 class TextAsOutlines : public ::testing::TestWithParam<OutlineCase> {};
 

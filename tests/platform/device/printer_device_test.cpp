@@ -2,8 +2,11 @@
 #include "platform/device/cups_printer.h"
 #include "platform/device/recording_printer.h"
 #include "platform/exceptions.h"
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
+
+using namespace platform;
 
 namespace {
 RecordedPrinterInfo Named(const char* name) {
@@ -70,6 +73,7 @@ struct PaperCase {
     int physicalWidth; // at 100 pixels per inch
     int physicalHeight;
 };
+QRV_ROW_PRINTS_NAME(PaperCase)
 
 class PhysicalPaper : public testing::TestWithParam<PaperCase> {};
 

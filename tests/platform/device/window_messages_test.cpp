@@ -9,6 +9,8 @@
 #include <tuple>
 #include <vector>
 
+using namespace platform;
+
 namespace {
 class Receiver : public QObject {
 public:
