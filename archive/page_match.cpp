@@ -1,6 +1,8 @@
 #include "archive/page_match.h"
 
+#include "archive/pair_filter.h"
 #include "archive/word_tokens.h"
+#include "archive/xapian_terms.h"
 
 #include <algorithm>
 
@@ -74,6 +76,30 @@ bool PageQuery::Evaluate(const Node& node, const std::vector<bool>& found) const
     }
 }
 
+bool PageQuery::MayHold(const Node& node, std::string_view pairFilter) const {
+    switch (node.kind) {
+    case QueryNode::Kind::And:
+        return std::all_of(node.children.begin(), node.children.end(),
+                           [&](const Node& child) { return MayHold(child, pairFilter); });
+    case QueryNode::Kind::Or:
+        return std::any_of(node.children.begin(), node.children.end(),
+                           [&](const Node& child) { return MayHold(child, pairFilter); });
+    case QueryNode::Kind::Not:
+        return MayHold(node.children[0], pairFilter); // what NOT takes away may not be there
+    default:
+        break;
+    }
+    const Term& term = m_terms[node.term];
+    for (size_t i = 0; !term.prefix && i + 1 < term.words.size(); ++i)
+        if (!MayHoldPair(pairFilter, WordTerm(term.words[i]), WordTerm(term.words[i + 1])))
+            return false;
+    return true;
+}
+
+bool PageQuery::MayMatch(std::string_view pairFilter) const {
+    return MayHold(m_root, pairFilter);
+}
+
 bool PageQuery::Matches(std::string_view text) const {
     std::vector<std::string> recent(m_longest); // the last words read, in a ring
     size_t read = 0;
@@ -90,7 +116,10 @@ bool PageQuery::Matches(std::string_view text) const {
         }
         return true;
     };
-    ForEachWord(text, [&](std::string_view folded, size_t, size_t) {
+    WordReader reader(text);
+    std::string_view folded;
+    size_t start = 0, end = 0;
+    while (!answered && reader.Next(folded, start, end)) {
         recent[read++ % m_longest] = folded;
         bool more = false;
         for (size_t term = 0; term < m_terms.size(); ++term)
@@ -98,8 +127,7 @@ bool PageQuery::Matches(std::string_view text) const {
                 found[term] = more = true;
         // Without NOT, what is answered stays answered.
         answered = more && !m_takesAway && Evaluate(m_root, found);
-        return !answered;
-    });
+    }
     return answered || Evaluate(m_root, found);
 }
 

@@ -31,6 +31,10 @@ public:
     bool Matches(std::string_view text) const;
     // Whether the query has a phrase of two words or more anywhere in it.
     bool HasPhrase() const;
+    // Whether a page whose pairs of words side by side are those of
+    // archive/pair_filter.h's filter may answer the query: false only when
+    // it cannot (a phrase it needs is not there).
+    bool MayMatch(std::string_view pairFilter) const;
 
     struct Found {
         size_t first; // index in the page's words
@@ -55,6 +59,7 @@ private:
     Node Compile(const QueryNode& query, bool wanted);
     bool At(const std::vector<PageWord>& words, size_t at, const Term& term) const;
     bool Evaluate(const Node& node, const std::vector<bool>& found) const;
+    bool MayHold(const Node& node, std::string_view pairFilter) const;
 
     std::vector<Term> m_terms;
     std::vector<bool> m_wanted; // by term: found for snippets

@@ -3,6 +3,7 @@
 #include "archive/hit_snippet.h"
 #include "archive/packed_fields.h"
 #include "archive/page_match.h"
+#include "archive/pair_filter.h"
 #include "archive/xapian_index_folder.h"
 #include "archive/xapian_shard_writer.h"
 #include "archive/xapian_terms.h"
@@ -28,6 +29,7 @@ constexpr int NewIndexShards = 4;
 constexpr const char* ReportKeyPrefix = "report:";
 constexpr const char* LastRunKey = "last-run";
 constexpr int ModifiedRetries = 5;
+constexpr Xapian::valueno PairFilterSlot = 0;
 
 struct ReportRecord {
     std::string machine;
@@ -99,6 +101,7 @@ Xapian::Document PageDocument(const std::string& machine, const std::string& pat
     // Each word once, with the times it is on the page: fewer look-ups in
     // the document's own term list than one call per word.
     std::vector<std::string> words = WordTerms(page.text);
+    document.add_value(PairFilterSlot, PairFilter(words));
     std::sort(words.begin(), words.end());
     for (size_t at = 0, end = 0; at < words.size(); at = end) {
         for (end = at + 1; end < words.size() && words[end] == words[at];)
@@ -142,7 +145,8 @@ public:
     PhraseCheck(const PageQuery& query, const std::string& indexName)
         : m_query(query), m_indexName(indexName) {}
     bool operator()(const Xapian::Document& page) const override {
-        return m_query.Matches(PageFields(page, m_indexName)[3]);
+        return m_query.MayMatch(page.get_value(PairFilterSlot)) &&
+               m_query.Matches(PageFields(page, m_indexName)[3]);
     }
 
 private:

@@ -169,7 +169,7 @@ std::vector<QueryKind> QueryKinds(const std::vector<WordPages>& words, int64_t p
     std::vector<std::string> frequent = Band(words, pages, 0.5, 1.01);
     std::vector<std::string> common = Band(words, pages, 0.2, 1.01);
     std::vector<std::string> middle = Band(words, pages, 0.01, 0.1);
-    std::vector<std::string> rare = Band(words, pages, 0.0, 0.0001);
+    std::vector<std::string> rare = Band(words, pages, 0.0, 0.001);
     std::reverse(rare.begin(), rare.end());
     std::vector<std::string> some = Band(words, pages, 0.05, 0.5);
     std::vector<QueryKind> kinds(9);
@@ -194,7 +194,7 @@ std::vector<QueryKind> QueryKinds(const std::vector<WordPages>& words, int64_t p
     }
     kinds[5].name = "mid-frequency word (1-10 %)";
     kinds[5].queries = Spread(middle, QueriesPerKind);
-    kinds[6].name = "rare word (<0.01 %)";
+    kinds[6].name = "rare word (<0.1 %)";
     kinds[6].queries = Spread(rare, QueriesPerKind);
     kinds[7].name = "three words (5-50 % each)";
     kinds[8].name = "OR of two mid-frequency words";
