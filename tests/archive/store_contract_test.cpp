@@ -100,6 +100,42 @@ TEST_P(StoreContract, FindsWordsPhrasesPrefixesAndOperators) {
         EXPECT_EQ(Sorted(Hits(*store, row.query)), row.hits) << "query: " << row.query;
 }
 
+// A phrase is its words side by side on the page, whatever stands between
+// them that is not a word (spaces, punctuation, a line break); a word that
+// folds into several is the phrase of them.
+TEST_P(StoreContract, PhrasesAreWordsSideBySide) {
+    auto store = Open();
+    store->PutReport(Report("/p/a.qrp", {"Invoice due on 05/07/2015, C-0087 paid", "due\non time",
+                                         "on due date; due soon", "Período de apuração"}));
+    store->PutReport(Report("/p/b.qrp", {"due and on the list"}));
+    const SearchCase cases[] = {
+        {"\"due on\"", "/p/a.qrp:1 /p/a.qrp:2"},
+        {"\"on due\"", "/p/a.qrp:3"},
+        {"due on", "/p/a.qrp:1 /p/a.qrp:2 /p/a.qrp:3 /p/b.qrp:1"},
+        {"\"due soon\"", "/p/a.qrp:3"},
+        {"C-0087", "/p/a.qrp:1"},
+        {"\"0087 c\"", ""},
+        {"\"07 2015 c\"", "/p/a.qrp:1"},
+        {"\"PERIODO DE apuracao\"", "/p/a.qrp:4"},
+        {"due NOT \"due on\"", "/p/a.qrp:3 /p/b.qrp:1"},
+        {"\"due on\" OR soon", "/p/a.qrp:1 /p/a.qrp:2 /p/a.qrp:3"},
+        {"\"on the list\"", "/p/b.qrp:1"},
+        {"\"the on\"", ""},
+    };
+    for (const SearchCase& row : cases)
+        EXPECT_EQ(Sorted(Hits(*store, row.query)), row.hits) << "query: " << row.query;
+}
+
+// Words longer than an index may keep whole are still told apart.
+TEST_P(StoreContract, FindsLongWordsWhole) {
+    auto store = Open();
+    std::string stem(300, 'x');
+    store->PutReport(Report("/l/a.qrp", {"code " + stem + "a end", "code " + stem + "b"}));
+    EXPECT_EQ(Hits(*store, stem + "A"), "/l/a.qrp:1");
+    EXPECT_EQ(Hits(*store, "\"" + stem + "a end\""), "/l/a.qrp:1");
+    EXPECT_EQ(Hits(*store, stem + "c"), "");
+}
+
 TEST_P(StoreContract, RanksAndMarksTheWordsFound) {
     auto store = Open();
     StoreSample(*store);
