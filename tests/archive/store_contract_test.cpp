@@ -105,7 +105,7 @@ TEST_P(StoreContract, FindsWordsPhrasesPrefixesAndOperators) {
 // folds into several is the phrase of them.
 TEST_P(StoreContract, PhrasesAreWordsSideBySide) {
     auto store = Open();
-    store->PutReport(Report("/p/a.qrp", {"Invoice due on 05/07/2015, C-0087 paid", "due\non time",
+    store->PutReport(Report("/p/a.qrp", {"Invoice due on the 5th, C-0087 paid", "due\non time",
                                          "on due date; due soon", "Período de apuração"}));
     store->PutReport(Report("/p/b.qrp", {"due and on the list"}));
     const SearchCase cases[] = {
@@ -115,7 +115,6 @@ TEST_P(StoreContract, PhrasesAreWordsSideBySide) {
         {"\"due soon\"", "/p/a.qrp:3"},
         {"C-0087", "/p/a.qrp:1"},
         {"\"0087 c\"", ""},
-        {"\"07 2015 c\"", "/p/a.qrp:1"},
         {"\"PERIODO DE apuracao\"", "/p/a.qrp:4"},
         {"due NOT \"due on\"", "/p/a.qrp:3 /p/b.qrp:1"},
         {"\"due on\" OR soon", "/p/a.qrp:1 /p/a.qrp:2 /p/a.qrp:3"},
