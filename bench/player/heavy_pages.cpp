@@ -19,6 +19,8 @@ enum : uint32_t {
     StretchDiBits = 81,
 };
 
+constexpr uint32_t NullPen = 0x80000008;
+
 struct RleBitmap {
     int width, height;
     bool fourBit;
@@ -96,6 +98,26 @@ std::vector<uint8_t> MakePolygonPage(int points) {
     for (uint32_t corner : {1'900'000u, 200'000u}) {
         words.push_back(corner);
         words.push_back(2'500'000);
+    }
+    w.Words(Polygon, words);
+    return w.Finish();
+}
+
+std::vector<uint8_t> MakeRandomPolygonPage(int points) {
+    EmfPageWriter w;
+    w.Words(CreateBrushIndirect, {1, 0, 0x00C08040, 0});
+    w.Words(SelectObject, {1});
+    w.Words(SelectObject, {NullPen});
+    std::vector<uint32_t> words = {0, 0, 800, 1100, uint32_t(points)};
+    words.reserve(5 + 2 * size_t(points));
+    uint64_t state = 20240601;
+    auto next = [&state](uint32_t range) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        return uint32_t((state >> 33) % range);
+    };
+    for (int i = 0; i < points; ++i) {
+        words.push_back(next(800));
+        words.push_back(next(1100));
     }
     w.Words(Polygon, words);
     return w.Finish();

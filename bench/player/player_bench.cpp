@@ -2,7 +2,8 @@
 // report page, parsed only and played into a 96-dpi A4 image; and the report
 // page painted directly with QPainter, the floor the player is measured
 // against. Heavy pages (a 3,000,000-point polygon, a page of RLE bitmaps) are
-// played at 96 and 300 dpi; `player_bench --write-heavy-pages DIR` writes
+// played at 96 and 300 dpi, a polygon of 3,000,000 scattered points (one
+// playback: a slow player takes a minute) at 96 dpi; `player_bench --write-heavy-pages DIR` writes
 // them as EMF files instead, for `qrptool build` and `qrptool render`.
 #include "bench/player/heavy_pages.h"
 #include "bench/player/report_page.h"
@@ -73,6 +74,10 @@ void RegisterCorpus() {
 void RegisterHeavyPages() {
     static const std::vector<uint8_t> polygon = MakePolygonPage(3'000'000);
     static const std::vector<uint8_t> bitmaps = MakeRleBitmapPage();
+    static const std::vector<uint8_t> scattered = MakeRandomPolygonPage(3'000'000);
+    benchmark::RegisterBenchmark("HeavyPage/RandomPolygon3M/96dpi", PlayAt, scattered, A4At96)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
     for (auto [name, size] : {std::pair{"96dpi", A4At96}, {"300dpi", A4At300}}) {
         benchmark::RegisterBenchmark((std::string("HeavyPage/Polygon3M/") + name).c_str(), PlayAt, polygon,
                                      size)
@@ -85,6 +90,7 @@ void RegisterHeavyPages() {
 
 int WriteHeavyPages(const std::filesystem::path& dir) {
     for (auto [name, page] : {std::pair{"polygon-3m.emf", MakePolygonPage(3'000'000)},
+                              {"random-polygon-3m.emf", MakeRandomPolygonPage(3'000'000)},
                               {"rle-bitmaps.emf", MakeRleBitmapPage()}}) {
         std::ofstream out(dir / name, std::ios::binary);
         out.write(reinterpret_cast<const char*>(page.data()), std::streamsize(page.size()));

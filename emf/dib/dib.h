@@ -59,6 +59,8 @@ platform::Result<DibInfo> ReadDibInfo(std::span<const uint8_t> bmi);
 //          StretchDIBits do).
 //  Exact:  alpha is taken as premultiplied, all-zero alpha stays transparent
 //          (what AlphaBlend with per-pixel alpha does).
+// Auto and Exact read the top byte of 32-bit pixels as alpha also when bit
+// fields leave it out of every mask, as AlphaBlend does.
 enum class DibAlpha { Auto, Ignore, Exact };
 
 struct DibDecodeOptions {

@@ -34,6 +34,17 @@ void ForEachRow(const DibInfo& info, std::span<const uint8_t> bits, QImage& imag
     }
 }
 
+// The masks the pixels are read with. Where alpha is read at all, the top
+// byte of 32-bit pixels whose bit fields leave it out of the colours is
+// alpha: ALPHABLEND reads it there whatever the masks say.
+std::array<uint32_t, 4> PixelMasks(const DibLayout& layout, DibAlpha alpha) {
+    std::array<uint32_t, 4> masks = layout.masks;
+    const bool topByteFree = ((masks[0] | masks[1] | masks[2]) & 0xFF000000u) == 0;
+    if (alpha != DibAlpha::Ignore && layout.info.bitCount == 32 && masks[3] == 0 && topByteFree)
+        masks[3] = 0xFF000000u;
+    return masks;
+}
+
 Result<QImage> DecodeRows(const DibLayout& layout, std::span<const uint8_t> bmi,
                           std::span<const uint8_t> bits, const DibDecodeOptions& options) {
     const DibInfo& info = layout.info;
@@ -52,7 +63,7 @@ Result<QImage> DecodeRows(const DibLayout& layout, std::span<const uint8_t> bmi,
                    [&](const uint8_t* src, QRgb* out) { ReadRgb24Row(src, info.width, out); });
         return image;
     }
-    const BitFieldUnpacker unpacker(layout.masks, info.bitCount);
+    const BitFieldUnpacker unpacker(PixelMasks(layout, options.alpha), info.bitCount);
     QImage image =
         TRY(NewImage(info, unpacker.hasAlpha() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32));
     ForEachRow(info, bits, image,

@@ -17,13 +17,6 @@
 namespace emf {
 
 // Selected objects are held by value, so SaveDC copies them with the rest.
-struct LogicalPen {
-    gdi::PenStyle style; // style | end cap | join | type, as stored
-    double width = 0;    // logical units; 0 = one device pixel
-    QColor color = Qt::black;
-    std::vector<double> dashes; // PS_USERSTYLE entries
-};
-
 struct LogicalBrush {
     gdi::BrushStyle style = gdi::BrushStyle::Solid;
     QColor color = Qt::white;
@@ -32,6 +25,15 @@ struct LogicalBrush {
     // The pattern is a mask of a monochrome bitmap: clear bits are drawn in
     // the text colour, set bits in the background colour.
     bool monochrome = false;
+};
+
+struct LogicalPen {
+    gdi::PenStyle style; // style | end cap | join | type, as stored
+    double width = 0;    // logical units; 0 = one device pixel
+    QColor color = Qt::black;
+    std::vector<double> dashes; // PS_USERSTYLE entries
+    // A geometric pen drawn with a hatch or a pattern instead of its colour.
+    std::optional<LogicalBrush> brush;
 };
 
 struct LogicalFont {

@@ -22,10 +22,10 @@ double Ratio(int32_t pixels, double millimetres) {
     return pixels > 0 && millimetres > 0 ? pixels / millimetres : FallbackPixelsPerMm;
 }
 
+// GDI goes from the frame to the reference device by the whole millimetres
+// of the header, even where its micrometres are more precise: a frame far
+// from the origin lands where GDI puts it only by the same ratio.
 QPointF PixelsPerMm(const EmfHeader& header) {
-    if (header.hasMicrometers && header.deviceMicrometers.cx > 0 && header.deviceMicrometers.cy > 0)
-        return {Ratio(header.devicePixels.cx, header.deviceMicrometers.cx / 1000.0),
-                Ratio(header.devicePixels.cy, header.deviceMicrometers.cy / 1000.0)};
     return {Ratio(header.devicePixels.cx, header.deviceMillimeters.cx),
             Ratio(header.devicePixels.cy, header.deviceMillimeters.cy)};
 }

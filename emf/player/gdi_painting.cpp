@@ -2,6 +2,7 @@
 
 #include "emf/player/emf_playback.h"
 #include "emf/player/pixel_outline.h"
+#include "emf/player/scanline_fill.h"
 
 #include <QLineF>
 #include <QPainter>
@@ -9,6 +10,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <optional>
 
 using namespace platform;
 
@@ -69,9 +72,12 @@ QVector<qreal> UserDashes(const LogicalPen& pen) {
     return dashes;
 }
 
-QPen ToQPen(const LogicalPen& pen, const QColor& color, double miterLimit) {
+// GDI draws every pen at least one device pixel wide, in its full colour:
+// a pen thinner than that on the output is drawn as a cosmetic one.
+// `pixelsPerUnit` is the output pixels a logical unit spans.
+QPen ToQPen(const LogicalPen& pen, const QColor& color, double miterLimit, double pixelsPerUnit) {
     gdi::PenLine style = pen.style.Line();
-    bool cosmetic = pen.width <= 0;
+    bool cosmetic = pen.width <= 0 || pen.width * pixelsPerUnit < 1;
     QPen qpen(color, cosmetic ? 0 : pen.width);
     qpen.setCosmetic(cosmetic);
     static constexpr Qt::PenCapStyle caps[] = {Qt::RoundCap, Qt::SquareCap, Qt::FlatCap};
@@ -79,10 +85,16 @@ QPen ToQPen(const LogicalPen& pen, const QColor& color, double miterLimit) {
     qpen.setCapStyle(caps[std::min<uint32_t>(pen.style.EndCapIndex(), 2)]);
     qpen.setJoinStyle(joins[std::min<uint32_t>(pen.style.JoinIndex(), 2)]);
     qpen.setMiterLimit(miterLimit);
-    QVector<qreal> dashes = style == gdi::PenLine::UserStyle ? UserDashes(pen) : StockDashes(style, cosmetic);
+    QVector<qreal> dashes =
+        style == gdi::PenLine::UserStyle ? UserDashes(pen) : StockDashes(style, pen.width <= 0);
     if (!dashes.isEmpty())
         qpen.setDashPattern(dashes);
     return qpen;
+}
+
+// Output pixels per logical unit, the mean of the two axes.
+double PixelsPerUnit(const QTransform& toOutput) {
+    return std::sqrt(std::abs(toOutput.determinant()));
 }
 
 // A monochrome pattern in two colours: clear bits in `clear`, set bits in `set`.
@@ -168,12 +180,45 @@ QBrush ToQBrush(EmfPlayback& pb, const LogicalBrush& brush, const QColor& color)
     return qbrush;
 }
 
+namespace {
+
+// A shape with more points than the device has pixels around it is filled
+// by its fill rule on the device's rows: the painter is clipped to the
+// pixels it covers and the brush fills the box around them. Qt's own fill
+// would follow every crossing of one edge with another, which for a polygon
+// of millions of random points takes most of a minute. Returns the box in logical
+// units, or nothing when the shape is drawn as it is.
+std::optional<QPainterPath> CoverWithScanlines(EmfPlayback& pb, const QPainterPath& logical) {
+    QPainter& painter = pb.Painter();
+    const QTransform& toOutput = pb.LogicalToOutput();
+    if (!pb.RasterDevice() || !painter.device() || !MorePointsThanPixels(logical, toOutput))
+        return std::nullopt;
+    bool invertible = false;
+    const QTransform toLogical = toOutput.inverted(&invertible);
+    if (!invertible)
+        return std::nullopt;
+    const QRect device(0, 0, painter.device()->width(), painter.device()->height());
+    const QRect area = device & toOutput.mapRect(logical.controlPointRect()).toAlignedRect();
+    const QRegion covered = ScanlineFill(logical, toOutput, logical.fillRule(), area);
+    painter.setWorldTransform(QTransform());
+    painter.setClipRegion(covered, Qt::IntersectClip);
+    painter.setWorldTransform(toOutput);
+    QPainterPath box;
+    box.addPolygon(toLogical.map(QPolygonF(QRectF(covered.boundingRect()))));
+    return box;
+}
+
+} // namespace
+
 void FillShape(EmfPlayback& pb, const QPainterPath& shape, const LogicalBrush& brush) {
     if (brush.style == gdi::BrushStyle::Null)
         return;
     QPainter& painter = pb.Painter();
     SetLogicalTransform(pb);
-    const QPainterPath logical = WithoutSubpixelPoints(shape, pb.LogicalToOutput());
+    painter.save(); // the clip to the pixels of a shape filled by rows
+    QPainterPath logical = WithoutSubpixelPoints(shape, pb.LogicalToOutput());
+    if (std::optional<QPainterPath> box = CoverWithScanlines(pb, logical))
+        logical = *box;
     painter.setPen(Qt::NoPen);
     if (brush.style == gdi::BrushStyle::Hatched && pb.dc.bkMode == gdi::BkMode::Opaque) {
         QColor background = pb.dc.bkColor;
@@ -183,6 +228,7 @@ void FillShape(EmfPlayback& pb, const QPainterPath& shape, const LogicalBrush& b
     QColor color = brush.color;
     if (ApplyRop2(pb, color))
         painter.fillPath(logical, ToQBrush(pb, brush, color));
+    painter.restore();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
@@ -194,8 +240,9 @@ void StrokeShape(EmfPlayback& pb, const QPainterPath& shape) {
     SetLogicalTransform(pb);
     const QPainterPath logical = WithoutSubpixelPoints(shape, pb.LogicalToOutput());
     painter.setBrush(Qt::NoBrush);
-    QPen qpen = ToQPen(pen, pen.color, pb.dc.miterLimit);
-    if (qpen.style() != Qt::SolidLine && pb.dc.bkMode == gdi::BkMode::Opaque) {
+    QPen qpen = ToQPen(pen, pen.color, pb.dc.miterLimit, PixelsPerUnit(pb.LogicalToOutput()));
+    const bool hatched = pen.brush && pen.brush->style == gdi::BrushStyle::Hatched;
+    if ((qpen.style() != Qt::SolidLine || hatched) && pb.dc.bkMode == gdi::BkMode::Opaque) {
         QColor background = pb.dc.bkColor;
         if (ApplyRop2(pb, background)) {
             QPen gaps = qpen;
@@ -206,7 +253,10 @@ void StrokeShape(EmfPlayback& pb, const QPainterPath& shape) {
     }
     QColor color = pen.color;
     if (ApplyRop2(pb, color)) {
-        qpen.setColor(color);
+        if (pen.brush)
+            qpen.setBrush(ToQBrush(pb, *pen.brush, color));
+        else
+            qpen.setColor(color);
         painter.strokePath(logical, qpen);
     }
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -233,20 +283,35 @@ QPainterPath PathInLogicalUnits(EmfPlayback& pb) {
     return invertible ? toLogical.map(pb.dc.path.path) : QPainterPath();
 }
 
+namespace {
+
+void FillByFillMode(EmfPlayback& pb, const QPainterPath& logical) {
+    QPainterPath filled = logical;
+    filled.setFillRule(pb.dc.polyFillMode == gdi::PolyFillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill);
+    FillShape(pb, filled, pb.dc.brush);
+}
+
+} // namespace
+
 void PaintShape(EmfPlayback& pb, const QPainterPath& shape, bool fill, bool stroke) {
     if (pb.dc.path.open) {
         AddToPath(pb, shape, false);
         return;
     }
     const QPainterPath logical = WithoutSubpixelPoints(shape, pb.LogicalToOutput()); // once for both
-    if (fill) {
-        QPainterPath filled = logical;
-        filled.setFillRule(pb.dc.polyFillMode == gdi::PolyFillMode::Winding ? Qt::WindingFill
-                                                                            : Qt::OddEvenFill);
-        FillShape(pb, filled, pb.dc.brush);
-    }
+    if (fill)
+        FillByFillMode(pb, logical);
     if (stroke)
         StrokeShape(pb, logical);
+}
+
+void PaintShape(EmfPlayback& pb, const QPainterPath& filled, const QPainterPath& outline) {
+    if (pb.dc.path.open) {
+        AddToPath(pb, outline, false);
+        return;
+    }
+    FillByFillMode(pb, filled);
+    StrokeShape(pb, outline);
 }
 
 } // namespace emf

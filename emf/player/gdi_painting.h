@@ -19,6 +19,10 @@ QColor ColorFromRef(uint32_t colorRef);
 // adds it to the open path bracket instead. `fill` and `stroke` say which
 // parts GDI would draw for this kind of shape.
 void PaintShape(EmfPlayback& pb, const QPainterPath& logical, bool fill, bool stroke);
+// The same for a shape whose brush covers `filled` and whose pen follows
+// `outline` (a box on whole device pixels); the path bracket takes the
+// outline.
+void PaintShape(EmfPlayback& pb, const QPainterPath& filled, const QPainterPath& outline);
 
 // Adds a figure in logical units to the open path bracket; `connect` joins it
 // to the figure in progress when it starts where that one ends.

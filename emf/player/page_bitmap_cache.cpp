@@ -20,29 +20,29 @@ int64_t Pixels(const QImage& image) {
 
 } // namespace
 
-size_t PageBitmapCache::Hash(const DibRef& dib, uint32_t scanCount) {
+size_t PageBitmapCache::Hash(const DibRef& dib, uint32_t scanCount, DibAlpha alpha) {
     const std::hash<std::string_view> hash;
     size_t h = hash(View(dib.bmi));
-    for (size_t part : {hash(View(dib.bits)), size_t(dib.usage), size_t(scanCount)})
+    for (size_t part : {hash(View(dib.bits)), size_t(dib.usage), size_t(scanCount), size_t(alpha)})
         h = h * 1'000'003 ^ part;
     return h;
 }
 
 // Equal hashes are not trusted: a page may be made to collide.
-bool PageBitmapCache::Same(const Entry& entry, const DibRef& dib, uint32_t scanCount) {
-    return entry.scanCount == scanCount && entry.dib.usage == dib.usage &&
+bool PageBitmapCache::Same(const Entry& entry, const DibRef& dib, uint32_t scanCount, DibAlpha alpha) {
+    return entry.scanCount == scanCount && entry.alpha == alpha && entry.dib.usage == dib.usage &&
            std::ranges::equal(entry.dib.bmi, dib.bmi) && std::ranges::equal(entry.dib.bits, dib.bits);
 }
 
-std::optional<QImage> PageBitmapCache::Find(const DibRef& dib, uint32_t scanCount) const {
-    const size_t hash = Hash(dib, scanCount);
+std::optional<QImage> PageBitmapCache::Find(const DibRef& dib, uint32_t scanCount, DibAlpha alpha) const {
+    const size_t hash = Hash(dib, scanCount, alpha);
     for (const Entry& entry : m_entries)
-        if (entry.hash == hash && Same(entry, dib, scanCount))
+        if (entry.hash == hash && Same(entry, dib, scanCount, alpha))
             return entry.image;
     return std::nullopt;
 }
 
-void PageBitmapCache::Add(const DibRef& dib, uint32_t scanCount, const QImage& image) {
+void PageBitmapCache::Add(const DibRef& dib, uint32_t scanCount, DibAlpha alpha, const QImage& image) {
     const int64_t pixels = Pixels(image);
     if (pixels > MaxPixels)
         return;
@@ -50,7 +50,7 @@ void PageBitmapCache::Add(const DibRef& dib, uint32_t scanCount, const QImage& i
         m_pixels -= Pixels(m_entries.front().image);
         m_entries.pop_front();
     }
-    m_entries.push_back({Hash(dib, scanCount), dib, scanCount, image});
+    m_entries.push_back({Hash(dib, scanCount, alpha), dib, scanCount, alpha, image});
     m_pixels += pixels;
 }
 

@@ -26,9 +26,9 @@ bool EndsFigure(const QPainterPath& path, int index) {
     return index + 1 == path.elementCount() || path.elementAt(index + 1).isMoveTo();
 }
 
-// Whether the path has more points than its bounds on the device have
-// quarter pixels around them; other shapes are drawn as they are.
-bool Dense(const QPainterPath& path, const QTransform& toPixels) {
+} // namespace
+
+bool MorePointsThanPixels(const QPainterPath& path, const QTransform& toPixels) {
     constexpr int FewPoints = 64;
     const int count = path.elementCount();
     if (count <= FewPoints)
@@ -37,10 +37,8 @@ bool Dense(const QPainterPath& path, const QTransform& toPixels) {
     return count > FewPoints + 2 * (bounds.width() + bounds.height()) / Tolerance;
 }
 
-} // namespace
-
 QPainterPath WithoutSubpixelPoints(const QPainterPath& path, const QTransform& toPixels) {
-    if (!Dense(path, toPixels))
+    if (!MorePointsThanPixels(path, toPixels))
         return path;
     const int count = path.elementCount();
     QPainterPath kept;

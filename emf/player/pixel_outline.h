@@ -18,4 +18,8 @@ namespace emf {
 // coordinates, with its fill rule.
 QPainterPath WithoutSubpixelPoints(const QPainterPath& path, const QTransform& toPixels);
 
+// Whether a path has more points than the perimeter of its bounds on the
+// device has quarter pixels (the paths the function above thins).
+bool MorePointsThanPixels(const QPainterPath& path, const QTransform& toPixels);
+
 } // namespace emf

@@ -52,9 +52,10 @@ Status PlayPatternBlit(EmfPlayback& pb, const BlitRecord& blit) {
 
 // The page's decoded image of a DIB: from the page's cache, or decoded once
 // its header, read by the DIB module's checked reader, has passed the page's
-// pixel budget.
-Result<QImage> Decode(EmfPlayback& pb, const DibRef& dib, uint32_t scanCount = 0) {
-    if (std::optional<QImage> cached = pb.Bitmaps().Find(dib, scanCount))
+// pixel budget. Only ALPHABLEND reads the fourth byte of 32-bit pixels as
+// alpha; for every raster operation it is reserved, whatever it holds.
+Result<QImage> Decode(EmfPlayback& pb, const DibRef& dib, DibAlpha alpha, uint32_t scanCount = 0) {
+    if (std::optional<QImage> cached = pb.Bitmaps().Find(dib, scanCount, alpha))
         return *cached;
     const DibInfo info = TRY(ReadDibInfo(dib.bmi));
     if (!pb.SpendPixels(int64_t(info.width) * info.height))
@@ -62,8 +63,9 @@ Result<QImage> Decode(EmfPlayback& pb, const DibRef& dib, uint32_t scanCount = 0
     DibDecodeOptions options;
     options.usage = static_cast<DibColorUsage>(dib.usage);
     options.scanCount = scanCount;
+    options.alpha = alpha;
     QImage image = TRY(DecodeDib(dib.bmi, dib.bits, options));
-    pb.Bitmaps().Add(dib, scanCount, image);
+    pb.Bitmaps().Add(dib, scanCount, alpha, image);
     return image;
 }
 
@@ -186,7 +188,7 @@ Result<QImage> Prepare(EmfPlayback& pb, QImage part, const BlitRecord& blit, con
     }
     const bool masked = kind == BlitKind::Mask || kind == BlitKind::Parallelogram;
     if (masked && blit.mask.present() && ((blit.rop >> 24) & 0xFF) == RopIndex(Dest)) {
-        QImage mask = TRY(Decode(pb, blit.mask));
+        QImage mask = TRY(Decode(pb, blit.mask, DibAlpha::Ignore));
         QImage masked = opaque.convertToFormat(QImage::Format_ARGB32);
         for (int y = 0; y < masked.height(); ++y)
             for (int x = 0; x < masked.width(); ++x) {
@@ -236,7 +238,8 @@ template <BlitKind Kind> Status PlayBlit(EmfPlayback& pb, const BlitRecord& blit
     if (blit.cxDest == 0 || blit.cyDest == 0 || blit.cxSrc == 0 || blit.cySrc == 0)
         return Ok();
     const DibInfo info = TRY(ReadDibInfo(blit.source.bmi));
-    QImage image = TRY(Decode(pb, blit.source, blit.scanCount));
+    QImage image = TRY(
+        Decode(pb, blit.source, Kind == BlitKind::Alpha ? DibAlpha::Auto : DibAlpha::Ignore, blit.scanCount));
     SourcePart part = CutSource(image, blit, blit.fromBottom && !info.topDown);
     if (part.image.isNull())
         return Ok();

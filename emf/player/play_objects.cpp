@@ -17,7 +17,7 @@ constexpr size_t MaxObjects = 0x10000; // indexes are 16-bit in the header
 GdiObject StockObject(uint32_t n) {
     auto brush = [](gdi::BrushStyle style, QColor color) { return LogicalBrush{style, color, {}, {}}; };
     auto solidBrush = [&](QColor color) { return brush(gdi::BrushStyle::Solid, color); };
-    auto pen = [](gdi::PenLine line, QColor color) { return LogicalPen{line, 0, color, {}}; };
+    auto pen = [](gdi::PenLine line, QColor color) { return LogicalPen{line, 0, color, {}, {}}; };
     switch (n) {
     case 0:
     case 18: // DC_BRUSH, white by default
@@ -68,13 +68,50 @@ Status Store(EmfPlayback& pb, uint32_t index, GdiObject object) {
 QImage DecodePattern(EmfPlayback& pb, const DibRef& dib, bool monochrome) {
     if (!dib.present())
         return {};
-    auto image = monochrome ? DecodeDibMask(dib.bmi, dib.bits)
-                            : DecodeDib(dib.bmi, dib.bits, static_cast<DibColorUsage>(dib.usage));
+    // The fourth byte of 32-bit pixels is reserved, not alpha, for brushes.
+    DibDecodeOptions options;
+    options.usage = static_cast<DibColorUsage>(dib.usage);
+    options.alpha = DibAlpha::Ignore;
+    auto image = monochrome ? DecodeDibMask(dib.bmi, dib.bits) : DecodeDib(dib.bmi, dib.bits, options);
     if (!image) {
         pb.Problem(image.Error().kind, "brush pattern: " + image.Error().what);
         return {};
     }
     return *image;
+}
+
+// CREATEPEN's dashed and dotted styles are cosmetic at widths 0 and 1: one
+// device pixel wide, with dashes counted in device pixels, whatever the
+// mapping.
+bool CosmeticPen(const PenRecord& record) {
+    if (record.extended)
+        return !record.style.Geometric();
+    using gdi::PenLine;
+    const PenLine line = record.style.Line();
+    const bool styled = line == PenLine::Dash || line == PenLine::Dot || line == PenLine::DashDot ||
+                        line == PenLine::DashDotDot;
+    return styled && record.width <= 1;
+}
+
+// The hatch or pattern a geometric pen of EXTCREATEPEN is drawn with.
+std::optional<LogicalBrush> PenBrush(EmfPlayback& pb, const PenRecord& record) {
+    using gdi::BrushStyle;
+    if (!record.extended || !record.style.Geometric())
+        return std::nullopt;
+    LogicalBrush brush;
+    brush.style = record.brushStyle;
+    brush.color = ColorFromRef(record.color);
+    brush.hatch = record.hatch;
+    if (brush.style == BrushStyle::Hatched)
+        return brush;
+    if (brush.style != BrushStyle::Pattern && brush.style != BrushStyle::DibPattern &&
+        brush.style != BrushStyle::DibPatternPt)
+        return std::nullopt;
+    brush.monochrome = brush.style == BrushStyle::Pattern;
+    brush.pattern = DecodePattern(pb, record.pattern, brush.monochrome);
+    if (brush.pattern.isNull())
+        return std::nullopt;
+    return brush;
 }
 
 } // namespace
@@ -83,11 +120,11 @@ Status PlayCreatePen(EmfPlayback& pb, const PenRecord& record) {
     LogicalPen pen;
     pen.style = record.style;
     pen.color = ColorFromRef(record.color);
-    bool cosmetic = record.extended && !record.style.Geometric();
-    pen.width = cosmetic ? 0 : record.width;
+    pen.width = CosmeticPen(record) ? 0 : record.width;
     if (record.extended && record.brushStyle == gdi::BrushStyle::Null)
         pen.style = gdi::PenLine::Null;
     pen.dashes.assign(record.dashes.begin(), record.dashes.end());
+    pen.brush = PenBrush(pb, record);
     return Store(pb, record.index, pen);
 }
 

@@ -1,5 +1,6 @@
 // Lines, curves and closed shapes: rectangles, ellipses, arcs, chords, pies,
 // polylines, polygons, Béziers and POLYDRAW.
+#include "emf/player/box_outline.h"
 #include "emf/player/emf_playback.h"
 #include "emf/player/gdi_painting.h"
 #include "emf/player/play_handlers.h"
@@ -18,17 +19,6 @@ namespace {
 
 QPointF P(const PointL& point) {
     return QPointF(point.x, point.y);
-}
-
-// GDI leaves out the right and bottom edge of a box: one device pixel.
-QRectF BoxRect(EmfPlayback& pb, const RectL& r) {
-    QRectF box = QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom)).normalized();
-    QTransform toDevice = pb.LogicalToDevice();
-    if (toDevice.isScaling() && !toDevice.isRotating()) {
-        double pixelX = 1 / std::abs(toDevice.m11()), pixelY = 1 / std::abs(toDevice.m22());
-        box.adjust(0, 0, -std::min(pixelX, box.width()), -std::min(pixelY, box.height()));
-    }
-    return box;
 }
 
 // A figure that continues from the current position.
@@ -77,23 +67,19 @@ void AddBeziers(QPainterPath& path, const std::vector<PointL>& points, size_t fr
 } // namespace
 
 template <BoxShape Shape> Status PlayBox(EmfPlayback& pb, const RectRecord& record) {
-    QPainterPath path;
-    QRectF box = BoxRect(pb, record.rect);
-    if (Shape == BoxShape::Rectangle)
-        path.addRect(box);
-    else
-        path.addEllipse(box);
-    PaintShape(pb, path, true, true);
+    const BoxOutline box =
+        BoxOnDevicePixels(pb.LogicalToDevice(), record.rect,
+                          Shape == BoxShape::Rectangle ? BoxKind::Rectangle : BoxKind::Ellipse);
+    PaintShape(pb, box.fill, box.stroke);
     return Ok();
 }
 template Status PlayBox<BoxShape::Rectangle>(EmfPlayback&, const RectRecord&);
 template Status PlayBox<BoxShape::Ellipse>(EmfPlayback&, const RectRecord&);
 
 Status PlayRoundRect(EmfPlayback& pb, const RoundRectRecord& record) {
-    QPainterPath path;
-    QRectF box = BoxRect(pb, record.rect);
-    path.addRoundedRect(box, std::abs(record.corner.x) / 2.0, std::abs(record.corner.y) / 2.0);
-    PaintShape(pb, path, true, true);
+    const BoxOutline box = BoxOnDevicePixels(pb.LogicalToDevice(), record.rect, BoxKind::RoundRect,
+                                             QSizeF(std::abs(record.corner.x), std::abs(record.corner.y)));
+    PaintShape(pb, box.fill, box.stroke);
     return Ok();
 }
 

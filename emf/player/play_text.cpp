@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <numbers>
 
 using namespace platform;
 
@@ -28,14 +29,27 @@ struct TextFrame {
     double logicalYSign = 1; // +1 when text-space y is logical +y
 };
 
+// In the compatible graphics mode the escapement turns the baseline in
+// logical space, counter-clockwise as on a page whose y axis points down,
+// and the mapping then carries that direction to the device: on a y-up page
+// a title at 270 degrees reads upwards. The glyphs stay upright on the
+// device. Returns the device angle in degrees, counter-clockwise on screen.
+double DeviceEscapement(QPointF along, QPointF down, int32_t escapement) {
+    const double angle = double(escapement) / 10 * std::numbers::pi / 180;
+    const double sx = along.x() < 0 ? -1 : 1, sy = down.y() < 0 ? -1 : 1;
+    return std::atan2(sy * std::sin(angle), sx * std::cos(angle)) * 180 / std::numbers::pi;
+}
+
 TextFrame MakeFrame(EmfPlayback& pb, QPointF reference, gdi::GraphicsMode graphicsMode, int32_t escapement) {
     const QTransform& toOutput = pb.LogicalToOutput();
     QPointF origin = toOutput.map(reference);
     QPointF along = toOutput.map(reference + QPointF(1, 0)) - origin;
     QPointF down = toOutput.map(reference + QPointF(0, 1)) - origin;
     TextFrame frame;
+    double turn = double(escapement) / 10;
     if (graphicsMode != gdi::GraphicsMode::Advanced) { // compatible: upright, only the scales apply
         frame.logicalYSign = down.y() >= 0 ? 1 : -1;
+        turn = DeviceEscapement(along, down, escapement);
         along = QPointF(std::hypot(along.x(), along.y()), 0);
         down = QPointF(0, std::hypot(down.x(), down.y()));
     } else if (along.x() * down.y() - along.y() * down.x() < 0) {
@@ -44,7 +58,7 @@ TextFrame MakeFrame(EmfPlayback& pb, QPointF reference, gdi::GraphicsMode graphi
     }
     frame.scale = std::hypot(down.x(), down.y());
     QTransform axes(along.x(), along.y(), down.x(), down.y(), origin.x(), origin.y());
-    frame.toOutput = QTransform().rotate(-double(escapement) / 10) * axes;
+    frame.toOutput = QTransform().rotate(-turn) * axes;
     return frame;
 }
 
@@ -53,6 +67,7 @@ struct Glyphs {
     QList<quint32> ids;             // glyph per character; 0 when the face lacks it
     std::vector<QPointF> positions; // text units, from the first glyph's origin
     double width = 0;
+    double rise = 0; // text units down the glyphs the advances move, ETO_PDY's sum
 };
 
 QList<quint32> GlyphIds(const std::vector<DecodedChar>& chars, const QRawFont& raw, bool glyphIds) {
@@ -112,6 +127,7 @@ Glyphs Layout(const TextItem& item, const TextFrame& frame, const QRawFont& raw,
         pen += advance;
     }
     glyphs.width = pen.x();
+    glyphs.rise = pen.y();
     return glyphs;
 }
 
@@ -321,10 +337,11 @@ Status PlayItem(EmfPlayback& pb, const TextRecord& record, const TextItem& item)
         DrawGlyphs(painter, glyphs, glyphStart, raw, glyphIds, font);
     if (clipped)
         painter.restore();
-    if (align.Has(TextAlignFlag::UpdateCp))
-        pb.dc.currentPosition.rx() += align.Has(TextAlignFlag::Center)  ? 0
-                                      : align.Has(TextAlignFlag::Right) ? -glyphs.width
-                                                                        : glyphs.width;
+    // The current position moves by the whole advance, across and up.
+    if (align.Has(TextAlignFlag::UpdateCp)) {
+        const double way = align.Has(TextAlignFlag::Center) ? 0 : align.Has(TextAlignFlag::Right) ? -1 : 1;
+        pb.dc.currentPosition += way * QPointF(glyphs.width, glyphs.rise * frame.logicalYSign);
+    }
     return Ok();
 }
 

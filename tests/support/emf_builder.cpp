@@ -47,8 +47,10 @@ std::vector<uint8_t> BuildEmf(const EmfRecipe& recipe) {
     Put32(out, uint32_t(recipe.deviceMillimeters.cy));
     for (int i = 0; i < 3; ++i) // pixel format, OpenGL
         Put32(out, 0);
-    Put32(out, uint32_t(recipe.deviceMillimeters.cx * 1000));
-    Put32(out, uint32_t(recipe.deviceMillimeters.cy * 1000));
+    const SizeL micrometers = recipe.deviceMicrometers.value_or(
+        SizeL{recipe.deviceMillimeters.cx * 1000, recipe.deviceMillimeters.cy * 1000});
+    Put32(out, uint32_t(micrometers.cx));
+    Put32(out, uint32_t(micrometers.cy));
 
     uint32_t records = 2;
     if (!recipe.payload.empty()) {

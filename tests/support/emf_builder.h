@@ -8,6 +8,7 @@
 #include "emf/format/emf_header.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace qrvtest {
@@ -21,6 +22,7 @@ struct EmfRecipe {
     emf::RectL frame{0, 0, 21000, 29700}; // hundredths of a millimetre (A4)
     emf::SizeL devicePixels{2480, 3508};  // the reference device: A4 at 300 dpi
     emf::SizeL deviceMillimeters{210, 297};
+    std::optional<emf::SizeL> deviceMicrometers; // the millimetres' when not given
     uint16_t handles = 1;
     std::vector<uint8_t> payload;   // carried in one comment record when not empty
     std::vector<EmfRecord> records; // after the payload, before EOF

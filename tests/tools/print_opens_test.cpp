@@ -32,9 +32,13 @@ TEST_P(PrintOpens, OpensTheReportOnce) {
     report.compressedFlag = report.compress ? 1 : 0;
     WriteFile(folder.File("r.qrp"), BuildQrp(report));
     const std::string log = folder.File("opens.log");
-    tooltest::ToolRun run =
-        tooltest::RunQrptool(folder.Path(), std::string(GetParam().option) + " print r.qrp --pages 5-6",
-                             "LD_PRELOAD='" OPEN_LOG_PATH "' QRVTEST_OPEN_LOG='" + log + "'");
+    tooltest::ToolRun run = tooltest::RunQrptool(
+        folder.Path(), std::string(GetParam().option) + " print r.qrp --pages 5-6",
+        // A sanitized qrptool would refuse a library preloaded before
+        // its runtime; the run's own setting comes last and wins.
+        "LD_PRELOAD='" OPEN_LOG_PATH "' ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\" "
+        "QRVTEST_OPEN_LOG='" +
+            log + "'");
     if (run.err.find("no printer is installed") != std::string::npos)
         GTEST_SKIP() << "no print queue; run scripts/cups-start";
     EXPECT_EQ(run.status, 2) << run.err;
