@@ -11,13 +11,15 @@
 // of pages their words are on, from the corpus's words.tsv), and for each
 // store after the first how many queries found the same best ten pages as
 // the first store did. QRPTOOL=PATH in the environment measures another
-// qrptool (one built from an earlier version, say) with the same corpus.
+// qrptool (one built from an earlier version, say) with the same corpus, and
+// QRPTOOL_SQLITE=PATH (or _XAPIAN, _POSTGRESQL) another for one store only.
 
 #include "archive/open_store.h"
 #include "bench/archive/archive_corpus.h"
 #include "tests/archive/pg_test_server.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -39,9 +41,12 @@ namespace fs = std::filesystem;
 constexpr int PagesPerReport = 100;
 constexpr size_t QueriesPerKind = 30;
 
-std::string Qrptool() {
-    const char* other = std::getenv("QRPTOOL");
-    return other && other[0] ? other : QRPTOOL_PATH;
+std::string Qrptool(std::string store) {
+    std::transform(store.begin(), store.end(), store.begin(), [](char c) { return char(std::toupper(c)); });
+    for (std::string name : {"QRPTOOL_" + store, std::string("QRPTOOL")})
+        if (const char* other = std::getenv(name.c_str()); other && other[0])
+            return other;
+    return QRPTOOL_PATH;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -233,7 +238,8 @@ void RemoveIndex(const std::string& db) {
 void MeasureIndexing(const std::string& store, const std::string& db, const std::string& corpus, int workers,
                      int64_t pages) {
     auto start = Clock::now();
-    int status = Run({Qrptool(), "index", "--db", db, "-j", std::to_string(workers), corpus + "/reports"});
+    int status =
+        Run({Qrptool(store), "index", "--db", db, "-j", std::to_string(workers), corpus + "/reports"});
     double seconds = Seconds(start);
     archive::IndexStats stats = archive::OpenIndexStore(db, false)->Stats();
     std::printf("| %-10s | %d | %8lld | %7.1f s | %6.0f pages/s | %6lld B/page |%s\n", store.c_str(), workers,
@@ -257,9 +263,9 @@ struct KindResult {
     std::vector<std::set<std::string>> best;
 };
 
-KindResult MeasureKind(const std::string& db, const QueryKind& kind) {
+KindResult MeasureKind(const StoreIndex& index, const QueryKind& kind) {
     auto search = [&](const std::string& query, std::string* output) {
-        return Run({Qrptool(), "search", "--db", db, query}, output);
+        return Run({Qrptool(index.name), "search", "--db", index.db, query}, output);
     };
     for (const std::string& query : kind.queries)
         search(query, nullptr); // warms the caches
@@ -296,7 +302,7 @@ void MeasureSearches(const std::vector<StoreIndex>& indexes, const std::vector<Q
                     kind.queries.empty() ? "-" : kind.queries[0].c_str());
         std::vector<std::set<std::string>> first;
         for (size_t s = 0; s < indexes.size(); ++s) {
-            KindResult result = MeasureKind(indexes[s].db, kind);
+            KindResult result = MeasureKind(indexes[s], kind);
             std::printf(" %.1f / %.1f (%.0f)", result.median, result.p95, result.hits);
             if (s == 0) {
                 first = result.best;
