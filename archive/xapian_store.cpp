@@ -15,7 +15,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <thread>
 #include <tuple>
 #include <type_traits>
 
@@ -278,39 +277,33 @@ private:
     }
 
     // After a run that stored many pages: each shard that grew by a quarter
-    // or more is compacted (on threads of their own), then the format file
-    // names the compacted shards and the old ones go.
+    // or more is compacted, one after the other (so the disk holds at most
+    // one shard twice), then the format file names the compacted shards and
+    // the old ones go.
     void CompactWhereWorthIt() {
         std::vector<std::string> shards = ReadShardFolders(m_folder), compacted = shards;
         if (shards.size() != m_writers.size())
             return;
-        std::vector<std::thread> threads;
-        std::vector<std::exception_ptr> failures(shards.size());
-        for (size_t shard = 0; shard < shards.size(); ++shard) {
+        std::exception_ptr failure;
+        for (size_t shard = 0; shard < shards.size() && !failure; ++shard) {
             if (!m_writers[shard]->WorthCompacting())
                 continue;
-            compacted[shard] = NextShardFolder(shards[shard]);
-            threads.emplace_back([&, shard] {
-                try {
-                    m_writers[shard]->CompactInto(compacted[shard]);
-                } catch (...) {
-                    failures[shard] = std::current_exception();
-                    compacted[shard] = shards[shard];
-                }
-            });
+            try {
+                m_writers[shard]->CompactInto(NextShardFolder(shards[shard]));
+                compacted[shard] = NextShardFolder(shards[shard]);
+            } catch (...) {
+                failure = std::current_exception();
+            }
         }
-        for (std::thread& thread : threads)
-            thread.join();
-        if (compacted == shards)
-            return;
-        WriteShardFolders(m_folder, compacted);
-        OpenShards(compacted);
-        for (size_t shard = 0; shard < shards.size(); ++shard)
-            if (compacted[shard] != shards[shard])
-                fs::remove_all(shards[shard]);
-        for (const std::exception_ptr& failure : failures)
-            if (failure)
-                std::rethrow_exception(failure);
+        if (compacted != shards) {
+            WriteShardFolders(m_folder, compacted);
+            OpenShards(compacted);
+            for (size_t shard = 0; shard < shards.size(); ++shard)
+                if (compacted[shard] != shards[shard])
+                    fs::remove_all(shards[shard]);
+        }
+        if (failure)
+            std::rethrow_exception(failure);
     }
 
     XapianShardWriter& WriterAt(size_t shard) {
