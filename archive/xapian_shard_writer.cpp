@@ -64,13 +64,14 @@ bool XapianShardWriter::WorthCompacting() {
 void XapianShardWriter::CompactInto(const std::string& into) {
     Commit();
     std::lock_guard lock(m_mutex);
+    std::error_code ignored;
+    std::filesystem::remove_all(into, ignored); // left by a compaction cut short
     try {
         Xapian::Database(m_folder).compact(into, Xapian::DBCOMPACT_NO_RENUMBER);
         Xapian::WritableDatabase compacted(into, Xapian::DB_OPEN | Xapian::DB_BACKEND_GLASS);
         m_db.close();
         m_db = compacted;
     } catch (const Xapian::Error& error) {
-        std::error_code ignored;
         std::filesystem::remove_all(into, ignored);
         throw IndexError(m_indexName + ": cannot compact the index into " + into + ": " +
                          error.get_description());

@@ -43,8 +43,9 @@ public:
     // Whether the pages stored since the shard was opened are a quarter of
     // its pages or more: then compacting it makes it much smaller.
     bool WorthCompacting();
-    // Commits, writes the shard compacted into the new folder `into` and
-    // goes on writing there (the old folder stays as it was). Raises
+    // Commits, writes the shard compacted into the new folder `into` (what
+    // an earlier compaction cut short left there goes first) and goes on
+    // writing there (the old folder stays as it was). Raises
     // IndexError (and removes what it wrote of `into`).
     void CompactInto(const std::string& into);
 
