@@ -11,8 +11,6 @@
 #include <xapian.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <tuple>
