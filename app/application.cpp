@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "platform/app_services.h"
+#include "preview/viewer_translations.h"
 
 #include <QFont>
 #include <QMessageBox>
@@ -11,21 +12,22 @@ using namespace platform;
 
 namespace app {
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     SetApplicationTitle(Title());
-    SetExceptionHandler(&TApplication::ShowException);
+    SetExceptionHandler(&Application::ShowException);
     setApplicationName(QStringLiteral("corvanta-viewer"));
+    preview::InstallViewerTranslations();
     // The windows are laid out for "MS Sans Serif"; Liberation Sans has the
     // closest metrics of the fonts we can count on.
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
 }
 
-QString TApplication::Title() {
+QString Application::Title() {
     return QStringLiteral("Corvanta - Visualizador de Relatórios");
 }
 
-void TApplication::Terminate() {
+void Application::Terminate() {
     QCoreApplication::exit(0);
 }
 
@@ -35,14 +37,14 @@ QString ErrorBoxText(const QString& message) {
     return message;
 }
 
-void TApplication::ShowException(const QString& message) {
+void Application::ShowException(const QString& message) {
     QMessageBox box(QMessageBox::Critical, ApplicationTitle(), ErrorBoxText(message), QMessageBox::Ok,
                     activeWindow());
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.exec();
 }
 
-bool TApplication::notify(QObject* receiver, QEvent* event) {
+bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {

@@ -9,11 +9,11 @@ namespace app {
 // handler: commands run guarded (RunGuarded) show their exceptions in it, and
 // its event dispatch catches, as a last resort, one that escapes any other
 // event handler; either way the program goes on.
-class TApplication : public QApplication {
+class Application : public QApplication {
     Q_OBJECT
 
 public:
-    TApplication(int& argc, char** argv);
+    Application(int& argc, char** argv);
 
     static QString Title();
 

@@ -17,7 +17,7 @@ TFinalizar::TFinalizar(QWidget* owner) : TForm(owner, CloseButtonOnly) {
     SetClientSize({219, 94});
     SetDesktopCentred();
 
-    Image1 = new TImage(this, "Image1", {16, 8, 41, 41}, ExitIconImage());
+    Image1 = new Image(this, "Image1", {16, 8, 41, 41}, ExitIconImage());
     Label1 =
         MakeLabel(this, "Label1", QStringLiteral("Deseja sair do sistema?"), {64, 16}, LabelStyle().Size(13));
     Sim = MakeButton(this, "Sim", QStringLiteral("Sim"), {40, 56, 73, 25});
@@ -28,7 +28,7 @@ TFinalizar::TFinalizar(QWidget* owner) : TForm(owner, CloseButtonOnly) {
 }
 
 void TFinalizar::SimClick() {
-    TApplication::Terminate();
+    Application::Terminate();
 }
 
 void TFinalizar::naoClick() {

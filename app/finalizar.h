@@ -9,7 +9,7 @@ class QPushButton;
 
 namespace app {
 
-class TImage;
+class Image;
 
 // The exit confirmation: "Sim" ends the program; "Não", Esc and the close
 // button only close the window.
@@ -19,7 +19,7 @@ class TFinalizar : public TForm {
 public:
     explicit TFinalizar(QWidget* owner);
 
-    TImage* Image1;
+    Image* Image1;
     QLabel* Label1;
     QPushButton* Sim;
     QPushButton* nao;

@@ -7,8 +7,8 @@
 
 namespace app {
 
-TLinkLabel::TLinkLabel(QWidget* parent, const char* name, const QString& text, const QString& hint,
-                       const QUrl& target, QPoint position)
+LinkLabel::LinkLabel(QWidget* parent, const char* name, const QString& text, const QString& hint,
+                     const QUrl& target, QPoint position)
     : QLabel(text, parent), m_target(target) {
     setObjectName(QString::fromLatin1(name));
     setTextFormat(Qt::PlainText);
@@ -19,47 +19,47 @@ TLinkLabel::TLinkLabel(QWidget* parent, const char* name, const QString& text, c
     adjustSize();
 }
 
-const QColor& TLinkLabel::NormalColor() {
+const QColor& LinkLabel::NormalColor() {
     static const QColor blue(0, 0, 255);
     return blue;
 }
 
-const QColor& TLinkLabel::HoverColor() {
+const QColor& LinkLabel::HoverColor() {
     static const QColor green(0, 128, 0);
     return green;
 }
 
-void TLinkLabel::Click() {
+void LinkLabel::Click() {
     // The result is of no interest: with no handler for the scheme nothing
     // visible happens.
     QDesktopServices::openUrl(m_target);
 }
 
-void TLinkLabel::MouseEnter() {
+void LinkLabel::MouseEnter() {
     SetColor(HoverColor());
 }
 
-void TLinkLabel::MouseLeave() {
+void LinkLabel::MouseLeave() {
     SetColor(NormalColor());
 }
 
-void TLinkLabel::SetColor(const QColor& color) {
+void LinkLabel::SetColor(const QColor& color) {
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, color);
     setPalette(palette);
 }
 
-void TLinkLabel::enterEvent(QEnterEvent* event) {
+void LinkLabel::enterEvent(QEnterEvent* event) {
     MouseEnter();
     QLabel::enterEvent(event);
 }
 
-void TLinkLabel::leaveEvent(QEvent* event) {
+void LinkLabel::leaveEvent(QEvent* event) {
     MouseLeave();
     QLabel::leaveEvent(event);
 }
 
-void TLinkLabel::mouseReleaseEvent(QMouseEvent* event) {
+void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         Click();

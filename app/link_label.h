@@ -8,12 +8,12 @@ namespace app {
 // A label that acts as a hyperlink: underlined, blue, green while the mouse is
 // over it, hand cursor, a hint, and a click hands its target to the desktop's
 // URL handler (whatever handles the scheme; nothing happens when none does).
-class TLinkLabel : public QLabel {
+class LinkLabel : public QLabel {
     Q_OBJECT
 
 public:
-    TLinkLabel(QWidget* parent, const char* name, const QString& text, const QString& hint,
-               const QUrl& target, QPoint position);
+    LinkLabel(QWidget* parent, const char* name, const QString& text, const QString& hint, const QUrl& target,
+              QPoint position);
 
     QUrl Target() const { return m_target; }
 

@@ -18,7 +18,7 @@ using namespace app;
 // corvanta-viewer [--page N] [REPORT.qrp ...]: each saved report named opens
 // in a preview of its own once the main window is up, at page N when given.
 int main(int argc, char** argv) {
-    TApplication application(argc, argv);
+    Application application(argc, argv);
     const ViewerArguments arguments = ParseViewerArguments(application.arguments().mid(1));
     if (!arguments.error.isEmpty()) {
         std::fprintf(stderr, "corvanta-viewer: %s\n", qPrintable(arguments.error));

@@ -4,13 +4,13 @@
 
 namespace app {
 
-TImage::TImage(QWidget* parent, const char* name, const QRect& rect, const QImage& picture)
+Image::Image(QWidget* parent, const char* name, const QRect& rect, const QImage& picture)
     : QWidget(parent), m_picture(picture) {
     setObjectName(QString::fromLatin1(name));
     setGeometry(rect);
 }
 
-void TImage::paintEvent(QPaintEvent*) {
+void Image::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), m_picture);
 }

@@ -7,11 +7,11 @@ namespace app {
 
 // A picture control: draws its picture unscaled from its top-left corner,
 // clipped to the control.
-class TImage : public QWidget {
+class Image : public QWidget {
     Q_OBJECT
 
 public:
-    TImage(QWidget* parent, const char* name, const QRect& rect, const QImage& picture);
+    Image(QWidget* parent, const char* name, const QRect& rect, const QImage& picture);
 
     const QImage& Picture() const { return m_picture; }
 

@@ -14,7 +14,7 @@ class QTimer;
 
 namespace app {
 
-class TStatusBar;
+class StatusBar;
 
 // The main window: a maximized frame with the menu of commands, an empty
 // client area and a status bar with the date, a running clock and a usage
@@ -30,10 +30,11 @@ public:
     QMenu* Ferramentas1;
     QAction* Calendrio1;
     QAction* Calculadora1;
+    QAction* PesquisarArquivo1; // the archive search window
     QAction* Produtos1;
     QAction* Sobre1;
     QAction* Sair1;
-    TStatusBar* StatusBar1;
+    StatusBar* StatusBar1;
     QTimer* Timer1;
     QFileDialog* AbreRelatorio;
     QMdiArea* ClientArea;
@@ -49,6 +50,7 @@ public slots:
     void AbrirRelatrio1Click();
     void Calendrio1Click();
     void Calculadora1Click();
+    void PesquisarArquivo1Click();
     void Produtos1Click();
     void Sobre1Click();
     void Sair1Click();

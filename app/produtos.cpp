@@ -43,7 +43,7 @@ Tprodutos2::Tprodutos2(QWidget* owner) : TForm(owner, Qt::Tool | CloseButtonOnly
     CreateFeatureList();
     CreateConsultants();
 
-    fifi = new TImage(this, "fifi", {336, 88, 449, 329}, ProductPicture());
+    fifi = new Image(this, "fifi", {336, 88, 449, 329}, ProductPicture());
     fifi->setToolTip(
         QStringLiteral("Tela de cadastro de clientes. Visite nosso site e conheça mais sobro nosso "
                        "software."));
@@ -56,7 +56,7 @@ Tprodutos2::Tprodutos2(QWidget* owner) : TForm(owner, Qt::Tool | CloseButtonOnly
 }
 
 void Tprodutos2::CreateHeader() {
-    Image1 = new TImage(this, "Image1", {24, 8, 57, 49}, ProgramIconImage());
+    Image1 = new Image(this, "Image1", {24, 8, 57, 49}, ProgramIconImage());
     produtos2 = MakeLabel(this, "produtos2", ProductName, {64, 8},
                           LabelStyle().Size(24).Bold().Underline().Colour(ColorBlue));
     produtos2->setFixedWidth(521);
@@ -64,9 +64,9 @@ void Tprodutos2::CreateHeader() {
     Label1 = MakeLabel(this, "Label1", QStringLiteral("Implemente um sistema fidelidade no seu negócio"),
                        {64, 40}, LabelStyle().Size(13).Colour(ColorGray));
     Label21 = MakeLabel(this, "Label21", QStringLiteral("::"), {376, 40}, LabelStyle().Bold());
-    Label4 = new TLinkLabel(this, "Label4", QString::fromUtf8(MakerSite),
-                            QStringLiteral("Visite nosso site: ") + QString::fromUtf8(MakerSite),
-                            WebTarget(MakerSite), {400, 40});
+    Label4 = new LinkLabel(this, "Label4", QString::fromUtf8(MakerSite),
+                           QStringLiteral("Visite nosso site: ") + QString::fromUtf8(MakerSite),
+                           WebTarget(MakerSite), {400, 40});
     Bevel1 = MakeBevel(this, "Bevel1", {8, 64, 785, 2});
 }
 
@@ -102,9 +102,9 @@ void Tprodutos2::CreateFeatureList() {
     Label17 =
         MakeLabel(this, "Label17",
                   QStringLiteral(" versão de avaliação e conheça as ferramentas do programa."), {8, 288});
-    Label18 = new TLinkLabel(this, "Label18", QString::fromUtf8(ProductPage),
-                             QStringLiteral("Visite o site, baixe e avalie nosso software."),
-                             WebTarget(ProductPage), {16, 304});
+    Label18 = new LinkLabel(this, "Label18", QString::fromUtf8(ProductPage),
+                            QStringLiteral("Visite o site, baixe e avalie nosso software."),
+                            WebTarget(ProductPage), {16, 304});
 }
 
 void Tprodutos2::CreateConsultants() {
@@ -118,13 +118,13 @@ void Tprodutos2::CreateConsultants() {
                             QString::fromUtf8(DeveloperPhone),
                         {8, 16});
     Label25 = MakeLabel(group, "Label25", QStringLiteral("E-Mail:"), {8, 32});
-    Label22 = new TLinkLabel(group, "Label22", QString::fromUtf8(DeveloperMail),
-                             QStringLiteral("E-Mail: ") + QString::fromUtf8(DeveloperMail),
-                             MailTarget(DeveloperMail), {48, 32});
+    Label22 = new LinkLabel(group, "Label22", QString::fromUtf8(DeveloperMail),
+                            QStringLiteral("E-Mail: ") + QString::fromUtf8(DeveloperMail),
+                            MailTarget(DeveloperMail), {48, 32});
     Label27 = MakeLabel(group, "Label27", QStringLiteral("Skype:"), {8, 48});
-    Label24 = new TLinkLabel(group, "Label24", QString::fromUtf8(CallAddress),
-                             QStringLiteral("Fale conosco via Skype."),
-                             QUrl(QStringLiteral("callto:") + QString::fromUtf8(CallAddress)), {48, 48});
+    Label24 = new LinkLabel(group, "Label24", QString::fromUtf8(CallAddress),
+                            QStringLiteral("Fale conosco via Skype."),
+                            QUrl(QStringLiteral("callto:") + QString::fromUtf8(CallAddress)), {48, 48});
     Label23 =
         MakeLabel(group, "Label23", QStringLiteral("MSN:") + QString::fromUtf8(MessengerAddress), {8, 64});
     Label23->setToolTip(QStringLiteral("Nos adicione no MSN."));
@@ -132,9 +132,9 @@ void Tprodutos2::CreateConsultants() {
     Label5 = MakeLabel(
         group, "Label5",
         QString::fromUtf8(SupportName) + QStringLiteral("::") + QString::fromUtf8(SupportPhone), {184, 16});
-    Label26 = new TLinkLabel(group, "Label26", QString::fromUtf8(SupportMail),
-                             QStringLiteral("E-Mail: ") + QString::fromUtf8(SupportMail),
-                             MailTarget(SupportMail), {184, 32});
+    Label26 = new LinkLabel(group, "Label26", QString::fromUtf8(SupportMail),
+                            QStringLiteral("E-Mail: ") + QString::fromUtf8(SupportMail),
+                            MailTarget(SupportMail), {184, 32});
     Label20 =
         MakeLabel(group, "Label20", QStringLiteral("Tel: ") + QString::fromUtf8(OfficePhone), {184, 48});
 }

@@ -11,8 +11,8 @@ class QPushButton;
 
 namespace app {
 
-class TImage;
-class TLinkLabel;
+class Image;
+class LinkLabel;
 
 // The product information window: the loyalty-program software, a picture of
 // its customer-registration screen and the consultants' contacts.
@@ -23,11 +23,11 @@ public:
     explicit Tprodutos2(QWidget* owner);
 
     QPushButton* Button2;
-    TImage* Image1;
+    Image* Image1;
     QLabel* produtos2;
     QLabel* Label1;
     QLabel* Label21;
-    TLinkLabel* Label4;
+    LinkLabel* Label4;
     QFrame* Bevel1;
     QLabel* Label6;
     QLabel* Label7;
@@ -42,19 +42,19 @@ public:
     QLabel* Label28;
     QLabel* Label16;
     QLabel* Label17;
-    TLinkLabel* Label18;
+    LinkLabel* Label18;
     QGroupBox* GroupBox1;
     QLabel* Label19;
     QLabel* Label25;
-    TLinkLabel* Label22;
+    LinkLabel* Label22;
     QLabel* Label27;
-    TLinkLabel* Label24;
+    LinkLabel* Label24;
     QLabel* Label23;
     QFrame* Bevel3;
     QLabel* Label5;
-    TLinkLabel* Label26;
+    LinkLabel* Label26;
     QLabel* Label20;
-    TImage* fifi;
+    Image* fifi;
     QLabel* Label14;
     QFrame* Bevel2;
 

@@ -30,7 +30,7 @@ public:
                 0, this,
                 [this] {
                     if (m_window && !m_window->isVisible())
-                        TApplication::Terminate();
+                        Application::Terminate();
                 });
         }
         return false;

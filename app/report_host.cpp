@@ -83,8 +83,8 @@ void TQRReport::RunEmptyReport(TQRPrinter& printer) {
 }
 
 bool TQRReport::event(QEvent* event) {
-    if (event->type() == TMessageEvent::EventType()) {
-        const auto* message = static_cast<const TMessageEvent*>(event);
+    if (event->type() == MessageEvent::EventType()) {
+        const auto* message = static_cast<const MessageEvent*>(event);
         if (message->Msg == WM_QR_PREVIEWCLOSING) {
             PreviewClosing(reinterpret_cast<TQRPrinter*>(message->LParam));
             return true;

@@ -10,8 +10,8 @@ class QPushButton;
 
 namespace app {
 
-class TImage;
-class TLinkLabel;
+class Image;
+class LinkLabel;
 
 // The About window: product, version, credits and the maker's contacts. It has
 // no border icons, so it is left with "&Ok" or Esc.
@@ -21,7 +21,7 @@ class TSobre : public TForm {
 public:
     explicit TSobre(QWidget* owner);
 
-    TImage* imagem;
+    Image* imagem;
     QLabel* Label1;
     QLabel* Label4;
     QLabel* Label2;
@@ -32,12 +32,12 @@ public:
     QLabel* Label9;
     QFrame* Bevel2;
     QLabel* Label7;
-    TLinkLabel* Label3;
-    TLinkLabel* Label8;
+    LinkLabel* Label3;
+    LinkLabel* Label8;
     QLabel* Label10;
     QLabel* Label12;
     QLabel* Label14;
-    TLinkLabel* Label13;
+    LinkLabel* Label13;
     QPushButton* Button1;
 
 public slots:

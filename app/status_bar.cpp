@@ -10,25 +10,25 @@ constexpr int PanelGap = 2;
 constexpr int TextMargin = 2;
 } // namespace
 
-TStatusBar::TStatusBar(std::vector<Panel> panels, QWidget* parent)
+StatusBar::StatusBar(std::vector<Panel> panels, QWidget* parent)
     : QStatusBar(parent), m_panels(std::move(panels)) {
     setSizeGripEnabled(false);
 }
 
-QString TStatusBar::PanelText(int index) const {
+QString StatusBar::PanelText(int index) const {
     if (index < 0 || index >= PanelCount())
         return {};
     return m_panels[size_t(index)].Text;
 }
 
-void TStatusBar::SetPanelText(int index, const QString& text) {
+void StatusBar::SetPanelText(int index, const QString& text) {
     if (index < 0 || index >= PanelCount() || m_panels[size_t(index)].Text == text)
         return;
     m_panels[size_t(index)].Text = text;
     update(PanelRect(index));
 }
 
-QRect TStatusBar::PanelRect(int index) const {
+QRect StatusBar::PanelRect(int index) const {
     int left = 0;
     for (int i = 0; i < index; ++i)
         left += m_panels[size_t(i)].Width + PanelGap;
@@ -37,7 +37,7 @@ QRect TStatusBar::PanelRect(int index) const {
     return QRect(left, PanelGap, width, height() - PanelGap);
 }
 
-void TStatusBar::paintEvent(QPaintEvent*) {
+void StatusBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     for (int i = 0; i < PanelCount(); ++i) {
         const QRect rect = PanelRect(i);

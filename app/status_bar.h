@@ -9,7 +9,7 @@ namespace app {
 
 // A status bar of fixed-width panels, each with its own text and alignment;
 // the last panel stretches to the right edge of the bar.
-class TStatusBar : public QStatusBar {
+class StatusBar : public QStatusBar {
     Q_OBJECT
 
 public:
@@ -19,7 +19,7 @@ public:
         Qt::Alignment Alignment = Qt::AlignLeft;
     };
 
-    TStatusBar(std::vector<Panel> panels, QWidget* parent);
+    StatusBar(std::vector<Panel> panels, QWidget* parent);
 
     int PanelCount() const { return int(m_panels.size()); }
     QString PanelText(int index) const;

@@ -34,9 +34,15 @@ public:
     void Visit(const std::string& path, int depth) {
         struct stat info;
         if (stat(path.c_str(), &info) != 0) {
-            // A dangling link is not a file to index; anything else is worth saying.
-            if (errno != ENOENT || depth == 0)
+            // A dangling link is not a file to index; anything else is worth
+            // saying. A root that is not there (a share not mounted, a
+            // mistyped name) keeps what was indexed under it.
+            if (depth == 0) {
+                Problem(path, std::string(std::strerror(errno)) + " (what was indexed there stays indexed)");
+                m_result.unreadFolders.push_back(path);
+            } else if (errno != ENOENT) {
                 Problem(path, std::strerror(errno));
+            }
             return;
         }
         if (S_ISREG(info.st_mode))

@@ -27,7 +27,8 @@ struct WalkProblem {
 struct FolderWalk {
     std::vector<FoundFile> files; // in the order found: each folder's entries by name
     std::vector<WalkProblem> problems;
-    // Folders that could not be read: what was indexed below them stays.
+    // Folders that could not be read, and roots that are not there: what
+    // was indexed below them stays.
     std::vector<std::string> unreadFolders;
 };
 

@@ -43,9 +43,21 @@ private:
             m_options.problem(path, message);
     }
 
+    // A report the store fails on is reported; the run goes on with the
+    // others (the store's transaction leaves the index as it was).
+    template <typename Write> bool Store(const std::string& path, const char* what, Write write) {
+        try {
+            write();
+            return true;
+        } catch (const IndexError& error) {
+            Problem(path, std::string(what) + ": " + error.what());
+            return false;
+        }
+    }
+
     void Remove(const std::string& path) {
-        m_store.RemoveReport(path);
-        ++m_summary.removed;
+        if (Store(path, "not taken out of the index", [&] { m_store.RemoveReport(path); }))
+            ++m_summary.removed;
     }
 
     // Reports of the walked folders that the walk no longer finds (unless
@@ -95,7 +107,9 @@ private:
             total += job.pageCount;
         ReadingCallbacks callbacks;
         callbacks.read = [&](IndexedReport&& report) {
-            m_store.PutReport(report);
+            if (!Store(
+                    report.path, "not indexed", [&] { m_store.PutReport(report); }))
+                return;
             ++m_summary.indexed;
             m_summary.pages += int64_t(report.pages.size());
             if (!report.lostPages.empty())

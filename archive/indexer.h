@@ -20,7 +20,8 @@ struct IndexRunOptions {
     std::vector<std::string> roots;
     int workers = 1;
     // Problems met on the way (a folder or file that cannot be read, a
-    // symlink loop); the run goes on. On the calling thread.
+    // symlink loop, a report the store fails on); the run goes on. On the
+    // calling thread.
     std::function<void(const std::string& path, const std::string& message)> problem;
     // Pages read so far of the pages to read; on the calling thread.
     std::function<void(int64_t done, int64_t total)> progress;
@@ -46,7 +47,8 @@ struct IndexRunSummary {
     std::string Describe() const;
 };
 
-// Raises IndexError when the store fails (the run stops there).
+// Raises IndexError when the store cannot list what it holds (before
+// anything is read); a report it fails to store or remove is a problem.
 IndexRunSummary IndexFolders(IndexStore& store, const IndexRunOptions& options,
                              const std::atomic<bool>& stop);
 

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,16 +37,12 @@ bool Exists(const std::string& path) {
     return stat(path.c_str(), &info) == 0;
 }
 
-bool IsSqliteFile(const std::string& path) {
-    static const char Header[] = "SQLite format 3";
-    char start[sizeof Header] = {};
-    std::ifstream file(path, std::ios::binary);
-    return file.read(start, sizeof start) && std::memcmp(start, Header, sizeof Header) == 0;
-}
-
+// An existing file (not a folder) is taken for SQLite, which says so when
+// it is not a database; a new name by its ending.
 bool NamesSqliteFile(const std::string& path) {
-    if (Exists(path))
-        return IsSqliteFile(path);
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0)
+        return !S_ISDIR(info.st_mode);
     for (const char* ending : {".sqlite", ".sqlite3", ".db"})
         if (path.ends_with(ending))
             return true;

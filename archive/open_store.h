@@ -1,7 +1,7 @@
 #pragma once
 
 // Choosing the index a command works on: --db postgresql://... (PostgreSQL);
-// --db PATH, a SQLite database when PATH is a SQLite file or, not made yet,
+// --db PATH, a SQLite database when PATH is a file (not a folder) or, not made yet,
 // ends in .sqlite, .sqlite3 or .db, and otherwise the folder of a Xapian
 // index; by default the Xapian index $XDG_DATA_HOME/corvanta/index.xapian
 // (~/.local/share when XDG_DATA_HOME is not set). Until that index is made,

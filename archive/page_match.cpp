@@ -1,5 +1,6 @@
 #include "archive/page_match.h"
 
+#include "archive/index_store.h"
 #include "archive/pair_filter.h"
 #include "archive/word_tokens.h"
 #include "archive/xapian_terms.h"
@@ -7,6 +8,13 @@
 #include <algorithm>
 
 namespace archive {
+
+namespace {
+
+struct PageWord {
+    std::string folded;
+    size_t start, end;
+};
 
 std::vector<PageWord> PageWords(std::string_view text) {
     std::vector<PageWord> words;
@@ -17,9 +25,87 @@ std::vector<PageWord> PageWords(std::string_view text) {
     return words;
 }
 
-PageQuery::PageQuery(const QueryNode& query) : m_root(Compile(query, true)) {}
+// The words the query looks for: every word, phrase and prefix but those NOT
+// takes away. Prefixes end in '*'.
+void SoughtWords(const QueryNode& query, std::vector<std::string>& sought) {
+    switch (query.kind) {
+    case QueryNode::Kind::Word:
+    case QueryNode::Kind::Phrase:
+        for (std::string& word : QueryWords(query.text))
+            sought.push_back(std::move(word));
+        return;
+    case QueryNode::Kind::Prefix:
+        sought.push_back(QueryWords(query.text).at(0) + "*");
+        return;
+    case QueryNode::Kind::Not:
+        SoughtWords(query.children[0], sought);
+        return;
+    default:
+        for (const QueryNode& child : query.children)
+            SoughtWords(child, sought);
+    }
+}
 
-PageQuery::Node PageQuery::Compile(const QueryNode& query, bool wanted) {
+bool IsSought(const std::string& word, const std::vector<std::string>& sought) {
+    return std::any_of(
+        sought.begin(), sought.end(),
+        [&](const std::string& s) {
+            return s.ends_with('*') ? word.starts_with(std::string_view(s).substr(0, s.size() - 1))
+                                    : word == s;
+        });
+}
+
+} // namespace
+
+std::vector<std::string> QueryWords(const std::string& text) {
+    std::vector<std::string> words;
+    ForEachWord(text, [&](std::string_view folded, size_t, size_t) {
+        words.emplace_back(folded);
+        return true;
+    });
+    return words;
+}
+
+bool PageMatches(const QueryNode& query, std::string_view text) {
+    return PageQuery(query).Matches(text);
+}
+
+std::string MarkedPassage(const QueryNode& query, std::string_view text, size_t words) {
+    std::vector<PageWord> page = PageWords(text);
+    if (page.empty())
+        return {};
+    std::vector<std::string> sought;
+    SoughtWords(query, sought);
+    std::vector<bool> marked(page.size());
+    for (size_t i = 0; i < page.size(); ++i)
+        marked[i] = IsSought(page[i].folded, sought);
+    // The window of `words` words that holds the most marked ones, earliest first.
+    size_t span = std::min(words, page.size());
+    size_t best = 0, bestCount = 0, count = 0;
+    for (size_t i = 0; i < page.size(); ++i) {
+        count += marked[i];
+        if (i >= span)
+            count -= marked[i - span];
+        if (i + 1 >= span && count > bestCount) {
+            bestCount = count;
+            best = i + 1 - span;
+        }
+    }
+    size_t last = best + span - 1;
+    std::string passage = best > 0 ? "…" : "";
+    size_t at = page[best].start;
+    for (size_t i = best; i <= last; ++i) {
+        passage += text.substr(at, page[i].start - at);
+        std::string_view word = text.substr(page[i].start, page[i].end - page[i].start);
+        passage += marked[i] ? HitStart + std::string(word) + HitEnd : std::string(word);
+        at = page[i].end;
+    }
+    return passage + (last + 1 < page.size() ? "…" : "");
+}
+
+PageQuery::PageQuery(const QueryNode& query) : m_root(Compile(query)) {}
+
+PageQuery::Node PageQuery::Compile(const QueryNode& query) {
     Node node{query.kind, 0, {}};
     switch (query.kind) {
     case QueryNode::Kind::Word:
@@ -33,14 +119,12 @@ PageQuery::Node PageQuery::Compile(const QueryNode& query, bool wanted) {
         node.term = m_terms.size();
         m_longest = std::max(m_longest, term.words.size());
         m_terms.push_back(std::move(term));
-        m_wanted.push_back(wanted);
         return node;
     }
     default:
         m_takesAway = m_takesAway || query.kind == QueryNode::Kind::Not;
         for (size_t i = 0; i < query.children.size(); ++i)
-            node.children.push_back(
-                Compile(query.children[i], wanted && !(query.kind == QueryNode::Kind::Not && i > 0)));
+            node.children.push_back(Compile(query.children[i]));
         return node;
     }
 }
@@ -48,17 +132,6 @@ PageQuery::Node PageQuery::Compile(const QueryNode& query, bool wanted) {
 bool PageQuery::HasPhrase() const {
     return std::any_of(
         m_terms.begin(), m_terms.end(), [](const Term& term) { return term.words.size() > 1; });
-}
-
-bool PageQuery::At(const std::vector<PageWord>& words, size_t at, const Term& term) const {
-    if (term.words.empty() || at + term.words.size() > words.size())
-        return false;
-    for (size_t i = 0; i < term.words.size(); ++i) {
-        const std::string& word = words[at + i].folded;
-        if (term.prefix ? !word.starts_with(term.words[i]) : word != term.words[i])
-            return false;
-    }
-    return true;
 }
 
 bool PageQuery::Evaluate(const Node& node, const std::vector<bool>& found) const {
@@ -129,17 +202,6 @@ bool PageQuery::Matches(std::string_view text) const {
         answered = more && !m_takesAway && Evaluate(m_root, found);
     }
     return answered || Evaluate(m_root, found);
-}
-
-std::vector<PageQuery::Found> PageQuery::FindAll(const std::vector<PageWord>& words) const {
-    std::vector<Found> found;
-    for (size_t at = 0; at < words.size(); ++at)
-        for (size_t term = 0; term < m_terms.size(); ++term)
-            if (m_wanted[term] && At(words, at, m_terms[term])) {
-                found.push_back({at, m_terms[term].words.size(), term});
-                break;
-            }
-    return found;
 }
 
 } // namespace archive

@@ -1,9 +1,11 @@
 #pragma once
 
-// A parsed query checked against one page's words, for stores that keep the
-// page text but not the words' positions: which pages a phrase is really on
-// (the index finds the pages with all its words), and where on the page the
-// query's words, phrases and prefixes stand, for snippets.
+// A parsed query read against one page's text with the index's own words
+// (archive/word_tokens.h), as the stores read it: a word is on the page when
+// one of its words is; a word that holds several (Fortaleza/CE, 12/07/2015)
+// and a quoted phrase are there when their words stand in a row; a prefix
+// matches the words it starts. Used where a store cannot answer exactly on
+// its own, and to cut the passage a hit shows.
 
 #include "archive/search_query.h"
 
@@ -13,21 +15,23 @@
 
 namespace archive {
 
-struct PageWord {
-    std::string folded;
-    size_t start; // byte range in the page text
-    size_t end;
-};
+// The folded words of a query's word, phrase or prefix, in order.
+std::vector<std::string> QueryWords(const std::string& text);
 
-std::vector<PageWord> PageWords(std::string_view text);
+bool PageMatches(const QueryNode& query, std::string_view text);
 
-// A query with its words folded once, to check against many pages.
+// A passage of about `words` words of text around the words the query looks
+// for (those it does not take away with NOT), each marked with HitStart and
+// HitEnd, and "…" where the text is cut.
+std::string MarkedPassage(const QueryNode& query, std::string_view text, size_t words = 16);
+
+// A query with its words folded once, to read against many pages.
 class PageQuery {
 public:
     explicit PageQuery(const QueryNode& query);
 
-    // Whether the page text answers the query (phrases as phrases); reads
-    // the page only as far as it must.
+    // Whether the page text answers the query; reads the page only as far
+    // as it must.
     bool Matches(std::string_view text) const;
     // Whether the query has a phrase of two words or more anywhere in it.
     bool HasPhrase() const;
@@ -35,15 +39,6 @@ public:
     // archive/pair_filter.h's filter may answer the query: false only when
     // it cannot (a phrase it needs is not there).
     bool MayMatch(std::string_view pairFilter) const;
-
-    struct Found {
-        size_t first; // index in the page's words
-        size_t count;
-        size_t term; // which of the query's words, phrases and prefixes
-    };
-    // Each place the page holds one of the query's words, phrases or
-    // prefixes (not of what it takes away with NOT), in page order.
-    std::vector<Found> FindAll(const std::vector<PageWord>& words) const;
 
 private:
     struct Term {
@@ -56,15 +51,13 @@ private:
         std::vector<Node> children; // And, Or, Not
     };
 
-    Node Compile(const QueryNode& query, bool wanted);
-    bool At(const std::vector<PageWord>& words, size_t at, const Term& term) const;
+    Node Compile(const QueryNode& query);
     bool Evaluate(const Node& node, const std::vector<bool>& found) const;
     bool MayHold(const Node& node, std::string_view pairFilter) const;
 
     std::vector<Term> m_terms;
-    std::vector<bool> m_wanted; // by term: found for snippets
-    size_t m_longest = 1;       // words in the longest term
-    bool m_takesAway = false;   // whether the query has a NOT
+    size_t m_longest = 1;     // words in the longest term
+    bool m_takesAway = false; // whether the query has a NOT
     Node m_root;
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // Reading the pages of many reports on several threads while the calling
-// thread stores them. Each report is cut into contiguous slices (one per
+// thread stores them, in the document layer's slice pool
+// (document/slice_pool.h). Each report is cut into contiguous slices (one per
 // worker at most, none under a few pages), so that one long report keeps
 // every core busy and each slice walks its pages in order; a report is handed
 // on only when all its slices are read. At most a few reports wait to be

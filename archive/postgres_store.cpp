@@ -1,25 +1,37 @@
 #include "archive/postgres_store.h"
 
+#include "archive/page_match.h"
+#include "archive/parallel_reading.h"
 #include "archive/pg_connection.h"
+#include "archive/pg_text_search.h"
+#include "archive/stored_path.h"
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
 
 namespace archive {
 
 namespace {
 
-constexpr int64_t SchemaVersion = 1;
+constexpr int64_t SchemaVersion = 2;
+constexpr int VectorThreads = 4;
 // Held while the schema is checked and upgraded, so that two indexers
 // starting at once do not both create it.
 constexpr const char* SchemaLock = "SELECT pg_advisory_lock(hashtext('corvanta archive schema'))";
 constexpr const char* SchemaUnlock = "SELECT pg_advisory_unlock(hashtext('corvanta archive schema'))";
-constexpr const char* Config = "'corvanta.fold'";
 
+// A number as the server writes it, whatever the process's locale.
+double Real(const std::string& text) {
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// Each step takes the schema from the version before it to the next one.
 const char* const SchemaSteps[] = {
-    R"(CREATE EXTENSION IF NOT EXISTS unaccent;
-       CREATE TABLE corvanta.schema_version (version integer NOT NULL);
+    R"(CREATE TABLE corvanta.schema_version (version integer NOT NULL);
        INSERT INTO corvanta.schema_version VALUES (0);
-       CREATE TEXT SEARCH CONFIGURATION corvanta.fold (COPY = pg_catalog.simple);
-       ALTER TEXT SEARCH CONFIGURATION corvanta.fold
-           ALTER MAPPING FOR hword, hword_part, word WITH unaccent, simple;
        CREATE TABLE corvanta.reports (
            machine text NOT NULL,
            path text NOT NULL,
@@ -44,6 +56,10 @@ const char* const SchemaSteps[] = {
            machine text PRIMARY KEY,
            ended_at timestamptz NOT NULL,
            summary text NOT NULL);)",
+    // The pages' words are the index's own from here on: every report is
+    // read again by the next run (its stamp no longer matches).
+    R"(ALTER TABLE corvanta.pages ADD COLUMN approximate boolean NOT NULL DEFAULT false;
+       UPDATE corvanta.reports SET size = -1;)",
 };
 static_assert(std::size(SchemaSteps) == SchemaVersion);
 
@@ -55,6 +71,7 @@ public:
             Upgrade();
         else
             CheckVersion(StoredVersion());
+        m_rum = RumSchema();
     }
 
     std::string Name() const override { return m_db.Name(); }
@@ -65,11 +82,28 @@ public:
             "SELECT path, size, modified_ns, inode FROM corvanta.reports WHERE machine = $1", {m_machine});
         std::map<std::string, FileStamp> known;
         for (int row = 0; row < rows.Rows(); ++row)
-            known[rows.Text(row, 0)] = FileStamp{rows.Int(row, 1), rows.Int(row, 2), rows.Int(row, 3)};
+            known[PathFromStored(rows.Text(row, 0))] =
+                FileStamp{rows.Int(row, 1), rows.Int(row, 2), rows.Int(row, 3)};
         return known;
     }
 
     void PutReport(const IndexedReport& report) override {
+        std::string path = StoredPath(report.path);
+        std::vector<int64_t> numbers, words;
+        std::vector<std::string> texts, vectors, approximate;
+        // The pages' words are cut out on a few threads: the store is where
+        // one run of the indexer waits.
+        std::vector<PgPageVector> cut(report.pages.size());
+        const std::atomic<bool> never{false};
+        ParallelFor(cut.size(), VectorThreads, never,
+                    [&](size_t i) { cut[i] = PgTsVector(report.pages[i].text); });
+        for (size_t i = 0; i < cut.size(); ++i) {
+            numbers.push_back(report.pages[i].number);
+            words.push_back(report.pages[i].words);
+            texts.push_back(report.pages[i].text);
+            vectors.push_back(std::move(cut[i].literal));
+            approximate.push_back(cut[i].approximate ? "t" : "f");
+        }
         PgTransaction transaction(m_db);
         // The upsert locks the report's row until the commit: a second run
         // storing the same report waits here, then replaces this one whole.
@@ -80,47 +114,42 @@ public:
                          modified_ns = excluded.modified_ns, inode = excluded.inode,
                          page_count = excluded.page_count, lost_pages = excluded.lost_pages,
                          indexed_at = now())",
-                  {m_machine, report.path, std::to_string(report.stamp.size),
+                  {m_machine, path, std::to_string(report.stamp.size),
                    std::to_string(report.stamp.modifiedNs), std::to_string(report.stamp.inode),
                    std::to_string(report.pageCount), JoinPageNumbers(report.lostPages)});
-        m_db.Exec("DELETE FROM corvanta.pages WHERE machine = $1 AND path = $2", {m_machine, report.path});
-        std::vector<int64_t> numbers, words;
-        std::vector<std::string> texts;
-        for (const IndexedPage& page : report.pages) {
-            numbers.push_back(page.number);
-            words.push_back(page.words);
-            texts.push_back(page.text);
-        }
-        m_db.Exec(std::string(R"(INSERT INTO corvanta.pages (machine, path, page, words, body, tsv)
-                                 SELECT $1, $2, n, w, b, to_tsvector()") +
-                      Config + R"(, b) FROM unnest($3::integer[], $4::integer[], $5::text[]) AS t (n, w, b))",
-                  {m_machine, report.path, IntArrayLiteral(numbers), IntArrayLiteral(words),
-                   TextArrayLiteral(texts)});
+        m_db.Exec("DELETE FROM corvanta.pages WHERE machine = $1 AND path = $2", {m_machine, path});
+        m_db.Exec(R"(INSERT INTO corvanta.pages (machine, path, page, words, body, tsv, approximate)
+                     SELECT $1, $2, n, w, b, v, a FROM unnest($3::integer[], $4::integer[], $5::text[],
+                         $6::tsvector[], $7::boolean[]) AS t (n, w, b, v, a))",
+                  {m_machine, path, IntArrayLiteral(numbers), IntArrayLiteral(words), TextArrayLiteral(texts),
+                   TextArrayLiteral(vectors), TextArrayLiteral(approximate)});
         transaction.Commit();
     }
 
     void RemoveReport(const std::string& path) override {
-        m_db.Exec("DELETE FROM corvanta.reports WHERE machine = $1 AND path = $2", {m_machine, path});
+        m_db.Exec("DELETE FROM corvanta.reports WHERE machine = $1 AND path = $2",
+                  {m_machine, StoredPath(path)});
     }
 
+    // The best pages by the server's rank. A query that needs the places of
+    // words is answered from the places on every page that keeps them all,
+    // and from the text on the approximate ones.
     std::vector<SearchHit> Search(const QueryNode& query, int limit) override {
-        PgQuery tsquery = PgTsQuery(query, 2);
-        std::vector<std::optional<std::string>> params = {std::to_string(limit)};
-        params.insert(params.end(), tsquery.params.begin(), tsquery.params.end());
-        PgResult rows = m_db.Exec(std::string("WITH q AS (SELECT ") + tsquery.sql + R"( AS query),
-            hits AS (SELECT p.machine, p.path, p.page, p.body, ts_rank_cd(p.tsv, q.query) AS rank
-                     FROM corvanta.pages p, q WHERE p.tsv @@ q.query ORDER BY rank DESC LIMIT $1::integer)
-            SELECT machine, path, page, body, ts_headline()" +
-                                      Config + R"(, body, q.query,
-                'StartSel=)" + HitStart +
-                                      ", StopSel=" + HitEnd +
-                                      R"(, MaxFragments=1, MaxWords=24, MinWords=10')
-            FROM hits, q ORDER BY rank DESC)",
-                                  params);
+        bool places = NeedsPlaces(query);
+        std::vector<RankedPage> found =
+            Ranked(PgTsQuery(query), places ? " AND NOT p.approximate" : "", std::to_string(limit));
+        if (places) {
+            for (RankedPage& page : Ranked(PgLooseTsQuery(query), " AND p.approximate", "ALL"))
+                if (PageMatches(query, page.body))
+                    found.push_back(std::move(page));
+            std::stable_sort(found.begin(), found.end(),
+                             [](const RankedPage& a, const RankedPage& b) { return a.rank > b.rank; });
+            found.resize(std::min(found.size(), size_t(limit)));
+        }
         std::vector<SearchHit> hits;
-        for (int row = 0; row < rows.Rows(); ++row)
-            hits.push_back({rows.Text(row, 0), rows.Text(row, 1), int32_t(rows.Int(row, 2)),
-                            Excerpt(rows.Text(row, 4), rows.Text(row, 3))});
+        for (const RankedPage& page : found)
+            hits.push_back(
+                {page.machine, PathFromStored(page.path), page.number, MarkedPassage(query, page.body)});
         return hits;
     }
 
@@ -143,8 +172,8 @@ public:
             m_db.Exec("SELECT machine, path, lost_pages FROM corvanta.reports WHERE lost_pages <> '' "
                       "ORDER BY machine, path");
         for (int row = 0; row < damaged.Rows(); ++row)
-            stats.damaged.push_back(
-                {damaged.Text(row, 0), damaged.Text(row, 1), SplitPageNumbers(damaged.Text(row, 2))});
+            stats.damaged.push_back({damaged.Text(row, 0), PathFromStored(damaged.Text(row, 1)),
+                                     SplitPageNumbers(damaged.Text(row, 2))});
         return stats;
     }
 
@@ -155,14 +184,30 @@ public:
     }
 
 private:
-    // The headline with "…" where it leaves out text before or after it.
-    static std::string Excerpt(const std::string& headline, const std::string& body) {
-        std::string plain;
-        for (char c : headline)
-            if (c != HitStart && c != HitEnd)
-                plain += c;
-        bool start = body.starts_with(plain), end = body.ends_with(plain);
-        return (start ? "" : "…") + headline + (end ? "" : "…");
+    struct RankedPage {
+        std::string machine, path;
+        int32_t number = 0;
+        std::string body;
+        double rank = 0;
+    };
+
+    // The pages the tsquery matches (and the condition on p keeps), best
+    // first: in the RUM index's order by its distance when the pages have
+    // one, else by ts_rank_cd over every page that matches.
+    std::vector<RankedPage> Ranked(const std::string& tsquery, const char* condition,
+                                   const std::string& limit) {
+        std::string rank = m_rum.empty() ? "ts_rank_cd(p.tsv, $1::tsquery)"
+                                         : "-(p.tsv OPERATOR(" + m_rum + ".<=>) $1::tsquery)";
+        std::string order = m_rum.empty() ? "rank DESC" : "p.tsv OPERATOR(" + m_rum + ".<=>) $1::tsquery";
+        PgResult rows = m_db.Exec("SELECT p.machine, p.path, p.page, p.body, " + rank +
+                                      " AS rank FROM corvanta.pages p WHERE p.tsv @@ $1::tsquery" +
+                                      condition + " ORDER BY " + order + " LIMIT " + limit,
+                                  {tsquery});
+        std::vector<RankedPage> pages;
+        for (int row = 0; row < rows.Rows(); ++row)
+            pages.push_back({rows.Text(row, 0), rows.Text(row, 1), int32_t(rows.Int(row, 2)),
+                             rows.Text(row, 3), Real(rows.Text(row, 4))});
+        return pages;
     }
 
     int64_t StoredVersion() {
@@ -195,6 +240,7 @@ private:
                 m_db.Exec("UPDATE corvanta.schema_version SET version = $1", {std::to_string(version + 1)});
                 transaction.Commit();
             }
+            UseRum();
         } catch (...) {
             m_db.Exec(SchemaUnlock);
             throw;
@@ -202,47 +248,45 @@ private:
         m_db.Exec(SchemaUnlock);
     }
 
+    // Puts the pages under a RUM index in place of the GIN one when the
+    // server has the extension and the role may use it (it needs a
+    // superuser to be installed); the GIN index serves otherwise.
+    void UseRum() {
+        if (m_db.Exec("SELECT to_regclass('corvanta.pages_rum') IS NULL AND EXISTS "
+                      "(SELECT FROM pg_available_extensions WHERE name = 'rum')")
+                .Text(0, 0) != "t")
+            return;
+        try {
+            PgTransaction transaction(m_db);
+            m_db.Exec("CREATE EXTENSION IF NOT EXISTS rum SCHEMA corvanta");
+            m_db.Exec("CREATE INDEX pages_rum ON corvanta.pages USING rum (tsv " + RumSchema(false) +
+                      ".rum_tsvector_ops)");
+            m_db.Exec("DROP INDEX corvanta.pages_tsv");
+            transaction.Commit();
+        } catch (const IndexError&) {
+            // No RUM for this role: the GIN index stays.
+        }
+    }
+
+    // The schema of the RUM extension, quoted, when the pages have its index
+    // (or, with indexed false, whenever it is installed); empty otherwise.
+    std::string RumSchema(bool indexed = true) {
+        PgResult found =
+            m_db.Exec(std::string("SELECT quote_ident(n.nspname) FROM pg_extension e JOIN "
+                                  "pg_namespace n ON n.oid = e.extnamespace WHERE e.extname = 'rum'") +
+                      (indexed ? " AND to_regclass('corvanta.pages_rum') IS NOT NULL" : ""));
+        return found.Rows() > 0 ? found.Text(0, 0) : "";
+    }
+
     PgConnection m_db;
     std::string m_machine;
+    std::string m_rum; // the RUM extension's schema when the pages are under its index
 };
 
 } // namespace
 
 bool IsPostgresUri(const std::string& db) {
     return db.starts_with("postgresql://") || db.starts_with("postgres://");
-}
-
-PgQuery PgTsQuery(const QueryNode& query, int first) {
-    auto parameter = [&](std::string value) {
-        return PgQuery{"$" + std::to_string(first), {std::move(value)}};
-    };
-    PgQuery leaf;
-    switch (query.kind) {
-    case QueryNode::Kind::Word:
-    case QueryNode::Kind::Phrase:
-        leaf = parameter(query.text);
-        return {std::string("phraseto_tsquery(") + Config + ", " + leaf.sql + ")", leaf.params};
-    case QueryNode::Kind::Prefix:
-        // A prefix is letters and digits only, so it needs no quoting inside
-        // the tsquery text.
-        leaf = parameter(query.text + ":*");
-        return {std::string("to_tsquery(") + Config + ", " + leaf.sql + ")", leaf.params};
-    default:
-        break;
-    }
-    // NOT keeps its first operand and takes away the second: a && !!(b).
-    const char* join = query.kind == QueryNode::Kind::And  ? " && "
-                       : query.kind == QueryNode::Kind::Or ? " || "
-                                                           : " && !!";
-    PgQuery joined{"(", {}};
-    for (const QueryNode& child : query.children) {
-        PgQuery part = PgTsQuery(child, first + int(joined.params.size()));
-        bool wrap = query.kind == QueryNode::Kind::Not && !joined.params.empty();
-        joined.sql += (joined.params.empty() ? "" : join) + (wrap ? "(" + part.sql + ")" : part.sql);
-        joined.params.insert(joined.params.end(), part.params.begin(), part.params.end());
-    }
-    joined.sql += ")";
-    return joined;
 }
 
 std::unique_ptr<IndexStore> OpenPostgresStore(const std::string& uri, const std::string& machine,

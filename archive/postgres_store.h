@@ -2,9 +2,9 @@
 
 // The archive index in a PostgreSQL server, shared by an office: everything
 // lives in the schema "corvanta". One table of pages holds each page's text
-// and its tsvector (text search configuration corvanta.fold: the simple
-// parser and dictionary behind unaccent, so case and accents fold) under a
-// GIN index; a table of reports holds each file's stamp. Rows are keyed by
+// and its tsvector of the index's own words (archive/pg_text_search.h) under
+// a GIN index; a table of reports holds each file's stamp. Paths that are not
+// UTF-8 are stored escaped (archive/stored_path.h). Rows are keyed by
 // (machine, path[, page]), so machines indexing at the same time never meet,
 // and a report is replaced in one transaction that first locks its row: two
 // runs over the same folder wait for each other, and a search sees a report
@@ -25,12 +25,5 @@ bool IsPostgresUri(const std::string& db);
 // upgraded; without it, a missing schema raises IndexError.
 std::unique_ptr<IndexStore> OpenPostgresStore(const std::string& uri, const std::string& machine,
                                               bool create);
-
-struct PgQuery {
-    std::string sql;                 // a tsquery expression with $N parameters
-    std::vector<std::string> params; // $first, $first+1, ...
-};
-// The tsquery for a parsed search query, its parameters numbered from first.
-PgQuery PgTsQuery(const QueryNode& query, int first);
 
 } // namespace archive

@@ -2,7 +2,9 @@
 
 #include "archive/word_tokens.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 namespace archive {
 
@@ -53,8 +55,17 @@ Token WordToken(std::string word, size_t at) {
     return prefix;
 }
 
+// What a token weighs against the cap: a phrase, or a word such as
+// 12/07/2015, is as many terms as it has words.
+size_t Terms(const Token& token) {
+    if (token.kind != Token::Kind::Word && token.kind != Token::Kind::Phrase)
+        return 1;
+    return size_t(std::max<int64_t>(1, CountWords(token.text)));
+}
+
 std::vector<Token> Lex(const std::string& query) {
     std::vector<Token> tokens;
+    size_t terms = 0, counted = 0;
     size_t i = 0;
     while (i < query.size()) {
         char c = query[i];
@@ -83,7 +94,9 @@ std::vector<Token> Lex(const std::string& query) {
                 CheckSearchable(tokens.back());
             i = end;
         }
-        if (tokens.size() > MaxTerms)
+        terms += tokens.size() > counted ? Terms(tokens.back()) : 0;
+        counted = tokens.size();
+        if (terms > MaxTerms)
             throw QueryError("the query has more than " + std::to_string(MaxTerms) + " words and operators");
     }
     tokens.push_back({Token::Kind::End, "", query.size() + 1});

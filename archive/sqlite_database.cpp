@@ -2,23 +2,62 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
+
 namespace archive {
 
 namespace {
 
 constexpr int BusyTimeoutMs = 60'000;
 
+// The file as an SQLite URI (file:...), its special characters escaped.
+std::string FileUri(const std::string& fileName) {
+    std::string uri = "file:";
+    for (char c : fileName) {
+        if (c == '%' || c == '?' || c == '#') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", unsigned(static_cast<unsigned char>(c)));
+            uri += hex;
+        } else {
+            uri += c;
+        }
+    }
+    return uri;
+}
+
 } // namespace
 
-SqliteDatabase::SqliteDatabase(const std::string& fileName, bool create) : m_fileName(fileName) {
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
-    if (sqlite3_open_v2(fileName.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
+SqliteDatabase::SqliteDatabase(const std::string& fileName, Mode mode) : m_fileName(fileName) {
+    if (mode == Mode::Write) {
+        Open(fileName, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        return;
+    }
+    Open(fileName, SQLITE_OPEN_READONLY);
+    if (Readable())
+        return;
+    // No write-ahead log is running (it would have its files beside the
+    // index) and none can be started here: the file is read as it stands.
+    int code = sqlite3_extended_errcode(m_db) & 0xFF;
+    if (code == SQLITE_CANTOPEN || code == SQLITE_READONLY) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        Open(FileUri(fileName) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    }
+}
+
+void SqliteDatabase::Open(const std::string& name, int flags) {
+    if (sqlite3_open_v2(name.c_str(), &m_db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         std::string message = m_db ? sqlite3_errmsg(m_db) : "out of memory";
         sqlite3_close(m_db);
-        throw IndexError(fileName + ": cannot open the index: " + message);
+        m_db = nullptr;
+        throw IndexError(m_fileName + ": cannot open the index: " + message);
     }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, BusyTimeoutMs);
+}
+
+bool SqliteDatabase::Readable() {
+    return sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 SqliteDatabase::~SqliteDatabase() {

@@ -17,8 +17,12 @@ namespace archive {
 
 class SqliteDatabase {
 public:
-    // Opens fileName (created when create is set). Raises IndexError.
-    SqliteDatabase(const std::string& fileName, bool create);
+    enum class Mode { Read, Write };
+    // Opens fileName; to write, it is made when missing. To read, nothing is
+    // written: an index in a folder the user cannot write (where SQLite
+    // cannot make the files its write-ahead log needs beside it) is read as
+    // it stands. Raises IndexError.
+    SqliteDatabase(const std::string& fileName, Mode mode);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
@@ -31,6 +35,10 @@ public:
     [[noreturn]] void Fail(const std::string& what) const;
 
 private:
+    void Open(const std::string& name, int flags);
+    // Whether the file can be read (its header and schema).
+    bool Readable();
+
     std::string m_fileName;
     sqlite3* m_db = nullptr;
 };

@@ -55,9 +55,13 @@ std::string Fts5String(const std::string& text) {
 class SqliteStore : public IndexStore {
 public:
     SqliteStore(const std::string& fileName, const std::string& machine, bool create)
-        : m_db(fileName, create), m_machine(machine) {
+        : m_db(fileName, create ? SqliteDatabase::Mode::Write : SqliteDatabase::Mode::Read),
+          m_machine(machine) {
         RegisterFoldTokenizer(m_db);
-        m_db.Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL");
+        CheckIsIndex();
+        // Only the indexer changes the file: a search reads it as it is.
+        if (create)
+            m_db.Exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL");
         Upgrade(create);
     }
 
@@ -158,6 +162,21 @@ public:
     }
 
 private:
+    // Refuses, before anything is written, a file that is not a database or
+    // a database of something else.
+    void CheckIsIndex() {
+        int64_t objects = 0;
+        try {
+            SqliteStatement count(m_db, "SELECT count(*) FROM sqlite_schema");
+            count.Step();
+            objects = count.Int(0);
+        } catch (const IndexError&) {
+            m_db.Fail("not an index");
+        }
+        if (objects > 0 && StoredVersion() == 0)
+            throw IndexError(Name() + ": not an index: the database holds other tables");
+    }
+
     int64_t StoredVersion() {
         SqliteStatement read(m_db, "PRAGMA user_version");
         read.Step();

@@ -105,6 +105,11 @@ bool WordReader::Next(std::string_view& folded, size_t& start, size_t& end) {
     return true;
 }
 
+size_t Utf8Length(std::string_view text, size_t at) {
+    size_t length = 1;
+    return DecodeAt(text, at, length) == Invalid ? 0 : length;
+}
+
 void ForEachWord(std::string_view text,
                  const std::function<bool(std::string_view folded, size_t start, size_t end)>& visit) {
     WordReader reader(text);

@@ -33,6 +33,9 @@ private:
 };
 
 int64_t CountWords(std::string_view text);
+// The length of the well-formed, shortest-form UTF-8 character at text[at],
+// or 0 when the bytes there are not one.
+size_t Utf8Length(std::string_view text, size_t at);
 // Whether text holds at least one word.
 bool HasWordCharacter(std::string_view text);
 // Whether text is exactly one word, with nothing around it.

@@ -1,6 +1,5 @@
 #include "archive/xapian_store.h"
 
-#include "archive/hit_snippet.h"
 #include "archive/packed_fields.h"
 #include "archive/page_match.h"
 #include "archive/pair_filter.h"
@@ -221,8 +220,8 @@ public:
                                                  onPage.HasPhrase() ? &check : nullptr);
             for (auto it = best.begin(); it != best.end(); ++it) {
                 std::vector<std::string> fields = PageFields(it.get_document(), m_folder);
-                hits.push_back({fields[0], fields[1], int32_t(Number(fields[2])),
-                                HitSnippet(fields[3], PageWords(fields[3]), onPage)});
+                hits.push_back(
+                    {fields[0], fields[1], int32_t(Number(fields[2])), MarkedPassage(query, fields[3])});
             }
             return hits;
         });

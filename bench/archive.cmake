@@ -21,3 +21,9 @@ target_link_libraries(archive_bench PRIVATE archive_bench_corpus PkgConfig::BENC
 target_compile_definitions(archive_bench PRIVATE QRPTOOL_PATH="$<TARGET_FILE:qrptool>"
     MAKE_CORPUS_PATH="$<TARGET_FILE:make-archive-corpus>")
 add_dependencies(archive_bench qrptool make-archive-corpus)
+
+# The PostgreSQL index on distinct text-heavy pages: storing, and each kind
+# of query (Google Benchmark; --pages=N).
+qrv_add_benchmark(archive_postgres_bench ${CMAKE_CURRENT_SOURCE_DIR}/archive/postgres_bench.cpp
+    ${PROJECT_SOURCE_DIR}/tests/archive/pg_test_server.cpp
+    LIBS archive PkgConfig::BENCH_LIBPQ)

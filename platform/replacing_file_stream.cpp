@@ -78,7 +78,7 @@ bool KeepOwner(int fd, const struct stat& old) {
 
 } // namespace
 
-TReplacingFileStream::TReplacingFileStream(const std::string& fileName)
+ReplacingFileStream::ReplacingFileStream(const std::string& fileName)
     : m_fileName(fileName), m_target(FollowLinks(fileName)) {
     if (OpenFileRegistry::IsPathHeld(fileName))
         throw EFCreateError(fileName);
@@ -101,11 +101,11 @@ TReplacingFileStream::TReplacingFileStream(const std::string& fileName)
     ::fchmod(m_fd, replacing ? (info.st_mode & 07777) : DefaultFileMode());
 }
 
-TReplacingFileStream::~TReplacingFileStream() {
+ReplacingFileStream::~ReplacingFileStream() {
     Discard();
 }
 
-void TReplacingFileStream::Discard() {
+void ReplacingFileStream::Discard() {
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;
@@ -114,16 +114,16 @@ void TReplacingFileStream::Discard() {
     }
 }
 
-void TReplacingFileStream::Unlist() {
+void ReplacingFileStream::Unlist() {
     PartialFiles::Remove(m_partialSlot);
     m_partialSlot = -1;
 }
 
-int32_t TReplacingFileStream::Read(void*, int32_t) {
+int32_t ReplacingFileStream::Read(void*, int32_t) {
     return 0;
 }
 
-int32_t TReplacingFileStream::Write(const void* buffer, int32_t count) {
+int32_t ReplacingFileStream::Write(const void* buffer, int32_t count) {
     if (count <= 0 || m_fd < 0)
         return 0;
     const int32_t done = WriteFully(m_fd, buffer, count);
@@ -132,13 +132,13 @@ int32_t TReplacingFileStream::Write(const void* buffer, int32_t count) {
     return done;
 }
 
-int32_t TReplacingFileStream::Seek(int32_t offset, int origin) {
+int32_t ReplacingFileStream::Seek(int32_t offset, int origin) {
     int whence = origin == soFromCurrent ? SEEK_CUR : origin == soFromEnd ? SEEK_END : SEEK_SET;
     off_t result = m_fd < 0 ? -1 : ::lseek(m_fd, offset, whence);
     return result < 0 || result > INT32_MAX ? 0 : static_cast<int32_t>(result);
 }
 
-void TReplacingFileStream::Commit() {
+void ReplacingFileStream::Commit() {
     bool written = m_fd >= 0 && !m_failed && ::fsync(m_fd) == 0;
     if (written) {
         written = ::close(m_fd) == 0;

@@ -14,12 +14,12 @@ namespace platform {
 // A target that is a symbolic link keeps the link: the file it leads to is
 // replaced. The new file keeps the replaced one's mode, and its owner and
 // group as far as the user may set them.
-class TReplacingFileStream : public TStream {
+class ReplacingFileStream : public TStream {
 public:
     // Raises "Cannot create file %s" when the target is held open by this
     // process (it may not be replaced) or no temporary file can be made.
-    explicit TReplacingFileStream(const std::string& fileName);
-    ~TReplacingFileStream() override;
+    explicit ReplacingFileStream(const std::string& fileName);
+    ~ReplacingFileStream() override;
 
     int32_t Read(void* buffer, int32_t count) override;
     int32_t Write(const void* buffer, int32_t count) override;

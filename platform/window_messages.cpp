@@ -4,10 +4,10 @@
 
 namespace platform {
 
-TMessageEvent::TMessageEvent(unsigned msg, WPARAM wParam, LPARAM lParam)
+MessageEvent::MessageEvent(unsigned msg, WPARAM wParam, LPARAM lParam)
     : QEvent(EventType()), Msg(msg), WParam(wParam), LParam(lParam) {}
 
-QEvent::Type TMessageEvent::EventType() {
+QEvent::Type MessageEvent::EventType() {
     static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
     return type;
 }
@@ -15,14 +15,14 @@ QEvent::Type TMessageEvent::EventType() {
 bool PostMessage(QObject* receiver, unsigned msg, WPARAM wParam, LPARAM lParam) {
     if (receiver == nullptr)
         return false;
-    QCoreApplication::postEvent(receiver, new TMessageEvent(msg, wParam, lParam));
+    QCoreApplication::postEvent(receiver, new MessageEvent(msg, wParam, lParam));
     return true;
 }
 
 LRESULT SendMessage(QObject* receiver, unsigned msg, WPARAM wParam, LPARAM lParam) {
     if (receiver == nullptr)
         return 0;
-    TMessageEvent event(msg, wParam, lParam);
+    MessageEvent event(msg, wParam, lParam);
     QCoreApplication::sendEvent(receiver, &event);
     return event.Result;
 }

@@ -10,7 +10,7 @@ namespace platform {
 // Windows-style notifications between objects on the GUI thread: a message
 // number with two parameters, posted (queued, handled later by the event loop)
 // or sent (handled before the sender goes on). Receivers handle them in
-// QObject::event (or customEvent) by checking for TMessageEvent::EventType().
+// QObject::event (or customEvent) by checking for MessageEvent::EventType().
 
 using WPARAM = uintptr_t;
 using LPARAM = intptr_t;
@@ -18,9 +18,9 @@ using LRESULT = intptr_t;
 
 inline constexpr unsigned WM_USER = 1024;
 
-class TMessageEvent : public QEvent {
+class MessageEvent : public QEvent {
 public:
-    TMessageEvent(unsigned msg, WPARAM wParam, LPARAM lParam);
+    MessageEvent(unsigned msg, WPARAM wParam, LPARAM lParam);
 
     static QEvent::Type EventType();
 

@@ -27,7 +27,7 @@ QToolButton* MakeButton(QWidget* parent, const char* name, QStyle::StandardPixma
 }
 } // namespace
 
-TFindBar::TFindBar(QWidget* parent) : QWidget(parent) {
+FindBar::FindBar(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FindBar"));
     auto* label = new QLabel(tr("Find:"), this);
     m_field = new QLineEdit(this);
@@ -61,27 +61,34 @@ TFindBar::TFindBar(QWidget* parent) : QWidget(parent) {
     m_typingPause->setInterval(TypingPauseMs);
     connect(m_field, &QLineEdit::textChanged, m_typingPause, qOverload<>(&QTimer::start));
     connect(m_typingPause, &QTimer::timeout, this, [this] { emit SearchChanged(Text()); });
-    connect(m_previous, &QToolButton::clicked, this, &TFindBar::PreviousRequested);
-    connect(m_next, &QToolButton::clicked, this, &TFindBar::NextRequested);
-    connect(close, &QToolButton::clicked, this, &TFindBar::Close);
+    connect(m_previous, &QToolButton::clicked, this, &FindBar::PreviousRequested);
+    connect(m_next, &QToolButton::clicked, this, &FindBar::NextRequested);
+    connect(close, &QToolButton::clicked, this, &FindBar::Close);
     // Only while the bar has the focus: elsewhere Esc keeps its own meaning.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &TFindBar::Close);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &FindBar::Close);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     ShowCount(0, 0, false);
     hide();
 }
 
-QString TFindBar::Text() const {
+QString FindBar::Text() const {
     return m_field->text().trimmed();
 }
 
-void TFindBar::Open() {
+void FindBar::Open() {
     show();
     m_field->setFocus(Qt::ShortcutFocusReason);
     m_field->selectAll();
 }
 
-void TFindBar::ShowCount(int current, int total, bool searching) {
+void FindBar::Find(const QString& words) {
+    Open();
+    m_field->setText(words);
+    m_typingPause->stop();
+    emit SearchChanged(Text());
+}
+
+void FindBar::ShowCount(int current, int total, bool searching) {
     m_previous->setEnabled(total > 0);
     m_next->setEnabled(total > 0);
     if (Text().isEmpty())
@@ -92,14 +99,14 @@ void TFindBar::ShowCount(int current, int total, bool searching) {
         m_count->setText(tr("%1 of %2").arg(current).arg(total));
 }
 
-void TFindBar::ShowProgress(int done, int total) {
+void FindBar::ShowProgress(int done, int total) {
     m_progress->setRange(0, std::max(1, total));
     m_progress->setValue(done);
     m_progress->setVisible(done < total);
 }
 
 // Enter with the words changed searches at once instead of after the pause.
-bool TFindBar::eventFilter(QObject*, QEvent* event) {
+bool FindBar::eventFilter(QObject*, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return false;
     const auto* key = static_cast<const QKeyEvent*>(event);
@@ -116,7 +123,7 @@ bool TFindBar::eventFilter(QObject*, QEvent* event) {
     return true;
 }
 
-void TFindBar::Close() {
+void FindBar::Close() {
     m_typingPause->stop();
     hide();
     emit Closed();

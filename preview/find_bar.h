@@ -15,15 +15,17 @@ namespace preview {
 // progress of a long search. Enter and Shift+Enter in the field go to the
 // next and previous hit, Esc closes the bar. Typing starts a new search
 // after a short pause.
-class TFindBar : public QWidget {
+class FindBar : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TFindBar(QWidget* parent);
+    explicit FindBar(QWidget* parent);
 
     QString Text() const;
     // Shows the bar and puts the focus in its field, the text selected.
     void Open();
+    // Opens the bar on these words and searches for them.
+    void Find(const QString& words);
     // current: 1-based, or 0 when no hit is chosen.
     void ShowCount(int current, int total, bool searching);
     // done of total pages searched; hidden once done reaches total.

@@ -9,7 +9,7 @@
 
 namespace preview {
 
-TGoToPageDialog::TGoToPageDialog(QWidget* parent, int pageCount, int currentPage) : QDialog(parent) {
+GoToPageDialog::GoToPageDialog(QWidget* parent, int pageCount, int currentPage) : QDialog(parent) {
     setObjectName(QStringLiteral("GoToPageDialog"));
     setWindowTitle(tr("Go to page"));
     auto* label = new QLabel(tr("Page number (1 to %1):").arg(pageCount), this);
@@ -33,12 +33,12 @@ TGoToPageDialog::TGoToPageDialog(QWidget* parent, int pageCount, int currentPage
     layout->addWidget(buttons);
 }
 
-int TGoToPageDialog::Page() const {
+int GoToPageDialog::Page() const {
     return m_field->text().toInt();
 }
 
-int TGoToPageDialog::Ask(QWidget* parent, int pageCount, int currentPage) {
-    TGoToPageDialog dialog(parent, pageCount, currentPage);
+int GoToPageDialog::Ask(QWidget* parent, int pageCount, int currentPage) {
+    GoToPageDialog dialog(parent, pageCount, currentPage);
     return dialog.exec() == QDialog::Accepted ? dialog.Page() : 0;
 }
 

@@ -9,11 +9,11 @@ namespace preview {
 
 // Asks for a page number from 1 to the page count; the OK button is enabled
 // only while the field holds such a number, so nothing else can be accepted.
-class TGoToPageDialog : public QDialog {
+class GoToPageDialog : public QDialog {
     Q_OBJECT
 
 public:
-    TGoToPageDialog(QWidget* parent, int pageCount, int currentPage);
+    GoToPageDialog(QWidget* parent, int pageCount, int currentPage);
 
     // The page chosen; meaningful once the dialog was accepted.
     int Page() const;

@@ -1,6 +1,7 @@
 #include "preview/page_drawing.h"
 
 #include "emf/format/metafile.h"
+#include "platform/pool_handoff.h"
 #include "preview/page_painting.h"
 
 #include <QMetaObject>
@@ -12,21 +13,21 @@ using namespace platform;
 
 namespace preview {
 
-bool TPageDrawing::Job::WaitEnded(std::chrono::milliseconds timeout) const {
+bool PageDrawing::Job::WaitEnded(std::chrono::milliseconds timeout) const {
     std::unique_lock lock(m_mutex);
     return m_ended.wait_for(lock, timeout, [this] { return m_done; });
 }
 
-PlaybackReport TPageDrawing::Job::Report() const {
+PlaybackReport PageDrawing::Job::Report() const {
     std::lock_guard lock(m_mutex);
     return m_report;
 }
 
 // On the worker. The result goes to the owner's thread while somebody still
 // wants it; the owner lets go under the same lock, so it is alive here.
-void TPageDrawing::Job::Run(const TMetafile& page) {
+void PageDrawing::Job::Run(const TMetafile& page) {
     PlaybackReport report;
-    QImage pixels = TPageRenderCache::Render(m_raster, [&](QPainter& painter) {
+    QImage pixels = PageRenderCache::Render(m_raster, [&](QPainter& painter) {
         report = PaintPreviewPage(painter, m_raster.look.size, page, &m_cancel);
     });
     std::lock_guard lock(m_mutex);
@@ -36,7 +37,7 @@ void TPageDrawing::Job::Run(const TMetafile& page) {
         m_pixels = std::move(pixels);
     m_ended.notify_all();
     if (m_owner != nullptr && !report.cancelled) {
-        TPageDrawing* owner = m_owner;
+        PageDrawing* owner = m_owner;
         QMetaObject::invokeMethod(
             owner->m_receiver,
             [owner, job = shared_from_this()] {
@@ -49,36 +50,40 @@ void TPageDrawing::Job::Run(const TMetafile& page) {
     }
 }
 
-TPageDrawing::TPageDrawing(QObject* receiver, Finished finished)
+PageDrawing::PageDrawing(QObject* receiver, Finished finished)
     : m_receiver(receiver), m_finished(std::move(finished)) {}
 
-TPageDrawing::~TPageDrawing() {
+PageDrawing::~PageDrawing() {
     Cancel();
 }
 
-void TPageDrawing::Start(std::shared_ptr<const TMetafile> page, const PageRaster& raster) {
+void PageDrawing::Start(std::shared_ptr<const TMetafile> page, const PageRaster& raster) {
     Cancel();
     auto job = std::make_shared<Job>(raster);
     job->m_owner = this;
     m_job = job;
-    QThreadPool::globalInstance()->start([job, page = std::move(page)] { job->Run(*page); });
+    HandOverToPool();
+    QThreadPool::globalInstance()->start([job, page = std::move(page)] {
+        TakeOverFromPool();
+        job->Run(*page);
+    });
 }
 
-void TPageDrawing::Cancel() {
+void PageDrawing::Cancel() {
     if (m_job == nullptr)
         return;
     m_job->m_cancel = true;
     Release();
 }
 
-bool TPageDrawing::FinishWithin(std::chrono::milliseconds timeout) {
+bool PageDrawing::FinishWithin(std::chrono::milliseconds timeout) {
     if (m_job == nullptr || !m_job->WaitEnded(timeout))
         return false;
     Deliver(m_job);
     return true;
 }
 
-void TPageDrawing::Deliver(std::shared_ptr<Job> job) {
+void PageDrawing::Deliver(std::shared_ptr<Job> job) {
     QImage pixels;
     {
         std::lock_guard lock(job->m_mutex);
@@ -89,7 +94,7 @@ void TPageDrawing::Deliver(std::shared_ptr<Job> job) {
 }
 
 // Forgets the job running; a result of it on its way is dropped.
-void TPageDrawing::Release() {
+void PageDrawing::Release() {
     {
         std::lock_guard lock(m_job->m_mutex);
         m_job->m_owner = nullptr;

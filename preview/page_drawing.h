@@ -28,7 +28,7 @@ namespace preview {
 //
 // A drawing that ends uncancelled is handed to the owner's callback on the
 // receiver's thread (queued), unless another has been started since.
-class TPageDrawing {
+class PageDrawing {
 public:
     // One drawing, shared by the worker and the interface thread.
     class Job : public std::enable_shared_from_this<Job> {
@@ -42,7 +42,7 @@ public:
         emf::PlaybackReport Report() const;
 
     private:
-        friend class TPageDrawing;
+        friend class PageDrawing;
         void Run(const emf::TMetafile& page);
 
         const PageRaster m_raster;
@@ -52,16 +52,16 @@ public:
         bool m_done = false;
         QImage m_pixels;
         emf::PlaybackReport m_report;
-        TPageDrawing* m_owner = nullptr; // cleared once nobody wants the result
+        PageDrawing* m_owner = nullptr; // cleared once nobody wants the result
     };
 
     using Finished = std::function<void(const PageRaster&, QImage)>;
 
     // `receiver` outlives this object; `finished` is called on its thread.
-    TPageDrawing(QObject* receiver, Finished finished);
-    ~TPageDrawing();
-    TPageDrawing(const TPageDrawing&) = delete;
-    TPageDrawing& operator=(const TPageDrawing&) = delete;
+    PageDrawing(QObject* receiver, Finished finished);
+    ~PageDrawing();
+    PageDrawing(const PageDrawing&) = delete;
+    PageDrawing& operator=(const PageDrawing&) = delete;
 
     // Starts drawing `raster` of `page`, cancelling the drawing running.
     void Start(std::shared_ptr<const emf::TMetafile> page, const PageRaster& raster);

@@ -19,16 +19,16 @@ namespace {
 constexpr int WheelNotch = 120;
 } // namespace
 
-TPageNavigator::TPageNavigator(TQRPreview* preview) : QObject(preview), m_preview(preview) {
+PageNavigator::PageNavigator(TQRPreview* preview) : QObject(preview), m_preview(preview) {
     preview->viewport()->installEventFilter(this);
     preview->PageImage()->installEventFilter(this);
 }
 
-QPoint TPageNavigator::ViewCentre() const {
+QPoint PageNavigator::ViewCentre() const {
     return m_preview->viewport()->rect().center();
 }
 
-void TPageNavigator::ZoomBySteps(int steps, QPoint anchor) {
+void PageNavigator::ZoomBySteps(int steps, QPoint anchor) {
     int zoom = m_preview->Zoom();
     for (int i = 0; i < std::abs(steps); ++i)
         zoom = NextZoomStep(zoom, steps);
@@ -37,7 +37,7 @@ void TPageNavigator::ZoomBySteps(int steps, QPoint anchor) {
 
 // The zoom lays the page out anew at the top left; the scroll bars then move
 // the page so that the point that was under the anchor is there again.
-void TPageNavigator::ZoomTo(int zoom, QPoint anchor) {
+void PageNavigator::ZoomTo(int zoom, QPoint anchor) {
     const TQRPreviewImage* image = m_preview->PageImage();
     const QSizeF before = image->size();
     const QPointF fraction((anchor.x() - image->x()) / before.width(),
@@ -55,7 +55,7 @@ void TPageNavigator::ZoomTo(int zoom, QPoint anchor) {
 // Events on the page reach the image first and go on to the viewport when
 // left alone; a wheel turn it does not take may so come by twice, and finds
 // the same state both times.
-bool TPageNavigator::eventFilter(QObject* watched, QEvent* event) {
+bool PageNavigator::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::Wheel: {
         const auto& wheel = static_cast<const QWheelEvent&>(*event);
@@ -71,7 +71,7 @@ bool TPageNavigator::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-bool TPageNavigator::Wheel(const QWheelEvent& event, QPoint inView) {
+bool PageNavigator::Wheel(const QWheelEvent& event, QPoint inView) {
     const int delta = event.angleDelta().y();
     if (!(event.modifiers() & Qt::ControlModifier))
         return TurnPageAtEdge(delta);
@@ -85,7 +85,7 @@ bool TPageNavigator::Wheel(const QWheelEvent& event, QPoint inView) {
 
 // Only a wheel turn that finds the page already scrolled to its edge turns
 // the page; the turn that brings it there just scrolls.
-bool TPageNavigator::TurnPageAtEdge(int delta) {
+bool PageNavigator::TurnPageAtEdge(int delta) {
     QScrollBar* bar = m_preview->verticalScrollBar();
     const int page = m_preview->PageNumber();
     if (delta < 0 && bar->value() == bar->maximum()) {
@@ -101,7 +101,7 @@ bool TPageNavigator::TurnPageAtEdge(int delta) {
     return true;
 }
 
-bool TPageNavigator::Pan(QEvent* event) {
+bool PageNavigator::Pan(QEvent* event) {
     const auto* mouse = static_cast<const QMouseEvent*>(event);
     QScrollBar* across = m_preview->horizontalScrollBar();
     QScrollBar* down = m_preview->verticalScrollBar();

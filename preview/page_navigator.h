@@ -15,11 +15,11 @@ class TQRPreview;
 // the next one and at the top back to the bottom of the previous one; a drag
 // with the middle button pans a page larger than the view. It watches the
 // control's viewport and the page image on it.
-class TPageNavigator : public QObject {
+class PageNavigator : public QObject {
     Q_OBJECT
 
 public:
-    explicit TPageNavigator(TQRPreview* preview);
+    explicit PageNavigator(TQRPreview* preview);
 
     // One zoom step up (steps > 0) or down, keeping the page point under
     // `anchor` (viewport coordinates) where it is.

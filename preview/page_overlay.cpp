@@ -12,7 +12,7 @@ const QColor CurrentHitEdge(200, 60, 0);
 const QColor SelectionColour(40, 110, 230, 90);
 } // namespace
 
-TPageOverlay::TPageOverlay(QWidget* pageImage) : QWidget(pageImage) {
+PageOverlay::PageOverlay(QWidget* pageImage) : QWidget(pageImage) {
     setObjectName(QStringLiteral("PageOverlay"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -21,32 +21,32 @@ TPageOverlay::TPageOverlay(QWidget* pageImage) : QWidget(pageImage) {
     hide();
 }
 
-void TPageOverlay::SetPageSizeMm(QSizeF sizeMm) {
+void PageOverlay::SetPageSizeMm(QSizeF sizeMm) {
     m_pageSizeMm = sizeMm;
     update();
 }
 
-void TPageOverlay::SetHits(std::vector<QRectF> boxes, int current) {
+void PageOverlay::SetHits(std::vector<QRectF> boxes, int current) {
     m_hits = std::move(boxes);
     m_currentHit = current;
     setVisible(!m_hits.empty() || !m_selection.empty());
     update();
 }
 
-void TPageOverlay::SetSelection(std::vector<QRectF> boxes) {
+void PageOverlay::SetSelection(std::vector<QRectF> boxes) {
     m_selection = std::move(boxes);
     setVisible(!m_hits.empty() || !m_selection.empty());
     update();
 }
 
 // The page's metafile is stretched over the whole image, frame included.
-QPointF TPageOverlay::ToMm(QPointF pixel) const {
+QPointF PageOverlay::ToMm(QPointF pixel) const {
     if (m_pageSizeMm.isEmpty() || width() == 0 || height() == 0)
         return {};
     return {pixel.x() * m_pageSizeMm.width() / width(), pixel.y() * m_pageSizeMm.height() / height()};
 }
 
-QRectF TPageOverlay::ToPixels(const QRectF& boxMm) const {
+QRectF PageOverlay::ToPixels(const QRectF& boxMm) const {
     if (m_pageSizeMm.isEmpty())
         return {};
     const double sx = width() / m_pageSizeMm.width();
@@ -54,7 +54,7 @@ QRectF TPageOverlay::ToPixels(const QRectF& boxMm) const {
     return {boxMm.left() * sx, boxMm.top() * sy, boxMm.width() * sx, boxMm.height() * sy};
 }
 
-void TPageOverlay::paintEvent(QPaintEvent*) {
+void PageOverlay::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(Qt::NoPen);
     painter.setBrush(SelectionColour);
@@ -68,7 +68,7 @@ void TPageOverlay::paintEvent(QPaintEvent*) {
     }
 }
 
-bool TPageOverlay::eventFilter(QObject* watched, QEvent* event) {
+bool PageOverlay::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize)
         setGeometry(static_cast<QWidget*>(watched)->rect());
     return false;

@@ -12,11 +12,11 @@ namespace preview {
 // stronger) and the selected text. Boxes are millimetres from the page's top
 // left; the overlay covers the page image, follows its size and lets the
 // mouse through to it.
-class TPageOverlay : public QWidget {
+class PageOverlay : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TPageOverlay(QWidget* pageImage);
+    explicit PageOverlay(QWidget* pageImage);
 
     // The page's size in millimetres; an empty size draws nothing.
     void SetPageSizeMm(QSizeF sizeMm);

@@ -22,7 +22,7 @@ bool PageRaster::Covers(const ImageLook& wanted, const QRect& exposed) const {
     return look == wanted && !window.isEmpty() && window.contains(exposed & QRect(QPoint(0, 0), look.size));
 }
 
-PageRaster TPageRenderCache::RasterFor(const ImageLook& look, const QRect& exposed) {
+PageRaster PageRenderCache::RasterFor(const ImageLook& look, const QRect& exposed) {
     const QRect whole(QPoint(0, 0), look.size);
     const QRect area = exposed & whole;
     QRect window = whole;
@@ -36,7 +36,7 @@ PageRaster TPageRenderCache::RasterFor(const ImageLook& look, const QRect& expos
 // The pixel ratio is a scale of the painter's own transform rather than the
 // buffer's, so that the page's text is laid out and its glyphs cached at the
 // device's pixel size.
-QImage TPageRenderCache::Render(const PageRaster& raster, const Renderer& render) {
+QImage PageRenderCache::Render(const PageRaster& raster, const Renderer& render) {
     QImage pixels(DeviceSize(raster.window.size(), raster.look.pixelRatio), QImage::Format_RGB32);
     if (pixels.isNull())
         return pixels;
@@ -50,21 +50,21 @@ QImage TPageRenderCache::Render(const PageRaster& raster, const Renderer& render
     return pixels;
 }
 
-void TPageRenderCache::Clear() {
+void PageRenderCache::Clear() {
     m_buffer = QImage();
     m_raster = PageRaster();
 }
 
-void TPageRenderCache::Store(const PageRaster& raster, QImage pixels) {
+void PageRenderCache::Store(const PageRaster& raster, QImage pixels) {
     m_buffer = std::move(pixels);
     m_raster = raster;
 }
 
-bool TPageRenderCache::Holds(const ImageLook& look, const QRect& exposed) const {
+bool PageRenderCache::Holds(const ImageLook& look, const QRect& exposed) const {
     return m_raster.Covers(look, exposed);
 }
 
-void TPageRenderCache::Paint(QPainter& target, const ImageLook& look, const QRect& exposed) const {
+void PageRenderCache::Paint(QPainter& target, const ImageLook& look, const QRect& exposed) const {
     if (m_raster.look != look)
         return;
     const QRect area = exposed & m_raster.window;

@@ -45,7 +45,7 @@ struct PageRaster {
 // Drawing (RasterFor, Render) is apart from keeping (Store, Paint), so that
 // the drawing can run on another thread. A buffer is opaque: whatever the page
 // leaves unpainted is the ground colour, so a paint is a plain copy.
-class TPageRenderCache {
+class PageRenderCache {
 public:
     // Draws the whole image in image coordinates onto the given painter.
     using Renderer = std::function<void(QPainter&)>;

@@ -143,8 +143,8 @@ void TQRPreview::ShowPendingPage() {
 }
 
 bool TQRPreview::event(QEvent* event) {
-    if (event->type() == TMessageEvent::EventType()) {
-        const auto* message = static_cast<const TMessageEvent*>(event);
+    if (event->type() == MessageEvent::EventType()) {
+        const auto* message = static_cast<const MessageEvent*>(event);
         HandleMessage(message->Msg, static_cast<int>(message->WParam & 0xFFFF));
         return true;
     }

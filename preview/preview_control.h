@@ -22,7 +22,7 @@ class TQRPreviewImage;
 // the page at the zoom plus 4 pixels each way for the frame and shadow,
 // centred along each axis where it is smaller than the control; the scroll
 // ranges follow the image's extent.
-class TQRPreview : public QAbstractScrollArea, public printer::TQRPreviewClient {
+class TQRPreview : public QAbstractScrollArea, public printer::ReportPrinterClient {
     Q_OBJECT
 
 public:

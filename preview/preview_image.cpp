@@ -73,7 +73,7 @@ void TQRPreviewImage::DrawFor(const ImageLook& look, const QRect& exposed) {
     const auto running = m_drawing.Running();
     if (running != nullptr && running->Raster().Covers(look, exposed))
         return;
-    m_drawing.Start(m_pageMetafile, TPageRenderCache::RasterFor(look, exposed));
+    m_drawing.Start(m_pageMetafile, PageRenderCache::RasterFor(look, exposed));
     m_drawing.FinishWithin(BlankPageDelay);
 }
 

@@ -58,7 +58,7 @@ public:
     void DrawPage();
 
     // The drawing of the page under way, or null.
-    std::shared_ptr<const TPageDrawing::Job> Drawing() const { return m_drawing.Running(); }
+    std::shared_ptr<const PageDrawing::Job> Drawing() const { return m_drawing.Running(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -72,8 +72,8 @@ private:
     QPointer<printer::TQRPrinter> m_reportPrinter;
     int m_pageNumber = 1;
     std::shared_ptr<const emf::TMetafile> m_pageMetafile;
-    TPageRenderCache m_cache;
-    TPageDrawing m_drawing;
+    PageRenderCache m_cache;
+    PageDrawing m_drawing;
 };
 
 } // namespace preview

@@ -50,8 +50,8 @@ TQRProgressForm::TQRProgressForm(QWidget* owner)
 }
 
 bool TQRProgressForm::event(QEvent* event) {
-    if (event->type() == TMessageEvent::EventType() &&
-        static_cast<TMessageEvent*>(event)->Msg == WM_QR_PROGRESS) {
+    if (event->type() == MessageEvent::EventType() &&
+        static_cast<MessageEvent*>(event)->Msg == WM_QR_PROGRESS) {
         ProgressChanged();
         return true;
     }

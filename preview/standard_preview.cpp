@@ -4,7 +4,7 @@
 #include "preview/preview_control.h"
 #include "preview/preview_image.h"
 #include "preview/preview_keys.h"
-#include "preview/preview_tools.h"
+#include "preview/preview_shortcuts.h"
 #include "preview/report_file_dialog.h"
 #include "preview/standard_preview_texts.h"
 #include "printer/report_printer.h"
@@ -39,7 +39,7 @@ TQRStandardPreview::TQRStandardPreview(QWidget* owner, TQRPrinter* reportPrinter
     // Restored, the window sits in the middle of the screen.
     move(screen()->availableGeometry().center() - rect().center());
     CreateControls();
-    new TPreviewTools(this);
+    new PreviewShortcuts(this);
     QRPreview->OnPageAvailable = [this](TQRPreview* sender, int pageNum) {
         QRPreviewPageAvailable(sender, pageNum);
     };

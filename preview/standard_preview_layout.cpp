@@ -4,9 +4,9 @@
 
 #include "platform/app_services.h"
 #include "preview/preview_control.h"
-#include "preview/preview_images.h"
 #include "preview/preview_site_text.h"
 #include "preview/standard_preview_texts.h"
+#include "preview/toolbar_images.h"
 
 #include <QButtonGroup>
 #include <QFrame>

@@ -24,13 +24,13 @@ bool HitBefore(const WordHit& a, const WordHit& b) {
 }
 } // namespace
 
-TTextSearch::TTextSearch(QObject* parent) : QObject(parent) {}
+TextSearch::TextSearch(QObject* parent) : QObject(parent) {}
 
-TTextSearch::~TTextSearch() {
+TextSearch::~TextSearch() {
     Cancel();
 }
 
-void TTextSearch::Start(TQRPrinter* printer, const QStringList& words, int firstPage) {
+void TextSearch::Start(TQRPrinter* printer, const QStringList& words, int firstPage) {
     Cancel();
     m_hits.clear();
     m_pagesSearched = 0;
@@ -45,7 +45,7 @@ void TTextSearch::Start(TQRPrinter* printer, const QStringList& words, int first
     m_watcher = new QFutureWatcher<SearchedPages>(this);
     connect(m_watcher, &QFutureWatcher<SearchedPages>::resultReadyAt, this,
             [this](int index) { Take(m_watcher->resultAt(index)); });
-    connect(m_watcher, &QFutureWatcher<SearchedPages>::finished, this, &TTextSearch::End);
+    connect(m_watcher, &QFutureWatcher<SearchedPages>::finished, this, &TextSearch::End);
     // The printer's end stops the worker, and the search ends with what it
     // found.
     connect(printer, &QObject::destroyed, m_watcher, &QFutureWatcher<SearchedPages>::cancel);
@@ -57,7 +57,7 @@ void TTextSearch::Start(TQRPrinter* printer, const QStringList& words, int first
 
 // The worker is told to stop and left to end on its own; nothing it still
 // reports arrives here.
-void TTextSearch::Cancel() {
+void TextSearch::Cancel() {
     if (m_watcher == nullptr)
         return;
     m_watcher->disconnect(this);
@@ -66,17 +66,19 @@ void TTextSearch::Cancel() {
     m_watcher = nullptr;
 }
 
-void TTextSearch::End() {
+void TextSearch::End() {
     m_watcher->deleteLater();
     m_watcher = nullptr;
     emit Finished();
 }
 
-void TTextSearch::Take(const SearchedPages& searched) {
+void TextSearch::Take(const SearchedPages& searched) {
     m_pagesSearched += searched.pages;
     if (!searched.hits.empty()) {
         const auto at = std::lower_bound(m_hits.begin(), m_hits.end(), searched.hits.front(), HitBefore);
+        const int index = int(at - m_hits.begin());
         m_hits.insert(at, searched.hits.begin(), searched.hits.end());
+        emit HitsInserted(index, int(searched.hits.size()));
         emit HitsChanged();
     }
     emit Progress(m_pagesSearched, m_pageCount);

@@ -27,12 +27,12 @@ struct SearchedPages;
 // ignored. The worker holds the document it searches, so it needs nothing
 // of this object or of the printer; once the printer lets that document go
 // (another report loaded), the worker finds no more pages.
-class TTextSearch : public QObject {
+class TextSearch : public QObject {
     Q_OBJECT
 
 public:
-    explicit TTextSearch(QObject* parent);
-    ~TTextSearch() override;
+    explicit TextSearch(QObject* parent);
+    ~TextSearch() override;
 
     void Start(printer::TQRPrinter* printer, const QStringList& words, int firstPage);
     void Cancel();
@@ -45,6 +45,9 @@ public:
     qint64 Elapsed() const { return m_clock.elapsed(); }
 
 signals:
+    // `count` hits were put in at index `at` of Hits(), before the hits that
+    // stood there (hits of pages before the first searched come in last).
+    void HitsInserted(int at, int count);
     // Hits were added (or the search was started anew with none).
     void HitsChanged();
     void Progress(int pagesSearched, int pageCount);

@@ -9,11 +9,11 @@ namespace printer {
 // a Release() made while any Scope is open only marks the object, and the
 // outermost Scope destroys it as it closes. A Release() outside every Scope
 // destroys at once.
-class TDeferredRelease {
+class DeferredRelease {
 public:
-    explicit TDeferredRelease(std::function<void()> destroy) : m_destroy(std::move(destroy)) {}
-    TDeferredRelease(const TDeferredRelease&) = delete;
-    TDeferredRelease& operator=(const TDeferredRelease&) = delete;
+    explicit DeferredRelease(std::function<void()> destroy) : m_destroy(std::move(destroy)) {}
+    DeferredRelease(const DeferredRelease&) = delete;
+    DeferredRelease& operator=(const DeferredRelease&) = delete;
 
     void Release();
     bool Pending() const { return m_requested; }
@@ -21,13 +21,13 @@ public:
     // Declared first in an operation, so that it is the last local to go.
     class Scope {
     public:
-        explicit Scope(TDeferredRelease& owner) : m_owner(owner) { ++m_owner.m_depth; }
+        explicit Scope(DeferredRelease& owner) : m_owner(owner) { ++m_owner.m_depth; }
         ~Scope();
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
 
     private:
-        TDeferredRelease& m_owner;
+        DeferredRelease& m_owner;
     };
 
 private:

@@ -14,10 +14,10 @@ class TQRPrinter;
 
 // An export format's filter object, made for one export with the target file
 // name; the host's export handler fills in the report printer and itself.
-class TQRExportFilter {
+class ExportFilter {
 public:
-    explicit TQRExportFilter(QString fileName) : FileName(std::move(fileName)) {}
-    virtual ~TQRExportFilter() = default;
+    explicit ExportFilter(QString fileName) : FileName(std::move(fileName)) {}
+    virtual ~ExportFilter() = default;
 
     QString FileName;
     bool Active = false;
@@ -33,7 +33,7 @@ public:
 // One export format offered by the save dialog.
 struct ExportFilterEntry {
     // Makes the filter object for a target file.
-    std::function<std::unique_ptr<TQRExportFilter>(const QString& fileName)> FilterClass;
+    std::function<std::unique_ptr<ExportFilter>(const QString& fileName)> FilterClass;
     QString Description;
     QString Extension; // without the dot
 };

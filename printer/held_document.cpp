@@ -12,37 +12,37 @@ using namespace platform;
 
 namespace printer {
 
-THeldDocument::THeldDocument()
+HeldDocument::HeldDocument()
     : m_pages(std::make_shared<TQRPageList>()), m_document(std::make_shared<SavedReportDocument>(m_pages)) {}
 
-THeldDocument::~THeldDocument() {
+HeldDocument::~HeldDocument() {
     LetGo();
 }
 
-const TQRStream* THeldDocument::Stream() const {
+const TQRStream* HeldDocument::Stream() const {
     return m_holdsStream ? m_pages->PageStream() : nullptr;
 }
 
-void THeldDocument::SetCompressPages(bool compress) {
+void HeldDocument::SetCompressPages(bool compress) {
     m_pages->SetCompressPages(compress);
 }
 
-void THeldDocument::StartRecording() {
+void HeldDocument::StartRecording() {
     Reset();
     m_pages->SetPageStream(TQRStream::CreateInMemory(TQRStream::DefaultSpillLimit));
     m_holdsStream = true;
 }
 
-void THeldDocument::AppendPage(const TMetafile& page) {
+void HeldDocument::AppendPage(const TMetafile& page) {
     m_pages->AppendPage(page);
 }
 
-void THeldDocument::CommitHeader() {
+void HeldDocument::CommitHeader() {
     if (m_holdsStream)
         m_pages->CommitHeader();
 }
 
-int32_t THeldDocument::Load(const std::string& fileName, std::optional<bool> compressed) {
+int32_t HeldDocument::Load(const std::string& fileName, std::optional<bool> compressed) {
     Reset();
     // A report that cannot be read is let go with its document: nothing is held.
     auto document = std::make_shared<SavedReportDocument>(fileName, compressed);
@@ -53,22 +53,22 @@ int32_t THeldDocument::Load(const std::string& fileName, std::optional<bool> com
     return m_pages->StoredPages();
 }
 
-void THeldDocument::Save(const std::string& fileName) {
+void HeldDocument::Save(const std::string& fileName) {
     m_pages->WriteReportFile(fileName);
 }
 
-std::unique_ptr<TMetafile> THeldDocument::FetchPage(int32_t pageNumber) {
+std::unique_ptr<TMetafile> HeldDocument::FetchPage(int32_t pageNumber) {
     return m_document->Page(pageNumber);
 }
 
-void THeldDocument::Drop() {
+void HeldDocument::Drop() {
     if (!m_holdsStream)
         return;
     m_pages->TakePageStream();
     m_holdsStream = false;
 }
 
-void THeldDocument::Reset() {
+void HeldDocument::Reset() {
     const bool compress = m_pages->CompressPages();
     LetGo();
     m_pages = std::make_shared<TQRPageList>();
@@ -78,7 +78,7 @@ void THeldDocument::Reset() {
 
 // A reader on another thread may still hold the list: it keeps no stream and
 // no pages. Taking the stream waits for a page it is fetching.
-void THeldDocument::LetGo() {
+void HeldDocument::LetGo() {
     m_pages->TakePageStream();
     m_holdsStream = false;
     m_pages->ResetPages();

@@ -30,12 +30,12 @@ namespace printer {
 // go, its list lets the stream go at once (a loaded file is closed) and
 // holds no more pages, so a reader still holding it gets none, never a page
 // of the next document.
-class THeldDocument {
+class HeldDocument {
 public:
-    THeldDocument();
-    ~THeldDocument();
-    THeldDocument(const THeldDocument&) = delete;
-    THeldDocument& operator=(const THeldDocument&) = delete;
+    HeldDocument();
+    ~HeldDocument();
+    HeldDocument(const HeldDocument&) = delete;
+    HeldDocument& operator=(const HeldDocument&) = delete;
 
     const storage::TQRPageList& Pages() const { return *m_pages; }
     // The page stream held, or none.

@@ -8,34 +8,34 @@ using namespace platform;
 
 namespace printer {
 
-void TPageCoordinates::SetOrigin(int32_t left, int32_t top) {
+void PageCoordinates::SetOrigin(int32_t left, int32_t top) {
     m_originLeft = left;
     m_originTop = top;
 }
 
-void TPageCoordinates::UseScreenScale() {
+void PageCoordinates::UseScreenScale() {
     m_yScale = ScreenPixelsPerInch() / 254.0L;
     m_xScale = m_yScale;
 }
 
-void TPageCoordinates::UsePrinterScale(const TPrinter& device) {
+void PageCoordinates::UsePrinterScale(const TPrinter& device) {
     m_xScale = device.GetDeviceCaps(LOGPIXELSX) / 254.0L;
     m_yScale = device.GetDeviceCaps(LOGPIXELSY) / 254.0L;
 }
 
-int32_t TPageCoordinates::XPositionPixels(long double x) const {
+int32_t PageCoordinates::XPositionPixels(long double x) const {
     return RoundHalfEven((x - m_originLeft) * m_xScale);
 }
 
-int32_t TPageCoordinates::YPositionPixels(long double y) const {
+int32_t PageCoordinates::YPositionPixels(long double y) const {
     return RoundHalfEven((y - m_originTop) * m_yScale);
 }
 
-int32_t TPageCoordinates::XPixels(long double x) const {
+int32_t PageCoordinates::XPixels(long double x) const {
     return RoundHalfEven(x * m_xScale);
 }
 
-int32_t TPageCoordinates::YPixels(long double y) const {
+int32_t PageCoordinates::YPixels(long double y) const {
     return RoundHalfEven(y * m_yScale);
 }
 

@@ -12,7 +12,7 @@ namespace printer {
 // tenth) of the screen or the printer, and the unprintable strip at the left
 // and top paper edge that positions are measured from. Results round to the
 // nearest integer, halves to even.
-class TPageCoordinates {
+class PageCoordinates {
 public:
     int32_t OriginLeft() const { return m_originLeft; }
     int32_t OriginTop() const { return m_originTop; }

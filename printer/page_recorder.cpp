@@ -10,10 +10,10 @@ using namespace platform;
 
 namespace printer {
 
-TPageRecorder::TPageRecorder() = default;
-TPageRecorder::~TPageRecorder() = default;
+PageRecorder::PageRecorder() = default;
+PageRecorder::~PageRecorder() = default;
 
-void TPageRecorder::OpenMetafilePage(int width, int height) {
+void PageRecorder::OpenMetafilePage(int width, int height) {
     m_metafile = std::make_unique<TMetafile>();
     m_metafile->SetWidth(width);
     m_metafile->SetHeight(height);
@@ -21,7 +21,7 @@ void TPageRecorder::OpenMetafilePage(int width, int height) {
     m_canvas = &m_metafileCanvas->Painter();
 }
 
-void TPageRecorder::OpenPrinterPage(TPrinter& device, const QString& title) {
+void PageRecorder::OpenPrinterPage(TPrinter& device, const QString& title) {
     if (device.Printing()) {
         device.StartPage();
     } else {
@@ -31,13 +31,13 @@ void TPageRecorder::OpenPrinterPage(TPrinter& device, const QString& title) {
     m_canvas = device.Canvas();
 }
 
-std::unique_ptr<TMetafile> TPageRecorder::CloseMetafilePage() {
+std::unique_ptr<TMetafile> PageRecorder::CloseMetafilePage() {
     m_metafileCanvas.reset();
     m_canvas = nullptr;
     return std::move(m_metafile);
 }
 
-void TPageRecorder::Discard() {
+void PageRecorder::Discard() {
     m_metafileCanvas.reset();
     m_metafile.reset();
     m_canvas = nullptr;

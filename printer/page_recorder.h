@@ -19,12 +19,12 @@ namespace printer {
 
 // The page a report engine is drawing: either a metafile being recorded with
 // the screen as reference device, or the printer's own page.
-class TPageRecorder {
+class PageRecorder {
 public:
-    TPageRecorder();
-    ~TPageRecorder();
-    TPageRecorder(const TPageRecorder&) = delete;
-    TPageRecorder& operator=(const TPageRecorder&) = delete;
+    PageRecorder();
+    ~PageRecorder();
+    PageRecorder(const PageRecorder&) = delete;
+    PageRecorder& operator=(const PageRecorder&) = delete;
 
     // The drawing surface of the open page, or none.
     QPainter* Canvas() const { return m_canvas; }

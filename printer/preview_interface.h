@@ -32,9 +32,9 @@ void SetPreviewInterfaceClass(TQRPreviewInterfaceClass factoryClass);
 // detaches it when it is destroyed. The control sets its report printer to
 // none, which sets the printer's PreviewOpen to false and PreviewClient to
 // none.
-class TQRPreviewClient {
+class ReportPrinterClient {
 public:
-    virtual ~TQRPreviewClient() = default;
+    virtual ~ReportPrinterClient() = default;
     virtual void DetachReportPrinter() = 0;
 };
 

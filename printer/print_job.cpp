@@ -37,8 +37,8 @@ QSizeF PaperFor(const TMetafile* page, const QSizeF& firstSize) {
 }
 } // namespace
 
-void TPrintJob::Run(const QString& title, int64_t first, int64_t last, const PageSource& pages,
-                    const std::function<bool()>& cancelled) {
+void PrintJob::Run(const QString& title, int64_t first, int64_t last, const PageSource& pages,
+                   const std::function<bool()>& cancelled) {
     m_device.SetTitle(title);
     if (m_device.Printing())
         m_device.Abort();
@@ -55,8 +55,8 @@ void TPrintJob::Run(const QString& title, int64_t first, int64_t last, const Pag
     EndIfPrinting();
 }
 
-void TPrintJob::PrintRange(int64_t first, int64_t last, const PageSource& pages,
-                           const std::function<bool()>& cancelled) {
+void PrintJob::PrintRange(int64_t first, int64_t last, const PageSource& pages,
+                          const std::function<bool()>& cancelled) {
     m_settings.ApplyToDevice();
     // Each page is fetched before its sheet is started, so that the sheet
     // can take the page's paper.
@@ -81,7 +81,7 @@ void TPrintJob::PrintRange(int64_t first, int64_t last, const PageSource& pages,
 }
 
 // Stretches the page over the printable area; no page leaves the sheet empty.
-void TPrintJob::PrintPage(const TMetafile* page) {
+void PrintJob::PrintPage(const TMetafile* page) {
     QPainter* canvas = m_device.Canvas();
     if (page != nullptr && canvas != nullptr) {
         const QRectF printable(0, 0, m_device.PageWidth(), m_device.PageHeight());
@@ -89,7 +89,7 @@ void TPrintJob::PrintPage(const TMetafile* page) {
     }
 }
 
-void TPrintJob::EndIfPrinting() {
+void PrintJob::EndIfPrinting() {
     if (m_device.Printing())
         m_device.EndDoc();
 }

@@ -23,13 +23,13 @@ class TPrinterSettings;
 // (the error then reaches the caller). Copies are the driver's business.
 // Pages the size of page 1 print on the settings' paper; a page of another
 // size or orientation on paper of its own size and orientation.
-class TPrintJob {
+class PrintJob {
 public:
     // Fetches page n, or none when the document has no such page (its sheet
     // stays empty).
     using PageSource = std::function<std::unique_ptr<emf::TMetafile>(int32_t)>;
 
-    TPrintJob(platform::TPrinter& device, TPrinterSettings& settings)
+    PrintJob(platform::TPrinter& device, TPrinterSettings& settings)
         : m_device(device), m_settings(settings) {}
 
     // Prints pages first..last. Between pages the application processes its

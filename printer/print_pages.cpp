@@ -48,7 +48,7 @@ void TQRPrinter::PrintPages() {
         if (const std::unique_ptr<TMetafile> firstPage = GetPageMetafile(1))
             GuessPaper(*firstPage);
     }
-    TDeferredRelease::Scope pumping(m_release);
+    DeferredRelease::Scope pumping(m_release);
     const int64_t first = FirstPage != 0 ? FirstPage : 1;
     const int64_t last = LastPage != 0 ? LastPage : m_totalPages;
     CheckSomethingToPrint(first, last, LastPage == 0, m_totalPages);
@@ -61,7 +61,7 @@ void TQRPrinter::PrintPages() {
         return stop || m_cancelRequested;
     };
     try {
-        TPrintJob(DevicePrinter(), DeviceSettings()).Run(DocumentTitle, first, last, pages, cancelled);
+        PrintJob(DevicePrinter(), DeviceSettings()).Run(DocumentTitle, first, last, pages, cancelled);
     } catch (const EPrinter& error) {
         throw EPrinter("Cannot print on " + DeviceSettings().DeviceName().toStdString() + ": " +
                        error.what());

@@ -18,7 +18,7 @@ int64_t FourMillimetreUnits(long double millimetres) {
 }
 } // namespace
 
-TReportPaper::TReportPaper()
+ReportPaper::ReportPaper()
     : m_device(CreateDevicePrinter()), m_settings(std::make_unique<TPrinterSettings>()),
       m_printerAvailable(!m_device->Printers().isEmpty()) {
     if (!m_printerAvailable)
@@ -27,7 +27,7 @@ TReportPaper::TReportPaper()
     ProcessPendingMessages();
 }
 
-bool TReportPaper::FindPrinters() {
+bool ReportPaper::FindPrinters() {
     if (m_printerAvailable)
         return true;
     m_device->ReloadPrinters();
@@ -37,17 +37,17 @@ bool TReportPaper::FindPrinters() {
     return m_printerAvailable;
 }
 
-TReportPaper::~TReportPaper() = default;
+ReportPaper::~ReportPaper() = default;
 
-int32_t TReportPaper::WidthTenths() const {
+int32_t ReportPaper::WidthTenths() const {
     return m_settings->Orientation() == poPortrait ? m_settings->SheetWidth() : m_settings->SheetLength();
 }
 
-int32_t TReportPaper::LengthTenths() const {
+int32_t ReportPaper::LengthTenths() const {
     return m_settings->Orientation() == poPortrait ? m_settings->SheetLength() : m_settings->SheetWidth();
 }
 
-void TReportPaper::SelectPrinter(int index) {
+void ReportPaper::SelectPrinter(int index) {
     if (!m_printerAvailable)
         return;
     m_device->SetPrinterIndex(index);
@@ -55,7 +55,7 @@ void TReportPaper::SelectPrinter(int index) {
     m_settings->ReadFromDevice();
 }
 
-void TReportPaper::GuessFromPage(long double widthMm, long double heightMm) {
+void ReportPaper::GuessFromPage(long double widthMm, long double heightMm) {
     const int64_t width = FourMillimetreUnits(widthMm);
     const int64_t height = FourMillimetreUnits(heightMm);
     for (size_t row = 0; row < PaperDimensions.size(); ++row) {

@@ -15,14 +15,14 @@ class TPrinterSettings;
 // The report printer's own printer-device object with its settings: whether
 // any printer is installed, which one is selected, and the paper a document
 // is laid out on (as laid out: width and length exchanged in landscape).
-class TReportPaper {
+class ReportPaper {
 public:
     // Starts on the system's default printer and, when one is installed,
     // reads it and lets the application process its pending messages once.
-    TReportPaper();
-    ~TReportPaper();
-    TReportPaper(const TReportPaper&) = delete;
-    TReportPaper& operator=(const TReportPaper&) = delete;
+    ReportPaper();
+    ~ReportPaper();
+    ReportPaper(const ReportPaper&) = delete;
+    ReportPaper& operator=(const ReportPaper&) = delete;
 
     bool PrinterAvailable() const { return m_printerAvailable; }
     // Without a printer so far, asks the print system again (it may have

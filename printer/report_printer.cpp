@@ -21,7 +21,7 @@ TQRPrinter::TQRPrinter() {
 
 TQRPrinter::~TQRPrinter() {
     try {
-        if (auto* client = dynamic_cast<TQRPreviewClient*>(PreviewClient.data()))
+        if (auto* client = dynamic_cast<ReportPrinterClient*>(PreviewClient.data()))
             client->DetachReportPrinter();
         if (m_state != PrinterState::Idle)
             ResetDocument();
@@ -119,7 +119,7 @@ void TQRPrinter::StoreRecordedPage() {
 void TQRPrinter::FinishDocument() {
     if (m_state != PrinterState::Busy)
         return;
-    TDeferredRelease::Scope pumping(m_release);
+    DeferredRelease::Scope pumping(m_release);
     const bool toPrinter = OutputTarget == printer::OutputTarget::ToPrinter;
     if (toPrinter) {
         m_recorder.Discard();
@@ -165,7 +165,7 @@ void TQRPrinter::ResetDocument() {
 }
 
 void TQRPrinter::SelectPrinter(int index) {
-    TDeferredRelease::Scope pumping(m_release);
+    DeferredRelease::Scope pumping(m_release);
     m_paper.SelectPrinter(index);
 }
 

@@ -36,7 +36,7 @@ class TQRStream;
 
 namespace printer {
 
-class TQRExportFilter;
+class ExportFilter;
 
 enum class PrinterState : uint8_t { Idle = 0, Busy = 1, Complete = 2 };
 enum class OutputTarget : uint8_t { ToMetafile = 0, ToPrinter = 1 };
@@ -55,16 +55,16 @@ inline constexpr unsigned WM_QR_PREVIEWCLOSING = 1028; // sent to HostReport; lP
 // Lengths are tenths of a millimetre; pixels are output-device pixels.
 //
 // It keeps the document's state and notifications and hands the work to its
-// parts: the page being recorded (TPageRecorder), the held pages
-// (THeldDocument), print jobs (TPrintJob), coordinates (TPageCoordinates),
-// and the device with its paper (TReportPaper).
+// parts: the page being recorded (PageRecorder), the held pages
+// (HeldDocument), print jobs (PrintJob), coordinates (PageCoordinates),
+// and the device with its paper (ReportPaper).
 //
 // Lifetime: the host creates a report printer with new and ends it with
 // Release(). Creation, SelectPrinter, FinishDocument and PrintPages let the
 // application process pending messages, and a handler run meanwhile (the
 // preview closing, say) may release the printer; Release() then only marks
 // it, and the printer deletes itself when the outermost of those operations
-// returns (TDeferredRelease). Callers that keep a pointer across such an operation hold a
+// returns (DeferredRelease). Callers that keep a pointer across such an operation hold a
 // QPointer, which turns null once the printer is gone.
 class TQRPrinter : public QObject {
     Q_OBJECT
@@ -86,7 +86,7 @@ public:
     bool FromFile = false;
     std::function<void(QObject* sender)> PreviewRequested;
     std::function<void(QObject* sender)> PrintSetupRequested;
-    std::function<void(TQRExportFilter* filter)> ExportRequested;
+    std::function<void(ExportFilter* filter)> ExportRequested;
     std::function<void(TQRPrinter* sender)> PrintFinished;
     std::function<void(TQRPrinter* sender)> PreviewClosed;
     // Called by PrintPages after each page of the range it has drawn, with
@@ -144,7 +144,7 @@ public:
     void OpenPreview();
     void PrintPages();
     void RunPrintSetup(QObject* sender);
-    void ExportThroughFilter(TQRExportFilter* filter);
+    void ExportThroughFilter(ExportFilter* filter);
     // Called by the standard preview window as it closes. The host may
     // release this printer before the call returns.
     void ClosePreviewWindow(QObject* window);
@@ -170,6 +170,7 @@ public:
     int32_t PaperLengthTenths() const { return m_paper.LengthTenths(); }
     void SelectPrinter(int index);
     void SetCompression(bool compress) { m_document.SetCompressPages(compress); }
+    bool Compression() const;
 
 private:
     // Loads the file with its pages read as `compressed` says, or as its
@@ -181,11 +182,11 @@ private:
     void StoreRecordedPage();
     void GuessPaper(const emf::TMetafile& firstPage);
 
-    TDeferredRelease m_release{[this] { delete this; }};
-    TReportPaper m_paper;
-    TPageCoordinates m_coordinates;
-    THeldDocument m_document;
-    TPageRecorder m_recorder;
+    DeferredRelease m_release{[this] { delete this; }};
+    ReportPaper m_paper;
+    PageCoordinates m_coordinates;
+    HeldDocument m_document;
+    PageRecorder m_recorder;
 
     PrinterState m_state = PrinterState::Idle;
     int32_t m_totalPages = 0;

@@ -8,10 +8,10 @@ using namespace platform;
 
 namespace storage {
 
-TBlockReader::TBlockReader(TStream& source, int32_t blockSize)
+BlockReader::BlockReader(TStream& source, int32_t blockSize)
     : m_source(source), m_blockSize(std::max(blockSize, 1)), m_size(source.Size()) {}
 
-std::span<const uint8_t> TBlockReader::Peek(int32_t offset, int32_t count) {
+std::span<const uint8_t> BlockReader::Peek(int32_t offset, int32_t count) {
     if (offset < 0 || offset >= m_size || count <= 0)
         return {};
     count = std::min(count, m_size - offset);
@@ -20,7 +20,7 @@ std::span<const uint8_t> TBlockReader::Peek(int32_t offset, int32_t count) {
     return {m_block.data() + (offset - m_blockStart), size_t(count)};
 }
 
-void TBlockReader::Load(int32_t offset, int32_t count) {
+void BlockReader::Load(int32_t offset, int32_t count) {
     m_block.clear(); // nothing stale is left should the read fail
     m_block.resize(size_t(count));
     m_source.SetPosition(offset);
@@ -28,7 +28,7 @@ void TBlockReader::Load(int32_t offset, int32_t count) {
     m_blockStart = offset;
 }
 
-int32_t TBlockReader::Read(void* buffer, int32_t count) {
+int32_t BlockReader::Read(void* buffer, int32_t count) {
     if (m_position >= m_size || count <= 0)
         return 0;
     count = std::min(count, m_size - m_position);
@@ -44,7 +44,7 @@ int32_t TBlockReader::Read(void* buffer, int32_t count) {
     return int32_t(piece.size());
 }
 
-int32_t TBlockReader::Seek(int32_t offset, int origin) {
+int32_t BlockReader::Seek(int32_t offset, int origin) {
     int64_t base = origin == soFromBeginning ? 0 : origin == soFromCurrent ? m_position : m_size;
     m_position = int32_t(std::clamp<int64_t>(base + offset, 0, INT32_MAX));
     return m_position;

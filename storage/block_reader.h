@@ -18,11 +18,11 @@
 
 namespace storage {
 
-class TBlockReader : public platform::TStream {
+class BlockReader : public platform::TStream {
 public:
     static constexpr int32_t DefaultBlockSize = 1 << 20;
 
-    explicit TBlockReader(platform::TStream& source, int32_t blockSize = DefaultBlockSize);
+    explicit BlockReader(platform::TStream& source, int32_t blockSize = DefaultBlockSize);
 
     // The count bytes at offset, fewer where the stream ends (none outside
     // it); valid until the next call. Raises "Stream read error" when the

@@ -4,12 +4,12 @@
 
 namespace storage {
 
-void TPageIndex::Reset() {
+void PageIndex::Reset() {
     m_starts = {};
     m_links = {};
 }
 
-void TPageIndex::Note(int32_t page, int32_t start) {
+void PageIndex::Note(int32_t page, int32_t start) {
     if (page < 1 || page > MaxPages || start <= 0)
         return;
     auto slot = size_t(page - 1);
@@ -21,30 +21,30 @@ void TPageIndex::Note(int32_t page, int32_t start) {
         m_starts[slot] = start;
 }
 
-std::optional<int32_t> TPageIndex::Start(int32_t page) const {
+std::optional<int32_t> PageIndex::Start(int32_t page) const {
     if (page < 1 || size_t(page) > m_starts.size() || m_starts[size_t(page - 1)] == 0)
         return std::nullopt;
     return m_starts[size_t(page - 1)];
 }
 
-void TPageIndex::Link(int32_t page, int32_t start, int32_t nextStart) {
+void PageIndex::Link(int32_t page, int32_t start, int32_t nextStart) {
     if (Start(page) == start && Start(page + 1) == nextStart)
         m_links[size_t(page - 1) / 64] |= uint64_t(1) << (size_t(page - 1) % 64);
 }
 
-bool TPageIndex::Linked(int32_t page) const {
+bool PageIndex::Linked(int32_t page) const {
     return page >= 1 && size_t(page - 1) / 64 < m_links.size() &&
            (m_links[size_t(page - 1) / 64] >> (size_t(page - 1) % 64) & 1) != 0;
 }
 
-bool TPageIndex::FullWord(int32_t firstPage) const {
+bool PageIndex::FullWord(int32_t firstPage) const {
     auto word = size_t(firstPage - 1) / 64;
     return firstPage >= 1 && size_t(firstPage - 1) % 64 == 0 && word < m_links.size() &&
            m_links[word] == ~uint64_t(0);
 }
 
 // A whole word of linked steps is crossed at once.
-int32_t TPageIndex::LinkedRun(int32_t from, int32_t to) const {
+int32_t PageIndex::LinkedRun(int32_t from, int32_t to) const {
     int32_t page = from;
     while (page < to)
         if (page + 64 <= to && FullWord(page))

@@ -18,7 +18,7 @@ namespace storage {
 // records a walk has passed, and never past MaxPages pages (about 10 MB)
 // whatever a header claims. Not locked: the page list guards it with its own
 // lock.
-class TPageIndex {
+class PageIndex {
 public:
     static constexpr int32_t MaxPages = 1 << 21;
 

@@ -1,5 +1,5 @@
 #include "storage/page_list.h"
-#include "storage/page_records.h"
+#include "storage/record_fields.h"
 
 #include "emf/format/byte_reader.h"
 #include "emf/format/metafile.h"
@@ -145,7 +145,7 @@ std::unique_ptr<TMetafile> TQRPageList::ReadPageRecord(int32_t pageNumber, int32
         page = DecodePageData(pageNumber, dataEnd);
     } else {
         page = std::make_unique<TMetafile>();
-        TStreamWindow data(stream, dataEnd);
+        StreamWindow data(stream, dataEnd);
         page->LoadFromStream(data);
     }
     if (stream.Position() != dataEnd || stream.ReadInt32() != start)
@@ -160,7 +160,7 @@ std::unique_ptr<TMetafile> TQRPageList::DecodePageData(int32_t pageNumber, int32
     int64_t codedBytes = int64_t(dataEnd) - stream.Position();
     if (codedBytes < 0 || int64_t(length) > codedBytes * MostBytesPerCodedByte)
         throw EPageDamaged(pageNumber);
-    TStreamWindow data(stream, dataEnd);
+    StreamWindow data(stream, dataEnd);
     TMemoryStream decoded(DecodeBytes(data, size_t(std::max(length, 0))));
     auto page = std::make_unique<TMetafile>();
     page->LoadFromStream(decoded);
@@ -243,7 +243,7 @@ void TQRPageList::ReadReportFile(const std::string& fileName) {
 void TQRPageList::WriteReportFile(const std::string& fileName) {
     std::lock_guard guard(PageLock);
     TQRStream& stream = Stream();
-    TReplacingFileStream file(fileName);
+    ReplacingFileStream file(fileName);
     try {
         stream.CopyAllTo(file);
     } catch (const EWriteError&) {

@@ -15,7 +15,7 @@
 namespace storage {
 
 class TQRStream;
-class TReadAhead;
+class ReadAhead;
 
 // The pages of one document, kept in one page stream in the layout of a
 // saved-report file: a header, then one record per page, each
@@ -26,7 +26,7 @@ class TReadAhead;
 // walking the record links from the stream's position (between operations
 // always the start of a record or the end of the stream), with direct jumps
 // to the first and last pages; no page is kept. A walk reads the stream in
-// blocks (TReadAhead) and notes what it reads in an index (TPageIndex): where
+// blocks (ReadAhead) and notes what it reads in an index (PageIndex): where
 // each record starts and which neighbours link to each other both ways. A
 // later walk crosses those known steps in memory, so it ends where a walk
 // through the file would, only sooner. A report read from a file of many
@@ -132,14 +132,14 @@ private:
     };
     // Raises EPageDamaged unless a whole record fits at start.
     void CheckRecordFits(int32_t start, int32_t streamSize, int32_t pageNumber) const;
-    RecordHead ReadRecordHead(TReadAhead& reader, int32_t start, int32_t streamSize, int32_t pageNumber);
-    void WalkTo(TReadAhead& reader, int32_t pageNumber, int32_t start, RecordHead head, int32_t streamSize);
+    RecordHead ReadRecordHead(ReadAhead& reader, int32_t start, int32_t streamSize, int32_t pageNumber);
+    void WalkTo(ReadAhead& reader, int32_t pageNumber, int32_t start, RecordHead head, int32_t streamSize);
     void NoteStep(int32_t page, int32_t start, const RecordHead& head, int32_t nextPage, int32_t next,
                   const RecordHead& nextHead);
     void StartIndexing();
     void StopIndexing();
     void IndexRecords();
-    bool IndexBatch(TReadAhead& reader, int32_t& page, int32_t& start, int32_t lastPage);
+    bool IndexBatch(ReadAhead& reader, int32_t& page, int32_t& start, int32_t lastPage);
     std::unique_ptr<emf::TMetafile> ReadPageRecord(int32_t pageNumber, int32_t streamSize);
     std::unique_ptr<emf::TMetafile> DecodePageData(int32_t pageNumber, int32_t dataEnd);
 
@@ -150,7 +150,7 @@ private:
     ReportFileHeader m_header;
     int32_t m_recordStart = 0;  // of the record being appended
     int32_t m_linkPosition = 0; // of its forward link
-    TPageIndex m_index;
+    PageIndex m_index;
     std::thread m_indexer;
     std::atomic<bool> m_stopIndexing{false};
 };

@@ -1,9 +1,9 @@
 #include "storage/page_walk.h"
 
 #include "storage/page_list.h"
-#include "storage/page_records.h"
 #include "storage/page_stream.h"
 #include "storage/read_ahead.h"
+#include "storage/record_fields.h"
 
 #include <algorithm>
 #include <optional>
@@ -171,7 +171,7 @@ private:
     int32_t m_last;
     const PageVisit& m_visit;
     int32_t m_size = 0;
-    std::optional<TReadAhead> m_reader; // the record heads, read a block at a time
+    std::optional<ReadAhead> m_reader; // the record heads, read a block at a time
     std::string m_breakMessage;
     PageWalkResult m_result;
 };

@@ -10,7 +10,7 @@ using namespace platform;
 
 namespace storage {
 
-void TReadAhead::ReadAt(int32_t offset, void* out, int32_t count) {
+void ReadAhead::ReadAt(int32_t offset, void* out, int32_t count) {
     int64_t end = int64_t(offset) + count;
     bool held = offset >= m_blockStart && end <= int64_t(m_blockStart) + int64_t(m_block.size());
     if (!held)
@@ -22,7 +22,7 @@ void TReadAhead::ReadAt(int32_t offset, void* out, int32_t count) {
 // Reads the block that holds [offset, offset + count): a whole block in the
 // direction the reads are moving, or just the piece when the last read was
 // further away than a block.
-void TReadAhead::Load(int32_t offset, int32_t count) {
+void ReadAhead::Load(int32_t offset, int32_t count) {
     int64_t distance = m_lastOffset < 0 ? 0 : std::abs(int64_t(offset) - m_lastOffset);
     bool backward = m_lastOffset >= 0 && offset < m_lastOffset;
     int32_t length = distance > m_blockSize ? count : std::max(count, m_blockSize);

@@ -15,12 +15,12 @@ class TQRStream;
 // for lie further apart than a block would reach, only the piece is read.
 // Each read holds the stream's lock across its seek and read and leaves the
 // stream's position where it found it.
-class TReadAhead {
+class ReadAhead {
 public:
     static constexpr int32_t BlockSize = 64 * 1024;
 
     // blockSize 0 reads each piece alone (for a single head).
-    explicit TReadAhead(TQRStream& stream, int32_t blockSize = BlockSize)
+    explicit ReadAhead(TQRStream& stream, int32_t blockSize = BlockSize)
         : m_stream(stream), m_blockSize(blockSize) {}
 
     // Copies count bytes at offset into out; raises "Stream read error" when

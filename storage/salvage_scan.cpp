@@ -204,7 +204,7 @@ private:
         ++m_result.keptCount;
     }
 
-    TBlockReader m_file;
+    BlockReader m_file;
     int64_t m_size;
     bool m_compressed = false;
     int32_t m_last = 0; // the last page number taken or lost

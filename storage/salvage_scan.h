@@ -59,7 +59,7 @@ public:
     // the pages are stored; when it is not given, the header's flag does.
     // Raises the file's read errors.
     SalvageScan(platform::TStream& file, std::optional<bool> compressed,
-                int32_t blockSize = TBlockReader::DefaultBlockSize);
+                int32_t blockSize = BlockReader::DefaultBlockSize);
     ~SalvageScan();
     SalvageScan(const SalvageScan&) = delete;
     SalvageScan& operator=(const SalvageScan&) = delete;

@@ -9,9 +9,9 @@ namespace storage {
 // there and the size seen is that end. The view starts at the base stream's
 // position and keeps its own position, so nothing else may move the base
 // stream while the view is in use.
-class TStreamWindow : public platform::TStream {
+class StreamWindow : public platform::TStream {
 public:
-    TStreamWindow(platform::TStream& base, int32_t end)
+    StreamWindow(platform::TStream& base, int32_t end)
         : m_base(base), m_end(end), m_position(base.Position()) {}
 
     int32_t Read(void* buffer, int32_t count) override;

@@ -4,19 +4,21 @@
 #include "platform/replacing_file_stream.h"
 
 #include "document/report_document.h"
+#include "document/slice_pool.h"
 #include "emf/format/metafile.h"
 #include "printer/pdf_book.h"
 #include "tools/output_guard.h"
 #include "tools/page_render.h"
-#include "tools/parallel_tasks.h"
 #include "tools/pdf_merge.h"
 #include "tools/pdf_part_store.h"
-#include "tools/report_access.h"
+#include "tools/progress_bar.h"
+#include "tools/report_files.h"
 #include "tools/standard_output_stream.h"
 #include "tools/worker_budget.h"
 
 #include <QIODevice>
 
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -40,10 +42,10 @@ namespace {
 // font subsets stays small beside its pages.
 constexpr int32_t PagesPerPart = 32;
 
-struct Task {
-    size_t job;
-    int part;
-    int32_t first, last;
+// Pages drawn so far of the pages to draw.
+struct RenderProgress {
+    std::atomic<int64_t> done{0};
+    int64_t total = 0;
 };
 
 // What the workers produce for one job, and its earliest failure.
@@ -78,25 +80,31 @@ public:
     ReportRenderer(const std::vector<ReportJob>& jobs, const RenderOptions& options)
         : m_jobs(jobs), m_options(options), m_states(jobs.size()), m_sources(size_t(options.jobs)),
           m_parts(options.jobs), m_guard(options.files) {
-        int32_t step = options.format == RenderFormat::Pdf ? PagesPerPart : 1;
-        for (size_t j = 0; j < jobs.size(); ++j) {
-            int part = 0;
-            for (int32_t first = jobs[j].first; first <= jobs[j].last; first += step, ++part)
-                m_tasks.push_back({j, part, first, std::min(jobs[j].last, first + (step - 1))});
-            m_states[j].parts.resize(size_t(part));
-            m_progress.total += jobs[j].last - jobs[j].first + 1;
+        std::vector<document::PageRange> ranges;
+        for (const ReportJob& job : jobs) {
+            ranges.push_back({job.first, job.last});
+            m_progress.total += job.last - job.first + 1;
         }
+        int32_t step = options.format == RenderFormat::Pdf ? PagesPerPart : 1;
+        m_slices = document::CutSlices(ranges, {document::SliceRule::Cut::Fixed, step}, options.jobs);
+        std::vector<size_t> parts = document::SlicesPerReport(m_slices, jobs.size());
+        for (size_t j = 0; j < jobs.size(); ++j)
+            m_states[j].parts.resize(parts[j]);
     }
 
     int Run() {
-        RunTasks(int(m_tasks.size()), m_options.jobs, m_progress, [this](int index, int worker) {
-            const Task& task = m_tasks[size_t(index)];
-            JobState& state = m_states[task.job];
-            if (state.FailedBefore(task.part))
+        ProgressBar bar(m_progress.total);
+        document::SlicePool pool;
+        pool.workers = m_options.jobs;
+        pool.work = [this](const document::PageSlice& task, int worker) {
+            JobState& state = m_states[task.report];
+            if (state.FailedBefore(int(task.part)))
                 return;
             if (auto failure = RunTask(task, worker))
-                state.Failed(task.part, std::move(*failure));
-        });
+                state.Failed(int(task.part), std::move(*failure));
+        };
+        pool.tick = [&] { bar.Show(m_progress.done); };
+        document::RunSlices(m_slices, m_jobs.size(), pool);
         int status = ExitOk;
         for (size_t j = 0; j < m_jobs.size(); ++j)
             status = std::max(status, Finish(j));
@@ -104,16 +112,16 @@ public:
     }
 
 private:
-    std::optional<ToolFailure> RunTask(const Task& task, int workerIndex) {
+    std::optional<ToolFailure> RunTask(const document::PageSlice& task, int workerIndex) {
         WorkerSource& worker = m_sources[size_t(workerIndex)];
-        const ReportJob& job = m_jobs[task.job];
-        if (worker.job != task.job) {
+        const ReportJob& job = m_jobs[task.report];
+        if (worker.job != task.report) {
             worker.source.reset();
             if (auto failure = TryRun(job.file, [&] {
                     worker.source = ReportDocument::Open(job.file, CompressedOverride(m_options.compressed));
                 }))
                 return failure;
-            worker.job = task.job;
+            worker.job = task.report;
         }
         std::optional<PdfBook> book;
         int64_t partOffset = 0;
@@ -147,7 +155,7 @@ private:
         if (book)
             return TryRun(job.out, [&] {
                 book->Finish();
-                m_states[task.job].parts[size_t(task.part)] = m_parts.Finished(workerIndex, partOffset);
+                m_states[task.report].parts[task.part] = m_parts.Finished(workerIndex, partOffset);
             });
         return std::nullopt;
     }
@@ -167,11 +175,11 @@ private:
         return Attempt(job.out, [&] {
             auto readPart = [&](size_t part) { return m_parts.Read(state.parts[part]); };
             if (job.out == StandardOutput) {
-                TStandardOutputStream out;
+                StandardOutputStream out;
                 WritePdfFromParts(state.parts.size(), readPart, PdfDateFromOle(job.createdAt), out);
                 return;
             }
-            TReplacingFileStream out(job.out);
+            ReplacingFileStream out(job.out);
             WritePdfFromParts(state.parts.size(), readPart, PdfDateFromOle(job.createdAt), out);
             out.Commit();
         });
@@ -179,12 +187,12 @@ private:
 
     const std::vector<ReportJob>& m_jobs;
     const RenderOptions& m_options;
-    std::vector<Task> m_tasks;
+    std::vector<document::PageSlice> m_slices;
     std::vector<JobState> m_states;
     std::vector<WorkerSource> m_sources;
     PdfPartStore m_parts;
     OutputGuard m_guard;
-    TaskProgress m_progress;
+    RenderProgress m_progress;
 };
 
 // The pixels of page n's image at dpi, within what an image may have; 0 when

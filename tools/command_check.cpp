@@ -3,7 +3,7 @@
 // follow the last page the header counts.
 
 #include "document/report_document.h"
-#include "tools/report_access.h"
+#include "tools/report_files.h"
 
 #include <iostream>
 

@@ -3,7 +3,7 @@
 
 #include "storage/page_list.h"
 #include "tools/output_guard.h"
-#include "tools/report_access.h"
+#include "tools/report_files.h"
 
 using namespace storage;
 using namespace emf;

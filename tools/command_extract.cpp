@@ -4,7 +4,7 @@
 #include "document/report_document.h"
 #include "emf/format/metafile.h"
 #include "tools/output_guard.h"
-#include "tools/report_access.h"
+#include "tools/report_files.h"
 
 #include <charconv>
 

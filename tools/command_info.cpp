@@ -7,7 +7,7 @@
 #include "storage/page_list.h"
 #include "storage/page_stream.h"
 #include "storage/report_header.h"
-#include "tools/report_access.h"
+#include "tools/report_files.h"
 
 #include <cstdio>
 #include <iostream>

@@ -7,7 +7,7 @@
 #include "document/report_document.h"
 #include "storage/page_list.h"
 #include "tools/output_guard.h"
-#include "tools/report_access.h"
+#include "tools/report_files.h"
 
 using namespace document;
 using namespace storage;

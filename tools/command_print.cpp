@@ -8,7 +8,7 @@
 #include "platform/device/printer_device.h"
 #include "printer/report_printer.h"
 #include "tools/page_render.h"
-#include "tools/report_access.h"
+#include "tools/report_files.h"
 #include "tools/shown_text.h"
 
 #include <QFileInfo>

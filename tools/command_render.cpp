@@ -8,7 +8,7 @@
 #include "tools/output_guard.h"
 #include "tools/page_render.h"
 #include "tools/render_options.h"
-#include "tools/report_access.h"
+#include "tools/report_files.h"
 
 using namespace document;
 using namespace storage;

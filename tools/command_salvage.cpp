@@ -9,7 +9,7 @@
 #include "storage/salvage_scan.h"
 #include "tools/output_guard.h"
 #include "tools/page_ranges.h"
-#include "tools/report_access.h"
+#include "tools/report_files.h"
 #include "tools/shown_text.h"
 
 #include <iostream>

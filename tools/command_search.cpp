@@ -9,7 +9,7 @@
 #include "archive/index_store.h"
 #include "archive/open_store.h"
 #include "archive/search_query.h"
-#include "tools/report_access.h"
+#include "tools/report_files.h"
 #include "tools/shown_text.h"
 #include "tools/tool_command.h"
 

@@ -5,7 +5,7 @@
 // output sent into it), or that the user may not write, is refused before
 // anything is drawn or written.
 
-#include "tools/report_access.h"
+#include "tools/report_files.h"
 
 #include <optional>
 #include <string>

@@ -4,7 +4,7 @@
 #include "document/report_document.h"
 #include "tools/output_guard.h"
 #include "tools/page_render.h"
-#include "tools/report_access.h"
+#include "tools/report_files.h"
 
 using namespace emf;
 using namespace document;

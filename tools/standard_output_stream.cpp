@@ -11,11 +11,11 @@ using namespace platform;
 
 namespace qrptool {
 
-TStandardOutputStream::TStandardOutputStream() {
+StandardOutputStream::StandardOutputStream() {
     std::cout.flush();
 }
 
-int32_t TStandardOutputStream::Write(const void* buffer, int32_t count) {
+int32_t StandardOutputStream::Write(const void* buffer, int32_t count) {
     errno = 0;
     if (WriteFully(STDOUT_FILENO, buffer, count) != count)
         throw EStreamError("Cannot write to standard output (" + Messages::Reason(errno ? errno : EIO) + ")");

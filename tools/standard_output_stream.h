@@ -7,11 +7,11 @@
 
 namespace qrptool {
 
-class TStandardOutputStream : public platform::TStream {
+class StandardOutputStream : public platform::TStream {
 public:
     // Flushes what the tool printed through std::cout first, so that it
     // comes before the document.
-    TStandardOutputStream();
+    StandardOutputStream();
 
     int32_t Read(void*, int32_t) override { return 0; }
     // Raises EStreamError "Cannot write to standard output (REASON)" when

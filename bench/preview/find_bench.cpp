@@ -42,15 +42,15 @@ void Find(benchmark::State& state, const char* word) {
     double interfaceCpuMs = 0;
     size_t hits = 0;
     for (auto _ : state) {
-        TTextSearch search(nullptr);
+        TextSearch search(nullptr);
         QEventLoop loop;
         QElapsedTimer clock;
         qint64 firstHit = -1;
-        QObject::connect(&search, &TTextSearch::HitsChanged, [&] {
+        QObject::connect(&search, &TextSearch::HitsChanged, [&] {
             if (firstHit < 0 && !search.Hits().empty())
                 firstHit = clock.nsecsElapsed();
         });
-        QObject::connect(&search, &TTextSearch::Finished, &loop, &QEventLoop::quit);
+        QObject::connect(&search, &TextSearch::Finished, &loop, &QEventLoop::quit);
         const double cpuBefore = ThreadCpuMs();
         clock.start();
         search.Start(g_printer.get(), {QString::fromUtf8(word)}, 1);

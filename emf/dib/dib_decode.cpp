@@ -65,10 +65,10 @@ Result<QImage> DecodeRows(const DibLayout& layout, std::span<const uint8_t> bmi,
     }
     const BitFieldUnpacker unpacker(PixelMasks(layout, options.alpha), info.bitCount);
     QImage image =
-        TRY(NewImage(info, unpacker.hasAlpha() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32));
+        TRY(NewImage(info, unpacker.HasAlpha() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32));
     ForEachRow(info, bits, image,
-               [&](const uint8_t* src, QRgb* out) { unpacker.readRow(src, info.width, out); });
-    if (unpacker.hasAlpha())
+               [&](const uint8_t* src, QRgb* out) { unpacker.ReadRow(src, info.width, out); });
+    if (unpacker.HasAlpha())
         SettleAlpha(image, options.alpha);
     return image;
 }

@@ -15,21 +15,21 @@ public:
     RleCursor(const DibInfo& info, const DibColorTable& table, QImage& image)
         : m_width(info.width), m_height(info.height), m_table(table), m_image(image) {}
 
-    bool finished() const { return m_y >= m_height; }
-    int64_t written() const { return m_written; }
+    bool Finished() const { return m_y >= m_height; }
+    int64_t Written() const { return m_written; }
     // How many of `count` pixels still fit on the current row.
-    int room(int count) const { return finished() ? 0 : std::min(count, m_width - m_x); }
+    int Room(int count) const { return Finished() ? 0 : std::min(count, m_width - m_x); }
 
-    void put(uint8_t index) {
+    void Put(uint8_t index) {
         QRgb* line = reinterpret_cast<QRgb*>(m_image.scanLine(m_height - 1 - m_y));
         line[m_x++] = m_table[index];
         ++m_written;
     }
-    void endLine() {
+    void EndLine() {
         m_x = 0;
         ++m_y;
     }
-    void move(int dx, int dy) {
+    void Move(int dx, int dy) {
         m_x = std::min(m_x + dx, m_width);
         m_y = std::min(m_y + dy, m_height);
     }
@@ -59,9 +59,9 @@ size_t PutAbsoluteRun(std::span<const uint8_t> data, size_t pos, int n, bool fou
     const size_t byteCount = fourBit ? (size_t(n) + 1) / 2 : size_t(n);
     const size_t available = std::min(byteCount, data.size() - pos);
     const int pixels = int(fourBit ? std::min<size_t>(n, available * 2) : available);
-    const int count = cursor.room(pixels);
+    const int count = cursor.Room(pixels);
     for (int i = 0; i < count; ++i)
-        cursor.put(RunPixel(data.data() + pos, i, fourBit, false));
+        cursor.Put(RunPixel(data.data() + pos, i, fourBit, false));
     if (available < byteCount)
         return data.size();
     return pos + byteCount + (byteCount % 2);
@@ -74,28 +74,28 @@ int64_t ExpandRle(std::span<const uint8_t> data, const DibInfo& info, const DibC
     const bool fourBit = info.compression == DibCompression::Rle4;
     RleCursor cursor(info, table, image);
     size_t pos = 0;
-    while (pos + 2 <= data.size() && !cursor.finished()) {
+    while (pos + 2 <= data.size() && !cursor.Finished()) {
         const uint8_t first = data[pos];
         const uint8_t second = data[pos + 1];
         pos += 2;
         if (first > 0) {
-            const int count = cursor.room(first);
+            const int count = cursor.Room(first);
             for (int i = 0; i < count; ++i)
-                cursor.put(RunPixel(&second, i, fourBit, true));
+                cursor.Put(RunPixel(&second, i, fourBit, true));
         } else if (second == 0) {
-            cursor.endLine();
+            cursor.EndLine();
         } else if (second == 1) {
             break;
         } else if (second == 2) {
             if (pos + 2 > data.size())
                 break;
-            cursor.move(data[pos], data[pos + 1]);
+            cursor.Move(data[pos], data[pos + 1]);
             pos += 2;
         } else {
             pos = PutAbsoluteRun(data, pos, second, fourBit, cursor);
         }
     }
-    return cursor.written();
+    return cursor.Written();
 }
 
 } // namespace emf

@@ -54,21 +54,21 @@ BitFieldUnpacker::BitFieldUnpacker(const std::array<uint32_t, 4>& masks, int bit
                 (masks[3] == 0xFF000000 || masks[3] == 0);
 }
 
-void BitFieldUnpacker::readRow(const uint8_t* src, int width, QRgb* out) const {
+void BitFieldUnpacker::ReadRow(const uint8_t* src, int width, QRgb* out) const {
     if (m_plain32) {
         std::memcpy(out, src, size_t(width) * 4);
-        if (!hasAlpha())
+        if (!HasAlpha())
             for (int x = 0; x < width; ++x)
                 out[x] |= 0xFF000000u;
         return;
     }
-    const bool alpha = hasAlpha();
+    const bool alpha = HasAlpha();
     for (int x = 0; x < width; ++x, src += m_bytesPerPixel) {
         uint32_t pixel = uint32_t(src[0]) | uint32_t(src[1]) << 8;
         if (m_bytesPerPixel == 4)
             pixel |= uint32_t(src[2]) << 16 | uint32_t(src[3]) << 24;
-        const uint32_t a = alpha ? m_channels[3].read(pixel) : 255;
-        out[x] = qRgba(m_channels[0].read(pixel), m_channels[1].read(pixel), m_channels[2].read(pixel), a);
+        const uint32_t a = alpha ? m_channels[3].Read(pixel) : 255;
+        out[x] = qRgba(m_channels[0].Read(pixel), m_channels[1].Read(pixel), m_channels[2].Read(pixel), a);
     }
 }
 

@@ -23,8 +23,8 @@ void ReadRgb24Row(const uint8_t* src, int width, QRgb* out);
 class BitFieldUnpacker {
 public:
     BitFieldUnpacker(const std::array<uint32_t, 4>& masks, int bitCount);
-    bool hasAlpha() const { return m_channels[3].mask != 0; }
-    void readRow(const uint8_t* src, int width, QRgb* out) const;
+    bool HasAlpha() const { return m_channels[3].mask != 0; }
+    void ReadRow(const uint8_t* src, int width, QRgb* out) const;
 
 private:
     struct Channel {
@@ -32,7 +32,7 @@ private:
         int shift = 0; // moves the masked bits down to bit 0
         int drop = 0;  // low bits dropped so that the scale table stays small
         std::vector<uint8_t> scale;
-        uint32_t read(uint32_t pixel) const { return scale[((pixel & mask) >> shift) >> drop]; }
+        uint32_t Read(uint32_t pixel) const { return scale[((pixel & mask) >> shift) >> drop]; }
     };
     static Channel MakeChannel(uint32_t mask);
 

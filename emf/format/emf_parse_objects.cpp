@@ -91,7 +91,7 @@ Result<FontRecord> ParseFont(const EmfRecord& record) {
     font.italic = TRY(reader.ReadU8());
     font.underline = TRY(reader.ReadU8());
     font.strikeOut = TRY(reader.ReadU8());
-    font.charSet = TRY(reader.ReadU8());
+    font.charSet = gdi::CharSet(TRY(reader.ReadU8()));
     TRY(reader.Skip(3)); // precisions and quality
     font.pitchAndFamily = TRY(reader.ReadU8());
     // Old writers store a shorter LOGFONT; take the face name up to its NUL,

@@ -123,7 +123,8 @@ struct BrushRecord { // CREATEBRUSHINDIRECT, CREATEDIBPATTERNBRUSHPT, CREATEMONO
 
 struct LogFontW {
     int32_t height = 0, width = 0, escapement = 0, orientation = 0, weight = 0;
-    uint8_t italic = 0, underline = 0, strikeOut = 0, charSet = 0;
+    uint8_t italic = 0, underline = 0, strikeOut = 0;
+    gdi::CharSet charSet = gdi::CharSet::Ansi;
     uint8_t pitchAndFamily = 0;
     std::u16string faceName;
     bool operator==(const LogFontW&) const = default;

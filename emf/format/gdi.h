@@ -168,6 +168,30 @@ enum class BrushStyle : uint32_t {
 };
 enum class HatchStyle : uint32_t { Horizontal, Vertical, FDiagonal, BDiagonal, Cross, DiagCross };
 
+// A font's character set (LOGFONT lfCharSet): which code page its ANSI text
+// is in.
+enum class CharSet : uint8_t {
+    Ansi = 0,
+    Default = 1,
+    Symbol = 2,
+    Mac = 77,
+    ShiftJis = 128,
+    Hangul = 129,
+    Johab = 130,
+    Gb2312 = 134,
+    ChineseBig5 = 136,
+    Greek = 161,
+    Turkish = 162,
+    Vietnamese = 163,
+    Hebrew = 177,
+    Arabic = 178,
+    Baltic = 186,
+    Russian = 204,
+    Thai = 222,
+    EastEurope = 238,
+    Oem = 255,
+};
+
 } // namespace gdi
 
 } // namespace emf

@@ -65,37 +65,38 @@ constexpr std::array<char16_t, 32> Cp1252High = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-const char* CodePage(uint8_t charSet) {
+const char* CodePage(gdi::CharSet charSet) {
+    using gdi::CharSet;
     switch (charSet) {
-    case 0x80:
+    case CharSet::ShiftJis:
         return "Shift_JIS";
-    case 0x81:
+    case CharSet::Hangul:
         return "windows-949";
-    case 0x86:
+    case CharSet::Gb2312:
         return "GBK";
-    case 0x88:
+    case CharSet::ChineseBig5:
         return "Big5";
-    case 0xA1:
+    case CharSet::Greek:
         return "windows-1253";
-    case 0xA2:
+    case CharSet::Turkish:
         return "windows-1254";
-    case 0xA3:
+    case CharSet::Vietnamese:
         return "windows-1258";
-    case 0xB1:
+    case CharSet::Hebrew:
         return "windows-1255";
-    case 0xB2:
+    case CharSet::Arabic:
         return "windows-1256";
-    case 0xBA:
+    case CharSet::Baltic:
         return "windows-1257";
-    case 0xCC:
+    case CharSet::Russian:
         return "windows-1251";
-    case 0xDE:
+    case CharSet::Thai:
         return "windows-874";
-    case 0xEE:
+    case CharSet::EastEurope:
         return "windows-1250";
-    case 0xFF:
+    case CharSet::Oem:
         return "IBM437";
-    case 0x4D:
+    case CharSet::Mac:
         return "macintosh";
     default:
         return "windows-1252";
@@ -193,9 +194,9 @@ void FontCache::Clear() {
     m_families.clear();
 }
 
-std::vector<DecodedChar> DecodeAnsi(const std::vector<uint16_t>& bytes, uint8_t charSet) {
+std::vector<DecodedChar> DecodeAnsi(const std::vector<uint16_t>& bytes, gdi::CharSet charSet) {
     std::vector<DecodedChar> out;
-    if (charSet == 2) { // SYMBOL: symbol fonts map their bytes into U+F0xx
+    if (charSet == gdi::CharSet::Symbol) { // symbol fonts map their bytes into U+F0xx
         for (uint16_t b : bytes)
             out.push_back({char32_t(0xF000 + (b & 0xFF)), 1});
         return out;

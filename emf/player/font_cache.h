@@ -61,7 +61,7 @@ struct DecodedChar {
     char32_t code;
     int units;
 };
-std::vector<DecodedChar> DecodeAnsi(const std::vector<uint16_t>& bytes, uint8_t charSet);
+std::vector<DecodedChar> DecodeAnsi(const std::vector<uint16_t>& bytes, gdi::CharSet charSet);
 // UTF-16 code units to characters (surrogate pairs joined).
 std::vector<DecodedChar> DecodeWide(const std::vector<uint16_t>& units);
 

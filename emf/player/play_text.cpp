@@ -99,7 +99,7 @@ QList<quint32> GlyphIds(const std::vector<DecodedChar>& chars, const QRawFont& r
 // Positions from the Dx array (summed over the code units of a character),
 // or from the font's advances when there is none.
 Glyphs Layout(const TextItem& item, const TextFrame& frame, const QRawFont& raw, double stretch,
-              uint8_t charSet) {
+              gdi::CharSet charSet) {
     Glyphs glyphs;
     bool glyphIds = item.options.Has(TextOutFlag::GlyphIndex);
     glyphs.chars = item.ansi && !glyphIds ? DecodeAnsi(item.chars, charSet) : DecodeWide(item.chars);
@@ -251,8 +251,10 @@ bool GlyphTransformSane(const QTransform& toOutput, double pixelSize) {
 // Hands the string, placed on the page, to the caller's text-run observer.
 void ReportTextRun(EmfPlayback& pb, const Glyphs& glyphs, const TextFrame& frame, QPointF start, double em) {
     PlayedText run;
-    for (const DecodedChar& c : glyphs.chars)
-        run.text.push_back(c.code);
+    for (size_t i = 0; i < glyphs.chars.size(); ++i) {
+        run.text.push_back(glyphs.chars[i].code);
+        run.charOrigins.push_back(frame.toOutput.map(start + glyphs.positions[i]));
+    }
     run.origin = frame.toOutput.map(start);
     run.end = frame.toOutput.map(start + QPointF(glyphs.width, 0));
     run.emHeight = em * frame.scale;

@@ -1,5 +1,6 @@
 #include "emf/recorder/gdi_objects.h"
 
+#include "emf/format/gdi.h"
 #include "emf/recorder/emf_page_geometry.h"
 #include "emf/recorder/le_byte_writer.h"
 
@@ -14,7 +15,6 @@ namespace emf {
 
 namespace {
 
-constexpr uint8_t DefaultCharset = 1;
 constexpr uint8_t DefaultQuality = 0, NonAntialiasedQuality = 3, AntialiasedQuality = 4;
 constexpr uint8_t FixedPitch = 1, VariablePitch = 2;
 constexpr uint8_t FfDontCare = 0x00, FfRoman = 0x10, FfSwiss = 0x20, FfModern = 0x30, FfScript = 0x40,
@@ -73,7 +73,11 @@ GdiObjectRecipe FontRecipe(const QFont& font, int pixelsPerInch) {
     elw.I32(0).I32(0).I32(0); // natural width; no escapement or orientation (the world transform turns text)
     elw.I32(std::clamp(int(font.weight()), 1, 1000));
     elw.U8(font.italic() ? 1 : 0).U8(font.underline() ? 1 : 0).U8(font.strikeOut() ? 1 : 0);
-    elw.U8(DefaultCharset).U8(0).U8(0).U8(FontQuality(font)).U8(PitchAndFamily(font, info.fixedPitch()));
+    elw.U8(uint8_t(gdi::CharSet::Default))
+        .U8(0)
+        .U8(0)
+        .U8(FontQuality(font))
+        .U8(PitchAndFamily(font, info.fixedPitch()));
     WriteUtf16Field(elw, info.family(), FaceNameChars);
     // The LogFontPanose tail: no full name or style, version, match or panose data.
     WriteUtf16Field(elw, QString(), FullNameChars);

@@ -21,7 +21,7 @@ DevicePrinterFactory& Factory() {
 TPrinter& Printer() {
     auto& printer = SharedPrinter();
     if (!printer) {
-        printer = std::make_unique<TCupsPrinter>();
+        printer = std::make_unique<CupsPrinter>();
         // The print system goes with the application object: let the shared
         // device go first rather than at the end of the process.
         if (QCoreApplication::instance() != nullptr)
@@ -38,7 +38,7 @@ std::unique_ptr<TPrinter> SetApplicationPrinter(std::unique_ptr<TPrinter> printe
 std::unique_ptr<TPrinter> CreateDevicePrinter() {
     if (Factory())
         return Factory()();
-    return std::make_unique<TCupsPrinter>();
+    return std::make_unique<CupsPrinter>();
 }
 
 DevicePrinterFactory SetDevicePrinterFactory(DevicePrinterFactory factory) {

@@ -21,7 +21,7 @@ const char* SidesFor(QPrinter::DuplexMode duplex) {
 }
 } // namespace
 
-TCupsJob::TCupsJob(Options options)
+CupsJob::CupsJob(Options options)
     : m_options(std::move(options)), m_file(QDir::tempPath() + QStringLiteral("/QRPjob-XXXXXX.pdf")) {
     if (!m_file.open())
         throw EPrinter("Cannot create the print job's spool file");
@@ -34,17 +34,17 @@ TCupsJob::TCupsJob(Options options)
         throw EPrinter("Printer is not ready");
 }
 
-TCupsJob::~TCupsJob() {
+CupsJob::~CupsJob() {
     if (m_painter.isActive())
         m_painter.end();
 }
 
-void TCupsJob::NewPage(const QPageLayout& layout) {
+void CupsJob::NewPage(const QPageLayout& layout) {
     if (!m_writer->setPageLayout(layout) || !m_writer->newPage())
         throw EPrinter("Printer cannot start a new page");
 }
 
-void TCupsJob::Submit() {
+void CupsJob::Submit() {
     m_painter.end();
     m_file.flush();
     if (!m_options.OutputFile.isEmpty()) {
@@ -64,7 +64,7 @@ void TCupsJob::Submit() {
 
 // The finished PDF replaces the output file only once every byte is written;
 // it is copied in blocks, so a long job needs no more memory than a short one.
-void TCupsJob::WriteOutputFile() {
+void CupsJob::WriteOutputFile() {
     constexpr qint64 BlockSize = 1 << 20;
     QSaveFile output(m_options.OutputFile);
     bool written = m_file.seek(0) && output.open(QIODevice::WriteOnly);
@@ -77,7 +77,7 @@ void TCupsJob::WriteOutputFile() {
                        output.errorString().toStdString() + ")");
 }
 
-void TCupsJob::Discard() {
+void CupsJob::Discard() {
     m_painter.end();
 }
 

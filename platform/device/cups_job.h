@@ -16,7 +16,7 @@ namespace platform {
 // page on paper of its own, which is handed to the CUPS queue when the job
 // ends. An aborted job is thrown away
 // before it reaches the spooler.
-class TCupsJob {
+class CupsJob {
 public:
     struct Options {
         QString Printer;
@@ -30,8 +30,8 @@ public:
     };
 
     // Raises EPrinter when the temporary file cannot be made.
-    explicit TCupsJob(Options options);
-    ~TCupsJob();
+    explicit CupsJob(Options options);
+    ~CupsJob();
 
     QPainter* Painter() { return &m_painter; }
     // Ends the page and starts the next on paper of the given layout.

@@ -95,13 +95,13 @@ void ApplyMode(QPrinter& printer, const DEVMODE& mode) {
 }
 } // namespace
 
-TCupsPrinter::TCupsPrinter() {
+CupsPrinter::CupsPrinter() {
     DoReloadPrinters();
     SetPrinterIndex(-1);
 }
 
 // The print system's own list, once the spooler has shown that it answers.
-void TCupsPrinter::DoReloadPrinters() {
+void CupsPrinter::DoReloadPrinters() {
     m_names.clear();
     m_defaultName.clear();
     m_problem.clear();
@@ -115,27 +115,27 @@ void TCupsPrinter::DoReloadPrinters() {
     }
 }
 
-QString TCupsPrinter::NoPrinterReason() const {
+QString CupsPrinter::NoPrinterReason() const {
     return m_problem.isEmpty() ? TPrinter::NoPrinterReason() : m_problem;
 }
 
-TCupsPrinter::~TCupsPrinter() = default;
+CupsPrinter::~CupsPrinter() = default;
 
-QStringList TCupsPrinter::Printers() const {
+QStringList CupsPrinter::Printers() const {
     return m_names;
 }
 
-int TCupsPrinter::DefaultPrinterIndex() const {
+int CupsPrinter::DefaultPrinterIndex() const {
     return static_cast<int>(m_names.indexOf(m_defaultName));
 }
 
-void TCupsPrinter::DescribePrinter(int index, QString& driver, QString& port) const {
+void CupsPrinter::DescribePrinter(int index, QString& driver, QString& port) const {
     const QPrinterInfo info = QPrinterInfo::printerInfo(m_names.at(index));
     driver = info.makeAndModel();
     port = info.location();
 }
 
-DEVMODE TCupsPrinter::DriverDefaultMode(int index) const {
+DEVMODE CupsPrinter::DriverDefaultMode(int index) const {
     const QPrinterInfo info = QPrinterInfo::printerInfo(m_names.at(index));
     DEVMODE mode;
     mode.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_DEFAULTSOURCE;
@@ -154,7 +154,7 @@ DEVMODE TCupsPrinter::DriverDefaultMode(int index) const {
     return mode;
 }
 
-void TCupsPrinter::DeviceModeChanged() {
+void CupsPrinter::DeviceModeChanged() {
     m_printer.reset();
     if (PrinterIndex() < 0)
         return;
@@ -165,7 +165,7 @@ void TCupsPrinter::DeviceModeChanged() {
     ApplyMode(*m_printer, DeviceMode());
 }
 
-int TCupsPrinter::GetDeviceCaps(int index) const {
+int CupsPrinter::GetDeviceCaps(int index) const {
     if (!m_printer)
         return 0;
     const QRectF paper = m_printer->paperRect(QPrinter::DevicePixel);
@@ -187,23 +187,23 @@ int TCupsPrinter::GetDeviceCaps(int index) const {
     }
 }
 
-int TCupsPrinter::PageWidth() const {
+int CupsPrinter::PageWidth() const {
     return m_printer ? qRound(m_printer->pageRect(QPrinter::DevicePixel).width()) : 0;
 }
 
-int TCupsPrinter::PageHeight() const {
+int CupsPrinter::PageHeight() const {
     return m_printer ? qRound(m_printer->pageRect(QPrinter::DevicePixel).height()) : 0;
 }
 
-bool TCupsPrinter::GetPrinterDriver(const QString& device, QString& driverPath) const {
+bool CupsPrinter::GetPrinterDriver(const QString& device, QString& driverPath) const {
     if (!m_names.contains(device))
         return false;
     driverPath = QPrinterInfo::printerInfo(device).makeAndModel();
     return !driverPath.isEmpty();
 }
 
-int TCupsPrinter::DeviceCapabilities(const QString& device, const QString&, int capability, uint16_t* output,
-                                     const DEVMODE*) const {
+int CupsPrinter::DeviceCapabilities(const QString& device, const QString&, int capability, uint16_t* output,
+                                    const DEVMODE*) const {
     if (capability != DC_PAPERS || !m_names.contains(device))
         return -1;
     std::vector<uint16_t> codes;
@@ -217,10 +217,10 @@ int TCupsPrinter::DeviceCapabilities(const QString& device, const QString&, int 
     return static_cast<int>(codes.size());
 }
 
-void TCupsPrinter::DoBeginDoc() {
+void CupsPrinter::DoBeginDoc() {
     if (!m_printer)
         throw EPrinter("Printer selected is not valid");
-    TCupsJob::Options options;
+    CupsJob::Options options;
     options.Printer = m_names.at(PrinterIndex());
     options.Title = Title();
     options.Layout = m_printer->pageLayout();
@@ -228,15 +228,15 @@ void TCupsPrinter::DoBeginDoc() {
     options.Copies = m_printer->copyCount();
     options.Duplex = m_printer->duplex();
     options.OutputFile = OutputFileName();
-    m_job = std::make_unique<TCupsJob>(std::move(options));
+    m_job = std::make_unique<CupsJob>(std::move(options));
 }
 
-void TCupsPrinter::DoNewPage() {
+void CupsPrinter::DoNewPage() {
     m_job->NewPage(m_printer->pageLayout());
 }
 
 // A page of its own size keeps the printer's unprintable margins.
-void TCupsPrinter::DoSetPagePaper(const QSizeF& millimetres) {
+void CupsPrinter::DoSetPagePaper(const QSizeF& millimetres) {
     if (!m_printer)
         return;
     if (millimetres.isEmpty()) {
@@ -249,17 +249,17 @@ void TCupsPrinter::DoSetPagePaper(const QSizeF& millimetres) {
     m_printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
-void TCupsPrinter::DoEndDoc() {
-    const std::unique_ptr<TCupsJob> job = std::move(m_job);
+void CupsPrinter::DoEndDoc() {
+    const std::unique_ptr<CupsJob> job = std::move(m_job);
     job->Submit();
 }
 
-void TCupsPrinter::DoAbort() {
+void CupsPrinter::DoAbort() {
     m_job->Discard();
     m_job.reset();
 }
 
-QPainter* TCupsPrinter::DoCanvas() {
+QPainter* CupsPrinter::DoCanvas() {
     return m_job->Painter();
 }
 

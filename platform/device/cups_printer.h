@@ -8,7 +8,7 @@ class QPrinter;
 
 namespace platform {
 
-class TCupsJob;
+class CupsJob;
 
 // The printer-device object over the system's printing (Qt PrintSupport on
 // CUPS). The printer list and default come from the print system; the device
@@ -16,16 +16,16 @@ class TCupsJob;
 // ids (DMPAPER_USER as a custom size in tenths of a millimetre), sources
 // through QPrinter::PaperSource, copies, duplex and orientation. Resolution,
 // physical paper size and offsets are the printer's, in its device pixels.
-// A job is spooled to a PDF and queued when it ends (see TCupsJob), so that an
+// A job is spooled to a PDF and queued when it ends (see CupsJob), so that an
 // aborted job never reaches the printer. The paper source stays in the device
 // mode only: CUPS queues name their trays freely, so it is not passed on.
 // The spooler is asked first with bounded waits (platform::CupsServer), so a
 // spooler that is down or silent leaves the list empty, with the reason,
 // instead of holding the caller.
-class TCupsPrinter : public TPrinter {
+class CupsPrinter : public TPrinter {
 public:
-    TCupsPrinter();
-    ~TCupsPrinter() override;
+    CupsPrinter();
+    ~CupsPrinter() override;
 
     QStringList Printers() const override;
     QString NoPrinterReason() const override;
@@ -56,7 +56,7 @@ private:
     QString m_defaultName;
     QString m_problem;
     std::unique_ptr<QPrinter> m_printer;
-    std::unique_ptr<TCupsJob> m_job;
+    std::unique_ptr<CupsJob> m_job;
 };
 
 } // namespace platform

@@ -25,37 +25,37 @@ int ToPixels(double millimetres, int pixelsPerInch) {
 }
 } // namespace
 
-TRecordingPrinter::TRecordingPrinter(std::vector<RecordedPrinterInfo> printers, int defaultIndex)
+RecordingPrinter::RecordingPrinter(std::vector<RecordedPrinterInfo> printers, int defaultIndex)
     : m_printers(std::move(printers)), m_defaultIndex(defaultIndex) {
     SetPrinterIndex(-1);
     m_calls.clear();
 }
 
-TRecordingPrinter::~TRecordingPrinter() {
+RecordingPrinter::~RecordingPrinter() {
     if (m_painter)
         m_painter->end();
 }
 
-QStringList TRecordingPrinter::Printers() const {
+QStringList RecordingPrinter::Printers() const {
     QStringList names;
     for (const auto& printer : m_printers)
         names << printer.Name;
     return names;
 }
 
-const RecordedPrinterInfo& TRecordingPrinter::Current() const {
+const RecordedPrinterInfo& RecordingPrinter::Current() const {
     static const RecordedPrinterInfo none;
     return PrinterIndex() >= 0 ? m_printers.at(PrinterIndex()) : none;
 }
 
-const RecordedPrinterInfo* TRecordingPrinter::Find(const QString& device) const {
+const RecordedPrinterInfo* RecordingPrinter::Find(const QString& device) const {
     for (const auto& printer : m_printers)
         if (printer.Name == device)
             return &printer;
     return nullptr;
 }
 
-int TRecordingPrinter::GetDeviceCaps(int index) const {
+int RecordingPrinter::GetDeviceCaps(int index) const {
     const RecordedPrinterInfo& info = Current();
     const QSizeF paper = PaperMillimetres();
     switch (index) {
@@ -76,19 +76,19 @@ int TRecordingPrinter::GetDeviceCaps(int index) const {
     }
 }
 
-QSizeF TRecordingPrinter::PaperMillimetres() const {
+QSizeF RecordingPrinter::PaperMillimetres() const {
     return m_pagePaper.isEmpty() ? ModePaperMillimetres(DeviceMode()) : m_pagePaper;
 }
 
-int TRecordingPrinter::PageWidth() const {
+int RecordingPrinter::PageWidth() const {
     return GetDeviceCaps(PHYSICALWIDTH) - 2 * GetDeviceCaps(PHYSICALOFFSETX);
 }
 
-int TRecordingPrinter::PageHeight() const {
+int RecordingPrinter::PageHeight() const {
     return GetDeviceCaps(PHYSICALHEIGHT) - 2 * GetDeviceCaps(PHYSICALOFFSETY);
 }
 
-bool TRecordingPrinter::GetPrinterDriver(const QString& device, QString& driverPath) const {
+bool RecordingPrinter::GetPrinterDriver(const QString& device, QString& driverPath) const {
     const RecordedPrinterInfo* info = Find(device);
     if (info == nullptr || info->DriverPath.isEmpty())
         return false;
@@ -96,8 +96,8 @@ bool TRecordingPrinter::GetPrinterDriver(const QString& device, QString& driverP
     return true;
 }
 
-int TRecordingPrinter::DeviceCapabilities(const QString& device, const QString&, int capability,
-                                          uint16_t* output, const DEVMODE*) const {
+int RecordingPrinter::DeviceCapabilities(const QString& device, const QString&, int capability,
+                                         uint16_t* output, const DEVMODE*) const {
     const RecordedPrinterInfo* info = Find(device);
     if (info == nullptr || capability != DC_PAPERS || info->PapersFail)
         return -1;
@@ -106,20 +106,20 @@ int TRecordingPrinter::DeviceCapabilities(const QString& device, const QString&,
     return static_cast<int>(info->Papers.size());
 }
 
-void TRecordingPrinter::DescribePrinter(int index, QString& driver, QString& port) const {
+void RecordingPrinter::DescribePrinter(int index, QString& driver, QString& port) const {
     driver = m_printers.at(index).Driver;
     port = m_printers.at(index).Port;
 }
 
-DEVMODE TRecordingPrinter::DriverDefaultMode(int index) const {
+DEVMODE RecordingPrinter::DriverDefaultMode(int index) const {
     return m_printers.at(index).DefaultMode;
 }
 
-void TRecordingPrinter::DeviceModeChanged() {
+void RecordingPrinter::DeviceModeChanged() {
     m_calls << QStringLiteral("SetPrinter");
 }
 
-void TRecordingPrinter::DoBeginDoc() {
+void RecordingPrinter::DoBeginDoc() {
     m_calls << QStringLiteral("BeginDoc");
     RecordedJob job;
     job.Title = Title();
@@ -129,33 +129,33 @@ void TRecordingPrinter::DoBeginDoc() {
     OpenPage();
 }
 
-void TRecordingPrinter::DoNewPage() {
+void RecordingPrinter::DoNewPage() {
     m_calls << QStringLiteral("NewPage");
     ClosePage();
     OpenPage();
 }
 
-void TRecordingPrinter::DoEndDoc() {
+void RecordingPrinter::DoEndDoc() {
     m_calls << QStringLiteral("EndDoc");
     ClosePage();
     m_jobs->back().Ended = true;
 }
 
-void TRecordingPrinter::DoAbort() {
+void RecordingPrinter::DoAbort() {
     m_calls << QStringLiteral("Abort");
     ClosePage();
     m_jobs->back().Aborted = true;
 }
 
-void TRecordingPrinter::DoStartPage() {
+void RecordingPrinter::DoStartPage() {
     m_calls << QStringLiteral("StartPage");
 }
 
-QPainter* TRecordingPrinter::DoCanvas() {
+QPainter* RecordingPrinter::DoCanvas() {
     return m_painter.get();
 }
 
-void TRecordingPrinter::OpenPage() {
+void RecordingPrinter::OpenPage() {
     QImage page(std::max(1, PageWidth()), std::max(1, PageHeight()), QImage::Format_RGB32);
     page.fill(Qt::white);
     auto& pages = m_jobs->back().Pages;
@@ -163,7 +163,7 @@ void TRecordingPrinter::OpenPage() {
     m_painter = std::make_unique<QPainter>(&pages.back());
 }
 
-void TRecordingPrinter::ClosePage() {
+void RecordingPrinter::ClosePage() {
     if (m_painter) {
         m_painter->end();
         m_painter.reset();

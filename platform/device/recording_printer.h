@@ -53,11 +53,11 @@ struct RecordedJob {
 // mode (paper code through the Windows paper table, DMPAPER_USER or an
 // unknown code through dmPaperWidth/Length, landscape exchanged), or the
 // page's own paper while one is set.
-class TRecordingPrinter : public TPrinter {
+class RecordingPrinter : public TPrinter {
 public:
-    explicit TRecordingPrinter(std::vector<RecordedPrinterInfo> printers = {RecordedPrinterInfo{}},
-                               int defaultIndex = 0);
-    ~TRecordingPrinter() override;
+    explicit RecordingPrinter(std::vector<RecordedPrinterInfo> printers = {RecordedPrinterInfo{}},
+                              int defaultIndex = 0);
+    ~RecordingPrinter() override;
 
     QStringList Printers() const override;
     int PageWidth() const override;

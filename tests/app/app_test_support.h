@@ -54,7 +54,7 @@ inline void ResetMessageLoop() {
 // 96 pixels per inch.
 #define QRV_APP_TEST_MAIN(TestObject)                                                                        \
     int main(int argc, char** argv) {                                                                        \
-        TApplication application(argc, argv);                                                                \
+        Application application(argc, argv);                                                                 \
         SetScreenPixelsPerInch(96);                                                                          \
         TestObject test;                                                                                     \
         return QTest::qExec(&test, argc, argv);                                                              \

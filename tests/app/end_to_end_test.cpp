@@ -117,7 +117,7 @@ private slots:
 
         // Print: one job of every page on the default printer, one copy, no name.
         QTest::mouseClick(preview->Print, Qt::LeftButton);
-        const auto& device = dynamic_cast<const TRecordingPrinter&>(printer->DevicePrinter());
+        const auto& device = dynamic_cast<const RecordingPrinter&>(printer->DevicePrinter());
         QCOMPARE(device.Jobs().size(), size_t(1));
         const RecordedJob& job = device.Jobs().front();
         QCOMPARE(job.Pages.size(), size_t(3));

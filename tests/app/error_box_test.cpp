@@ -61,7 +61,7 @@ private slots:
                           auto* box = qobject_cast<QMessageBox*>(modal);
                           QVERIFY(box);
                           QCOMPARE(box->text(), QStringLiteral("Cannot open file /tmp/missing.qrp."));
-                          QCOMPARE(box->windowTitle(), TApplication::Title());
+                          QCOMPARE(box->windowTitle(), Application::Title());
                           QCOMPARE(box->icon(), QMessageBox::Critical);
                           QCOMPARE(box->buttons().size(), 1);
                           QCOMPARE(box->standardButtons(), QMessageBox::Ok);

@@ -6,7 +6,7 @@
 
 #include "app/open_report.h"
 #include "app/principal.h"
-#include "preview/page_text_tools.h"
+#include "preview/page_text_commands.h"
 #include "preview/preview_control.h"
 #include "preview/preview_image.h"
 #include "preview/standard_preview_interface.h"
@@ -82,7 +82,7 @@ private slots:
         TQRStandardPreview* preview = OpenPreviews().constFirst();
         QVERIFY(preview->QRPreview->PageImage()->PageReady());
         QApplication::clipboard()->clear();
-        preview->findChild<TPageTextTools*>()->CopyPageAsImage();
+        preview->findChild<PageTextCommands*>()->CopyPageAsImage();
         QVERIFY(QApplication::clipboard()->image().isNull());
         QTRY_VERIFY_WITH_TIMEOUT(!QApplication::clipboard()->image().isNull(), 120000);
         preview->close();

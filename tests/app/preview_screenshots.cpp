@@ -30,7 +30,7 @@ using namespace preview;
 using namespace app;
 
 int main(int argc, char** argv) {
-    TApplication application(argc, argv);
+    Application application(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--screen") {
         SaveScreen(QString::fromLocal8Bit(argv[2]));
         return 0;

@@ -121,7 +121,7 @@ private slots:
 
     void statusBar() {
         TPrincipal principal;
-        TStatusBar* bar = principal.StatusBar1;
+        StatusBar* bar = principal.StatusBar1;
         QCOMPARE(principal.statusBar(), bar);
         QCOMPARE(bar->height(), 17);
         QCOMPARE(bar->PanelCount(), 3);

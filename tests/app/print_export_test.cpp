@@ -110,7 +110,7 @@ private slots:
     // The print-setup button opens the print dialog; the queue and pages 2 to
     // 3 chosen there are what the print button then sends.
     void printDialogSendsTheChosenPagesToTheQueue() {
-        if (!TCupsPrinter().Printers().contains(Queue))
+        if (!CupsPrinter().Printers().contains(Queue))
             QSKIP("no CUPS queue reachable; run scripts/cups-start");
         if (!HavePoppler())
             QSKIP("pdfinfo and pdftotext (poppler-utils) are needed");

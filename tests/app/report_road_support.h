@@ -31,8 +31,8 @@ namespace road {
 // The recording printer double as the application's printer and as the
 // device of every report printer made from now on.
 inline void UseRecordingPrinters() {
-    platform::SetApplicationPrinter(std::make_unique<platform::TRecordingPrinter>());
-    platform::SetDevicePrinterFactory([] { return std::make_unique<platform::TRecordingPrinter>(); });
+    platform::SetApplicationPrinter(std::make_unique<platform::RecordingPrinter>());
+    platform::SetDevicePrinterFactory([] { return std::make_unique<platform::RecordingPrinter>(); });
 }
 
 // The sample customer report (A4 pages recorded at 96 pixels per inch).

@@ -41,7 +41,7 @@ template <typename Window> void Shoot(TPrincipal& principal, const QString& fold
 } // namespace
 
 int main(int argc, char** argv) {
-    TApplication application(argc, argv);
+    Application application(argc, argv);
     if (argc != 2)
         return 2;
     const QString folder = QString::fromLocal8Bit(argv[1]);

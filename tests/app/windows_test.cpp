@@ -459,7 +459,7 @@ private slots:
         QFETCH(QUrl, target);
         const std::unique_ptr<TForm> form = MakeWindow(window);
         QWidget* owner = parent.isEmpty() ? form.get() : form->findChild<QWidget*>(parent);
-        auto* link = owner->findChild<TLinkLabel*>(label, Qt::FindDirectChildrenOnly);
+        auto* link = owner->findChild<LinkLabel*>(label, Qt::FindDirectChildrenOnly);
         QVERIFY(link);
         QCOMPARE(link->toolTip(), hint);
         QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);

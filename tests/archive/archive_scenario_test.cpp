@@ -254,3 +254,86 @@ TEST_P(ArchiveScenario, AKilledRunIsCompletedByTheNext) {
 }
 
 } // namespace archivetest
+
+namespace archivetest {
+
+namespace {
+
+// Three reports, each with a word of its own and one they share.
+void WriteThreeReports(const std::string& tree) {
+    fs::create_directories(tree);
+    for (const char* name : {"a", "b", "c"})
+        qrvtest::WriteFile(
+            tree + "/" + name + ".qrp",
+            TextReport({{std::string("Ledger word") + name, "shared entry"}, {"second page"}}));
+}
+
+} // namespace
+
+// A root that is not there (a share not mounted, a mistyped name in a cron
+// job) takes nothing out of the index; the run says so and fails.
+TEST_P(ArchiveScenario, AMissingRootKeepsItsReports) {
+    std::string tree = m_folder.File("tree");
+    WriteThreeReports(tree);
+    ASSERT_EQ(Qrptool("index " + Db() + " tree").status, 0);
+    fs::rename(tree, m_folder.File("away"));
+    auto missing = Qrptool("index " + Db() + " tree");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "indexed 0 reports (0 pages), 0 unchanged, 0 removed, 0 other files, 1 problem\n");
+    EXPECT_EQ(missing.err,
+              "qrptool: " + tree + ": No such file or directory (what was indexed there stays indexed)\n");
+    EXPECT_EQ(Lines(Qrptool("search " + Db() + " shared").out).size(), 3u);
+    fs::rename(m_folder.File("away"), tree);
+    EXPECT_EQ(Qrptool("index " + Db() + " tree").out,
+              "indexed 0 reports (0 pages), 3 unchanged, 0 removed, 0 other files\n");
+}
+
+// The store failing on one report (a full disk, the server cutting the
+// session) is reported against that report; the others are stored, the
+// index holds no part of the one that failed, and the next run stores it.
+TEST_P(ArchiveScenario, AReportTheStoreFailsOnIsReportedAndTheRunGoesOn) {
+    std::string tree = m_folder.File("tree");
+    WriteThreeReports(tree);
+    for (const StoreFailure& failure : GetParam().failures) {
+        SCOPED_TRACE(failure.name);
+        std::string db = GetParam().newIndex(m_folder.Path());
+        OpenIndexStore(db, true);
+        failure.install(db, "b.qrp");
+        auto run = Qrptool("index --db '" + db + "' -j 2 tree");
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_EQ(run.out, "indexed 2 reports (4 pages), 0 unchanged, 0 removed, 0 other files, 1 problem\n");
+        EXPECT_TRUE(Contains(run.err, "qrptool: " + tree + "/b.qrp: not indexed: ")) << run.err;
+        EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
+        auto store = OpenIndexStore(db, false);
+        EXPECT_EQ(store->Stats().reports, 2);
+        EXPECT_EQ(store->Stats().pages, 4);
+        EXPECT_EQ(store->Search(ParseSearchQuery("shared"), 10).size(), 2u);
+        EXPECT_TRUE(store->Search(ParseSearchQuery("wordb"), 10).empty());
+    }
+}
+
+// A file name that is not UTF-8 (copied from an old Windows share, in
+// Latin-1) is indexed, found with its exact bytes, and opens.
+TEST_P(ArchiveScenario, ANameThatIsNotUtf8IsFoundAndOpens) {
+    std::string tree = m_folder.File("tree");
+    WriteThreeReports(tree);
+    std::string latin1 = tree + "/Relat\xf3rio de mar\xe7o.qrp";
+    fs::rename(tree + "/b.qrp", latin1);
+    auto run = Qrptool("index " + Db() + " tree");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "indexed 3 reports (6 pages), 0 unchanged, 0 removed, 0 other files\n");
+    auto store = OpenIndexStore(m_db, false);
+    auto hits = store->Search(ParseSearchQuery("wordb"), 10);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].path, latin1);
+    EXPECT_TRUE(fs::exists(hits[0].path));
+    EXPECT_EQ(store->KnownReports().count(latin1), 1u);
+    EXPECT_EQ(Qrptool("index " + Db() + " tree").out,
+              "indexed 0 reports (0 pages), 3 unchanged, 0 removed, 0 other files\n");
+    fs::remove(latin1);
+    EXPECT_EQ(Qrptool("index " + Db() + " tree").out,
+              "indexed 0 reports (0 pages), 2 unchanged, 1 removed, 0 other files\n");
+    EXPECT_TRUE(store->Search(ParseSearchQuery("wordb"), 10).empty());
+}
+
+} // namespace archivetest

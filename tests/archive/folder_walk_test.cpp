@@ -74,7 +74,8 @@ TEST(FolderWalk, AMissingRootIsReported) {
     FolderWalk walk = WalkFolders({root.File("nowhere")}, stop);
     EXPECT_TRUE(walk.files.empty());
     ASSERT_EQ(walk.problems.size(), 1u);
-    EXPECT_EQ(walk.problems[0].message, "No such file or directory");
+    EXPECT_EQ(walk.problems[0].message, "No such file or directory (what was indexed there stays indexed)");
+    EXPECT_EQ(walk.unreadFolders, std::vector<std::string>{root.File("nowhere")});
 }
 
 // Root reads every folder, so the walk runs in a child that has given up its

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <glob.h>
 #include <pwd.h>
+#include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -136,15 +137,19 @@ std::string PgTestServer::Uri(const std::string& database) const {
 
 std::string PgTestServer::NewDatabase() {
     std::string name = "archive_" + std::to_string(++m_databases);
-    PGconn* admin = PQconnectdb(Uri("postgres").c_str());
-    PGresult* result = PQexec(admin, ("CREATE DATABASE " + name).c_str());
-    bool made = PQresultStatus(result) == PGRES_COMMAND_OK;
-    std::string message = PQerrorMessage(admin);
-    PQclear(result);
-    PQfinish(admin);
-    if (!made)
-        throw std::runtime_error("cannot make a test database: " + message);
+    PgExecute(Uri("postgres"), "CREATE DATABASE " + name);
     return Uri(name);
+}
+
+void PgExecute(const std::string& uri, const std::string& sql) {
+    PGconn* connection = PQconnectdb(uri.c_str());
+    PGresult* result = PQexec(connection, sql.c_str());
+    bool done = PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK;
+    std::string message = PQerrorMessage(connection);
+    PQclear(result);
+    PQfinish(connection);
+    if (!done)
+        throw std::runtime_error(uri + ": " + message);
 }
 
 PgTestServer& SharedPgServer() {

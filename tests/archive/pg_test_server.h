@@ -22,6 +22,8 @@ public:
     const std::string& Problem() const { return m_problem; }
     // A new, empty database on the server; its URI.
     std::string NewDatabase();
+    // The server's process (for tests that stop and resume it).
+    pid_t Pid() const { return m_pid; }
 
 private:
     // Sets m_pid once the server runs; m_problem otherwise.
@@ -36,5 +38,8 @@ private:
 
 // The server shared by the tests of one test program (started on first use).
 PgTestServer& SharedPgServer();
+
+// Runs statements on the database at uri; raises std::runtime_error.
+void PgExecute(const std::string& uri, const std::string& sql);
 
 } // namespace archivetest

@@ -2,9 +2,11 @@
 // group, what each store is asked, and the malformed queries refused with
 // their reason in words.
 
-#include "archive/postgres_store.h"
+#include "archive/pg_text_search.h"
 #include "archive/search_query.h"
 #include "archive/sqlite_store.h"
+
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -13,52 +15,46 @@ using namespace archive;
 namespace {
 
 struct Rendering {
+    const char* name;
     const char* query;
     const char* fts5;
-    const char* tsquery;    // with $N for the parameters
-    const char* parameters; // joined by |
+    const char* tsquery; // in the index's own folded words
 };
 
-class QueryRendering : public testing::TestWithParam<Rendering> {};
+QRV_ROW_PRINTS_NAME(Rendering)
 
-std::string Joined(const std::vector<std::string>& parts) {
-    std::string text;
-    for (const std::string& part : parts)
-        text += (text.empty() ? "" : "|") + part;
-    return text;
-}
+class QueryRendering : public testing::TestWithParam<Rendering> {};
 
 TEST_P(QueryRendering, GroupsAsDocumented) {
     const Rendering& row = GetParam();
     QueryNode query = ParseSearchQuery(row.query);
     EXPECT_EQ(Fts5Expression(query), row.fts5);
-    PgQuery pg = PgTsQuery(query, 1);
-    EXPECT_EQ(pg.sql, row.tsquery);
-    EXPECT_EQ(Joined(pg.params), row.parameters);
+    EXPECT_EQ(PgTsQuery(query), row.tsquery);
 }
-
-#define P(n) "phraseto_tsquery('corvanta.fold', $" #n ")"
 
 INSTANTIATE_TEST_SUITE_P(
     Queries, QueryRendering,
-    testing::Values(Rendering{"statement", "\"statement\"", P(1), "statement"},
-                    // Words side by side must all be there.
-                    Rendering{"customer 00123", "(\"customer\" AND \"00123\")", "(" P(1) " && " P(2) ")",
-                              "customer|00123"},
-                    // A quoted phrase keeps its words in order; a quote inside is doubled for FTS5.
-                    Rendering{"\"due on\" x", "(\"due on\" AND \"x\")", "(" P(1) " && " P(2) ")", "due on|x"},
-                    Rendering{"statem*", "\"statem\" *", "to_tsquery('corvanta.fold', $1)", "statem:*"},
-                    // AND binds tighter than OR; NOT tighter than AND.
-                    Rendering{"a OR b c", "(\"a\" OR (\"b\" AND \"c\"))",
-                              "(" P(1) " || (" P(2) " && " P(3) "))", "a|b|c"},
-                    Rendering{"a b NOT c", "(\"a\" AND (\"b\" NOT \"c\"))",
-                              "(" P(1) " && (" P(2) " && !!(" P(3) ")))", "a|b|c"},
-                    Rendering{"(a OR b) AND c", "((\"a\" OR \"b\") AND \"c\")",
-                              "((" P(1) " || " P(2) ") && " P(3) ")", "a|b|c"},
-                    // Operators in lower case are words.
-                    Rendering{"salt and pepper", "(\"salt\" AND \"and\" AND \"pepper\")",
-                              "(" P(1) " && " P(2) " && " P(3) ")", "salt|and|pepper"},
-                    Rendering{"Período", "\"Período\"", P(1), "Período"}));
+    testing::Values(
+        Rendering{"word", "statement", "\"statement\"", "'statement'"},
+        // Words side by side must all be there.
+        Rendering{"wordsSideBySide", "customer 00123", "(\"customer\" AND \"00123\")",
+                  "('customer' & '00123')"},
+        // A quoted phrase keeps its words in order; a quote inside is doubled for FTS5.
+        Rendering{"phrase", "\"due on\" x", "(\"due on\" AND \"x\")", "(('due' <-> 'on') & 'x')"},
+        Rendering{"prefix", "statem*", "\"statem\" *", "'statem':*"},
+        // AND binds tighter than OR; NOT tighter than AND.
+        Rendering{"orOfAnd", "a OR b c", "(\"a\" OR (\"b\" AND \"c\"))", "('a' | ('b' & 'c'))"},
+        Rendering{"notBindsTightest", "a b NOT c", "(\"a\" AND (\"b\" NOT \"c\"))", "('a' & ('b' & !'c'))"},
+        Rendering{"group", "(a OR b) AND c", "((\"a\" OR \"b\") AND \"c\")", "(('a' | 'b') & 'c')"},
+        // Operators in lower case are words.
+        Rendering{"lowerCaseOperators", "salt and pepper", "(\"salt\" AND \"and\" AND \"pepper\")",
+                  "('salt' & 'and' & 'pepper')"},
+        // Both stores get the index's own words: folded, and a word of several in a row.
+        Rendering{"accents", "Período", "\"Período\"", "'periodo'"},
+        Rendering{"placeAndState", "Fortaleza/CE", "\"Fortaleza/CE\"", "('fortaleza' <-> 'ce')"},
+        Rendering{"date", "12/07/2015", "\"12/07/2015\"", "('12' <-> '07' <-> '2015')"},
+        Rendering{"digitsAndAccents", "Código123", "\"Código123\"", "'codigo123'"}),
+    [](const testing::TestParamInfo<Rendering>& info) { return std::string(info.param.name); });
 
 struct Malformed {
     const char* query;
@@ -99,6 +95,16 @@ TEST(QueryLimits, DeepNestingAndLongQueriesAreRefused) {
     for (int i = 0; i < 100; ++i)
         many += "w" + std::to_string(i) + " ";
     EXPECT_THROW(ParseSearchQuery(many), QueryError);
+    // A phrase, or a word of several such as a date, weighs as its words.
+    std::string phrase = "\"";
+    for (int i = 0; i < 65; ++i)
+        phrase += "w ";
+    EXPECT_THROW(ParseSearchQuery(phrase + "\""), QueryError);
+    std::string joined = "w";
+    for (int i = 0; i < 64; ++i)
+        joined += "/w";
+    EXPECT_THROW(ParseSearchQuery(joined), QueryError);
+    EXPECT_NO_THROW(ParseSearchQuery(phrase.substr(0, 1 + 2 * 64) + "\""));
 }
 
 } // namespace

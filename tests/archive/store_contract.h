@@ -12,8 +12,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace archivetest {
+
+// A way the store fails in the middle of a run, on the report whose path
+// ends in `file`, made by changing the index behind qrptool's back.
+struct StoreFailure {
+    std::string name;
+    std::function<void(const std::string& db, const std::string& file)> install;
+};
 
 struct StoreKind {
     std::string name;
@@ -21,6 +29,7 @@ struct StoreKind {
     std::function<std::string(const std::string& folder)> newIndex;
     // Why the store cannot be reached, or empty when it can.
     std::function<std::string()> problem;
+    std::vector<StoreFailure> failures;
 };
 
 class StoreContract : public testing::TestWithParam<StoreKind> {

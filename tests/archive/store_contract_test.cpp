@@ -125,6 +125,60 @@ TEST_P(StoreContract, PhrasesAreWordsSideBySide) {
         EXPECT_EQ(Sorted(Hits(*store, row.query)), row.hits) << "query: " << row.query;
 }
 
+// Both stores read pages and queries in the index's own words, so each query
+// finds the same pages on both, as `find` finds them: places, dates, tax
+// numbers and codes are words in a row; letters with digits fold their
+// accents; letters with no accent to take off stay as they are; and a phrase
+// is found past the places a PostgreSQL vector can hold.
+TEST_P(StoreContract, EveryStoreFindsTheSameWords) {
+    std::string filler;
+    for (int i = 0; i < 16400; ++i)
+        filler += i % 2 ? "lorem " : "ipsum ";
+    auto store = Open();
+    store->PutReport(
+        Report("/p/words.qrp", {"Entrega em Fortaleza/CE em 12/07/2015\nRio de Janeiro/RJ",
+                                "CNPJ 61.366.597/0001-05 pedido C-0087 total 1.234,56",
+                                "Café2 Código123 1ª via", "Straße Øresund Æsir",
+                                "the phrase before the limit " + filler + "the phrase after the limit"}));
+    const SearchCase cases[] = {
+        {"Fortaleza", "/p/words.qrp:1"},
+        {"ce", "/p/words.qrp:1"},
+        {"Fortaleza/CE", "/p/words.qrp:1"},
+        {"janeiro/rj", "/p/words.qrp:1"},
+        {"\"rio de janeiro\"", "/p/words.qrp:1"},
+        {"12/07/2015", "/p/words.qrp:1"},
+        {"07/2015", "/p/words.qrp:1"},
+        {"2015", "/p/words.qrp:1"},
+        {"07*", "/p/words.qrp:1"},
+        {"61.366.597", "/p/words.qrp:2"},
+        {"366", "/p/words.qrp:2"},
+        {"0001", "/p/words.qrp:2"},
+        {"0001-05", "/p/words.qrp:2"},
+        {"C-0087", "/p/words.qrp:2"},
+        {"0087", "/p/words.qrp:2"},
+        {"00*", "/p/words.qrp:2"},
+        {"1.234,56", "/p/words.qrp:2"},
+        {"cafe2", "/p/words.qrp:3"},
+        {"CAFÉ2", "/p/words.qrp:3"},
+        {"codigo123", "/p/words.qrp:3"},
+        {"1a", "/p/words.qrp:3"},
+        {"straße", "/p/words.qrp:4"},
+        {"strasse", ""},
+        {"øresund", "/p/words.qrp:4"},
+        {"oresund", ""},
+        {"æsir", "/p/words.qrp:4"},
+        {"aesir", ""},
+        {"\"phrase before the limit\"", "/p/words.qrp:5"},
+        {"\"phrase after the limit\"", "/p/words.qrp:5"},
+        {"\"limit the phrase after\"", ""},
+        {"limit NOT \"after the limit\"", ""},
+        {"lorem NOT \"phrase after\"", ""},
+        {"lorem NOT \"phrase ipsum\"", "/p/words.qrp:5"},
+    };
+    for (const SearchCase& row : cases)
+        EXPECT_EQ(Sorted(Hits(*store, row.query)), row.hits) << "query: " << row.query;
+}
+
 // Words longer than an index may keep whole are still told apart.
 TEST_P(StoreContract, FindsLongWordsWhole) {
     auto store = Open();

@@ -78,7 +78,7 @@ TEST_F(TempFolder, CreatingAFileHeldOpenFailsAndLeavesItIntact) {
     WriteWholeFile(Path("report.qrp"), "original bytes");
     auto reader = TFileStream::OpenRead(Path("report.qrp"));
     EXPECT_THROW(TFileStream::Create(Path("report.qrp")), EFCreateError);
-    EXPECT_THROW(TReplacingFileStream{Path("report.qrp")}, EFCreateError);
+    EXPECT_THROW(ReplacingFileStream{Path("report.qrp")}, EFCreateError);
     EXPECT_EQ(ReadWholeFile(Path("report.qrp")), "original bytes");
     // Another program may still write the file while it is open here.
     WriteWholeFile(Path("report.qrp"), "changed");
@@ -96,13 +96,13 @@ TEST_F(TempFolder, ReadOnlyStreamStoresNothing) {
 TEST_F(TempFolder, ReplacingStreamWritesOnlyOnCommit) {
     WriteWholeFile(Path("out.qrp"), "old");
     {
-        TReplacingFileStream stream(Path("out.qrp"));
+        ReplacingFileStream stream(Path("out.qrp"));
         stream.WriteBuffer("new content", 11);
         // Dropped without commit: the old file stays.
     }
     EXPECT_EQ(ReadWholeFile(Path("out.qrp")), "old");
     {
-        TReplacingFileStream stream(Path("out.qrp"));
+        ReplacingFileStream stream(Path("out.qrp"));
         stream.WriteBuffer("new content", 11);
         stream.Commit();
     }
@@ -123,7 +123,7 @@ TEST_F(TempFolder, ShortWriteFailsTheCommitAndKeepsTheOldFile) {
     std::string big(10000, 'x');
     bool failed = false;
     try {
-        TReplacingFileStream stream(Path("out.qrp"));
+        ReplacingFileStream stream(Path("out.qrp"));
         stream.Write(big.data(), int32_t(big.size()));
         stream.Commit();
     } catch (const EStreamError& error) {

@@ -60,7 +60,7 @@ private:
     // Page 1 heavy, page 2 light.
     previewtest::PrinterPtr m_heavy;
     QPointer<TQRPreview> m_preview;
-    std::shared_ptr<const TPageDrawing::Job> m_drawing;
+    std::shared_ptr<const PageDrawing::Job> m_drawing;
 };
 
 void PageDrawingTest::initTestCase() {

@@ -33,9 +33,9 @@ ImageLook WithRatio(qreal ratio) {
 }
 
 // A cache holding the drawing a paint of `exposed` asks for.
-void DrawInto(TPageRenderCache& cache, const ImageLook& look, const QRect& exposed) {
-    const PageRaster raster = TPageRenderCache::RasterFor(look, exposed);
-    cache.Store(raster, TPageRenderCache::Render(raster, DrawPattern));
+void DrawInto(PageRenderCache& cache, const ImageLook& look, const QRect& exposed) {
+    const PageRaster raster = PageRenderCache::RasterFor(look, exposed);
+    cache.Store(raster, PageRenderCache::Render(raster, DrawPattern));
 }
 } // namespace
 
@@ -54,7 +54,7 @@ private slots:
 
 // A drawing covers the whole image, so any part of it is copied afterwards.
 void PageRenderCacheTest::RepaintsCopyWhatWasDrawn() {
-    TPageRenderCache cache;
+    PageRenderCache cache;
     QVERIFY(!cache.Holds(Page, QRect(0, 0, 400, 300)));
     DrawInto(cache, Page, QRect(0, 0, 400, 300));
     for (const QRect& exposed : {QRect(0, 0, 400, 300), QRect(50, 50, 100, 100), QRect(0, 250, 400, 350)})
@@ -67,7 +67,7 @@ void PageRenderCacheTest::RepaintsCopyWhatWasDrawn() {
 }
 
 void PageRenderCacheTest::ClearForgetsThePage() {
-    TPageRenderCache cache;
+    PageRenderCache cache;
     DrawInto(cache, Page, QRect(0, 0, 400, 600));
     cache.Clear();
     QVERIFY(!cache.Holds(Page, QRect(0, 0, 400, 600)));
@@ -86,7 +86,7 @@ void PageRenderCacheTest::SizeRatioOrGroundChangeNeedsANewDrawing_data() {
 
 void PageRenderCacheTest::SizeRatioOrGroundChangeNeedsANewDrawing() {
     QFETCH(ImageLook, look);
-    TPageRenderCache cache;
+    PageRenderCache cache;
     DrawInto(cache, Page, QRect(0, 0, 400, 600));
     QVERIFY(!cache.Holds(look, QRect(0, 0, 400, 600)));
     QImage target = Target(QSize(400, 600), look.pixelRatio);
@@ -112,7 +112,7 @@ void PageRenderCacheTest::HighRatioRendersAtDeviceResolution() {
         QPainter painter(&direct);
         DrawPattern(painter);
     }
-    TPageRenderCache cache;
+    PageRenderCache cache;
     DrawInto(cache, WithRatio(ratio), QRect(0, 0, 400, 300));
     QImage cached = Target(QSize(400, 600), ratio);
     {
@@ -127,12 +127,12 @@ void PageRenderCacheTest::HighRatioRendersAtDeviceResolution() {
 // size; a paint within it copies, one beyond it needs a new drawing.
 void PageRenderCacheTest::HugeImagesKeepOnlyAWindow() {
     const ImageLook huge{QSize(15000, 21000), 1, Qt::gray};
-    TPageRenderCache cache;
+    PageRenderCache cache;
     DrawInto(cache, huge, QRect(5000, 8000, 800, 600));
     QCOMPARE(cache.Window(), QRect(4200, 7400, 2400, 1800));
     QVERIFY(cache.Holds(huge, QRect(5100, 8100, 800, 600)));
     QVERIFY(!cache.Holds(huge, QRect(6000, 8100, 800, 600)));
-    QCOMPARE(TPageRenderCache::RasterFor(huge, QRect(6000, 8100, 800, 600)).window,
+    QCOMPARE(PageRenderCache::RasterFor(huge, QRect(6000, 8100, 800, 600)).window,
              QRect(5200, 7500, 2400, 1800));
 }
 

@@ -5,6 +5,7 @@
 #include "platform/device/recording_printer.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTest>
@@ -17,8 +18,8 @@ namespace previewtest {
 
 void UseTestPlatform() {
     SetScreenPixelsPerInch(96);
-    SetApplicationPrinter(std::make_unique<TRecordingPrinter>());
-    SetDevicePrinterFactory([] { return std::make_unique<TRecordingPrinter>(); });
+    SetApplicationPrinter(std::make_unique<RecordingPrinter>());
+    SetDevicePrinterFactory([] { return std::make_unique<RecordingPrinter>(); });
 }
 
 QColor PageColour(int pageNumber) {
@@ -107,6 +108,16 @@ void WhenModalShows(std::function<void(QWidget*)> drive) {
             QVERIFY(modal != nullptr);
             drive(modal);
         });
+}
+
+void ChooseFileType(QWidget* fileDialog, const QString& nameFilter) {
+    auto* types = fileDialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    QVERIFY(types != nullptr);
+    const int wanted = types->findText(nameFilter);
+    QVERIFY(wanted >= 0);
+    types->setFocus();
+    while (types->currentIndex() != wanted)
+        QTest::keyClick(types, types->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
 }
 
 void TypeFileName(QWidget* fileDialog, const QString& name) {

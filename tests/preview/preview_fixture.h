@@ -57,6 +57,10 @@ PrinterPtr StartDocument(int openPages);
 // once it is up.
 void WhenModalShows(std::function<void(QWidget*)> drive);
 
+// Chooses the file type `nameFilter` in a file dialog's type box with the
+// keyboard, as a user does.
+void ChooseFileType(QWidget* fileDialog, const QString& nameFilter);
+
 // Types a name into a file dialog's name box and presses Enter.
 void TypeFileName(QWidget* fileDialog, const QString& name);
 

@@ -5,10 +5,10 @@
 #include "platform/window_messages.h"
 #include "preview/preview_control.h"
 #include "preview/preview_image.h"
-#include "preview/preview_images.h"
 #include "preview/preview_site_text.h"
 #include "preview/standard_preview.h"
 #include "preview/standard_preview_interface.h"
+#include "preview/toolbar_images.h"
 #include "tests/preview/preview_fixture.h"
 
 #include <QFileDialog>
@@ -69,9 +69,9 @@ public:
 
 protected:
     bool event(QEvent* event) override {
-        if (event->type() != TMessageEvent::EventType())
+        if (event->type() != MessageEvent::EventType())
             return QObject::event(event);
-        const auto* message = static_cast<TMessageEvent*>(event);
+        const auto* message = static_cast<MessageEvent*>(event);
         if (message->Msg == WM_QR_PREVIEWCLOSING) {
             ++closings;
             auto* printer = reinterpret_cast<TQRPrinter*>(message->LParam);
@@ -499,7 +499,7 @@ void StandardPreviewTest::PrintAndPrintSetupReachThePrinter() {
     printer->PrintSetupRequested = [&](QObject*) { setupAsked = true; };
     Window window(printer.get());
     QTest::mouseClick(window->Print, Qt::LeftButton);
-    const auto& device = dynamic_cast<const TRecordingPrinter&>(printer->DevicePrinter());
+    const auto& device = dynamic_cast<const RecordingPrinter&>(printer->DevicePrinter());
     QCOMPARE(device.Jobs().size(), size_t(1));
     QCOMPARE(device.Jobs().front().Pages.size(), size_t(3));
     printer->SetReadyPages(3);
@@ -555,7 +555,7 @@ void StandardPreviewTest::PrintSetupDialogStoresTheChoices() {
 void StandardPreviewTest::PrintShowsProgressAndCanBeCancelled() {
     auto printer = MakeDocument(4);
     Window window(printer.get());
-    const auto& device = dynamic_cast<const TRecordingPrinter&>(printer->DevicePrinter());
+    const auto& device = dynamic_cast<const RecordingPrinter&>(printer->DevicePrinter());
     auto* cancel = window->findChild<QPushButton*>(QStringLiteral("CancelPrint"));
     QVERIFY(cancel == nullptr || !cancel->isVisible());
     QString progressAfterFirstPage;
@@ -604,7 +604,7 @@ void StandardPreviewTest::ClosingWhilePrintingDropsTheJob() {
     auto printer = MakeDocument(4);
     auto* window = new TQRStandardPreview(nullptr, printer.get());
     window->show();
-    const auto& device = dynamic_cast<const TRecordingPrinter&>(printer->DevicePrinter());
+    const auto& device = dynamic_cast<const RecordingPrinter&>(printer->DevicePrinter());
     QTimer watch;
     watch.setInterval(0);
     QPointer<TQRStandardPreview> guard(window);

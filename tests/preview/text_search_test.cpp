@@ -124,9 +124,9 @@ private slots:
         QFETCH(int, firstPage);
         auto printer = MakeDocument(Pages, {}, PageContent::Text);
         const std::vector<WordHit> expected = HitsPageByPage(*printer, {word});
-        TTextSearch search(nullptr);
-        QSignalSpy progress(&search, &TTextSearch::Progress);
-        QSignalSpy finished(&search, &TTextSearch::Finished);
+        TextSearch search(nullptr);
+        QSignalSpy progress(&search, &TextSearch::Progress);
+        QSignalSpy finished(&search, &TextSearch::Finished);
         search.Start(printer.get(), {word}, firstPage);
         QVERIFY(finished.wait(20000));
         QVERIFY(!search.Running());
@@ -141,8 +141,8 @@ private slots:
         auto printer = MakeDocument(Pages, {}, PageContent::Text);
         const std::vector<WordHit> expected = HitsPageByPage(*printer, {"listing"});
         FetchesHeldUp heldUp(*printer);
-        TTextSearch search(nullptr);
-        QSignalSpy finished(&search, &TTextSearch::Finished);
+        TextSearch search(nullptr);
+        QSignalSpy finished(&search, &TextSearch::Finished);
         search.Start(printer.get(), {"listing"}, 1);
         bool tickedWhileHeldUp = false;
         QTimer::singleShot(0, [&] { tickedWhileHeldUp = heldUp.Holding(); });
@@ -159,8 +159,8 @@ private slots:
     void NewSearchCancelsTheOld() {
         auto printer = MakeDocument(Pages, {}, PageContent::Text);
         const std::vector<WordHit> expected = HitsPageByPage(*printer, {"page"});
-        TTextSearch search(nullptr);
-        QSignalSpy finished(&search, &TTextSearch::Finished);
+        TextSearch search(nullptr);
+        QSignalSpy finished(&search, &TextSearch::Finished);
         {
             FetchesHeldUp heldUp(*printer);
             search.Start(printer.get(), {"listing"}, 1);
@@ -177,8 +177,8 @@ private slots:
     void PrinterGoneEndsTheSearch() {
         const int pages = 60;
         auto printer = MakeDocument(pages, {}, PageContent::Text);
-        TTextSearch search(nullptr);
-        QSignalSpy finished(&search, &TTextSearch::Finished);
+        TextSearch search(nullptr);
+        QSignalSpy finished(&search, &TextSearch::Finished);
         search.Start(printer.get(), {"listing"}, 1);
         printer.reset();
         QVERIFY(finished.wait(20000));
@@ -193,8 +193,8 @@ private slots:
         const QString other = folder.filePath(QStringLiteral("other.qrp"));
         previewtest::WriteReport(other, 3, PageContent::Text);
         auto printer = MakeDocument(60, {}, PageContent::Text);
-        TTextSearch search(nullptr);
-        QSignalSpy finished(&search, &TTextSearch::Finished);
+        TextSearch search(nullptr);
+        QSignalSpy finished(&search, &TextSearch::Finished);
         search.Start(printer.get(), {"listing"}, 1);
         QTRY_VERIFY(search.PagesSearched() > 0);
         printer->LoadReportFile(other);
@@ -207,20 +207,26 @@ private slots:
         QCOMPARE(search.PagesSearched(), 3);
     }
 
-    // A rectangle selects the runs it touches; their text is the lines they
-    // make, top to bottom, as the page's own lines read.
+    // A selection runs in reading order from one place to another: from
+    // the start of the first line to the end of the second it reads as
+    // those two lines; from the start to the end of the page as every line;
+    // from a place to itself as nothing; within a line as the characters
+    // between, whichever place comes first.
     void SelectionReadsAsLines() {
         auto printer = MakeDocument(1, {}, PageContent::Text);
         const PageText text = ReadPageText(*printer->GetPageMetafile(1));
         QVERIFY(text.lines.size() > 3);
-        const QRectF firstTwo = text.lines[0].box.united(text.lines[1].box);
-        const std::vector<int> runs = RunsInRect(text, firstTwo.adjusted(0, 0.1, 0, -0.1));
-        QCOMPARE(TextOfRuns(text, runs), text.lines[0].text + '\n' + text.lines[1].text);
+        const QRectF first = text.lines[0].box, second = text.lines[1].box;
+        const TextPlace start = PlaceAt(text, QPointF(first.left() - 1, first.top() - 1));
+        const TextPlace end = PlaceAt(text, QPointF(second.right() + 1, second.center().y()));
+        QCOMPARE(TextBetween(text, start, end), text.lines[0].text + '\n' + text.lines[1].text);
+        QCOMPARE(BoxesBetween(text, start, end).size(), size_t(2));
         QStringList all;
         for (const TextLine& line : text.lines)
             all.append(line.text);
-        QCOMPARE(TextOfRuns(text, AllRuns(text)), all.join('\n'));
-        QCOMPARE(TextOfRuns(text, RunsInRect(text, QRectF(0, 0, 1, 1))), QString());
+        QCOMPARE(TextBetween(text, {}, EndOfText(text)), all.join('\n'));
+        QCOMPARE(TextBetween(text, end, end), QString());
+        QCOMPARE(TextBetween(text, TextPlace{1, 5}, TextPlace{1, 2}), text.lines[1].text.mid(2, 3));
     }
 };
 

@@ -125,7 +125,7 @@ protected:
     QString token;
 
     void SetUp() override {
-        if (!TCupsPrinter().Printers().contains(Queue))
+        if (!CupsPrinter().Printers().contains(Queue))
             GTEST_SKIP() << "no CUPS queue " << Queue.toStdString() << " reachable; run scripts/cups-start";
         if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
             GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are needed";

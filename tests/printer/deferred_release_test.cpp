@@ -10,7 +10,7 @@ namespace {
 // An object that ends itself through the helper, as the report printer does.
 struct Owned {
     int* destroyed;
-    TDeferredRelease release{[this] { delete this; }};
+    DeferredRelease release{[this] { delete this; }};
     explicit Owned(int* counter) : destroyed(counter) {}
     ~Owned() { ++*destroyed; }
 };
@@ -26,9 +26,9 @@ TEST(DeferredRelease, InsideNestedScopesWaitsForTheOutermost) {
     int destroyed = 0;
     auto* owned = new Owned(&destroyed);
     {
-        TDeferredRelease::Scope outer(owned->release);
+        DeferredRelease::Scope outer(owned->release);
         {
-            TDeferredRelease::Scope inner(owned->release);
+            DeferredRelease::Scope inner(owned->release);
             owned->release.Release();
             EXPECT_TRUE(owned->release.Pending());
         }
@@ -40,7 +40,7 @@ TEST(DeferredRelease, InsideNestedScopesWaitsForTheOutermost) {
 TEST(DeferredRelease, ScopesWithoutAReleaseLeaveTheObject) {
     int destroyed = 0;
     auto owned = std::make_unique<Owned>(&destroyed);
-    { TDeferredRelease::Scope scope(owned->release); }
+    { DeferredRelease::Scope scope(owned->release); }
     EXPECT_EQ(destroyed, 0);
     owned.reset();
     EXPECT_EQ(destroyed, 1);
@@ -50,7 +50,7 @@ TEST(DeferredRelease, ASecondReleaseAfterTheMarkDestroysOnce) {
     int destroyed = 0;
     auto* owned = new Owned(&destroyed);
     {
-        TDeferredRelease::Scope scope(owned->release);
+        DeferredRelease::Scope scope(owned->release);
         owned->release.Release();
         owned->release.Release();
     }

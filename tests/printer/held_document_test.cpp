@@ -103,7 +103,7 @@ TEST_F(HeldDocument, LoadingMakesACompleteDocumentFromTheFile) {
     MessageLog client;
     printer->PreviewClient = &client;
     printer->PrintSetupRequested = [](QObject*) { FAIL() << "cleared by loading"; };
-    printer->ExportRequested = [](TQRExportFilter*) { FAIL() << "cleared by loading"; };
+    printer->ExportRequested = [](ExportFilter*) { FAIL() << "cleared by loading"; };
     printer->LoadReportFile(file);
     EXPECT_EQ(printer->State(), PrinterState::Complete);
     EXPECT_EQ(printer->TotalPages(), 3);
@@ -114,7 +114,7 @@ TEST_F(HeldDocument, LoadingMakesACompleteDocumentFromTheFile) {
     EXPECT_FALSE(printer->GetPageMetafile(4));
 
     printer->RunPrintSetup(nullptr);
-    TQRExportFilter filter(dir.filePath(QStringLiteral("out.txt")));
+    ExportFilter filter(dir.filePath(QStringLiteral("out.txt")));
     printer->ExportThroughFilter(&filter);
     ProcessPendingMessages();
     EXPECT_TRUE(client.messages.empty());
@@ -200,9 +200,9 @@ TEST_F(HeldDocument, RunPrintSetupCallsTheHandlerUntilAFileIsLoaded) {
 }
 
 TEST_F(HeldDocument, ExportGoesToTheHostsHandler) {
-    TQRExportFilter filter(dir.filePath(QStringLiteral("out.txt")));
-    TQRExportFilter* seen = nullptr;
-    printer->ExportRequested = [&](TQRExportFilter* f) { seen = f; };
+    ExportFilter filter(dir.filePath(QStringLiteral("out.txt")));
+    ExportFilter* seen = nullptr;
+    printer->ExportRequested = [&](ExportFilter* f) { seen = f; };
     printer->ExportThroughFilter(&filter);
     EXPECT_EQ(seen, &filter);
 }

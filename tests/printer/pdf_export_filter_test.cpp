@@ -44,7 +44,7 @@ TEST_F(PdfExport, EveryPageAtItsOwnSizeWithItsText) {
         GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are needed";
     LoadTwoSizes();
     const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
-    TQRPdfExportFilter(pdf).Export(printer);
+    PdfExportFilter(pdf).Export(printer);
     const QString info = RunTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
                                                              QStringLiteral("-l"), QStringLiteral("2"), pdf});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral(R"(Pages:\s+2\n)")))) << info.toStdString();
@@ -62,7 +62,7 @@ TEST_F(PdfExport, UnwritableFileIsNamedAndNothingIsLeft) {
     LoadTwoSizes();
     const QString pdf = dir.filePath(QStringLiteral("missing-folder/out.pdf"));
     try {
-        TQRPdfExportFilter(pdf).Export(printer);
+        PdfExportFilter(pdf).Export(printer);
         FAIL() << "no error";
     } catch (const EQRError& error) {
         EXPECT_NE(std::string(error.what()).find(QFile::encodeName(pdf).toStdString()), std::string::npos)
@@ -73,7 +73,7 @@ TEST_F(PdfExport, UnwritableFileIsNamedAndNothingIsLeft) {
 
 TEST_F(PdfExport, DocumentNotCompleteWritesNothing) {
     const QString pdf = dir.filePath(QStringLiteral("idle.pdf"));
-    TQRPdfExportFilter(pdf).Export(printer);
+    PdfExportFilter(pdf).Export(printer);
     EXPECT_FALSE(QFile::exists(pdf));
 }
 } // namespace

@@ -45,7 +45,7 @@ protected:
         printer->LoadReportFile(file);
         printer->DocumentTitle = QStringLiteral("Monthly sales");
     }
-    TRecordingPrinter& Device() { return devices.Last(); }
+    RecordingPrinter& Device() { return devices.Last(); }
     const RecordedJob& OnlyJob() {
         EXPECT_EQ(Device().Jobs().size(), 1u);
         return Device().Jobs().at(0);

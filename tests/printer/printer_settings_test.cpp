@@ -22,7 +22,7 @@ struct ReadSettings {
         info.DefaultMode = mode;
         return {info};
     }
-    TRecordingPrinter device;
+    RecordingPrinter device;
     TPrinterSettings settings;
 };
 
@@ -209,7 +209,7 @@ TEST(NoDevice, InitialValuesStayAndOnlyDefaultPaperIsTaken) {
     settings.SetPaperSize(P::Default);
     EXPECT_EQ(settings.PaperSize(), P::Default);
 
-    TRecordingPrinter empty({}, 0);
+    RecordingPrinter empty({}, 0);
     settings.SetSourcePrinter(&empty); // lists no printer: nothing is read
     EXPECT_FALSE(settings.FieldSupported(0));
 }
@@ -285,7 +285,7 @@ TEST(ApplyToDevice, PaperSizeNotDeclaredIsLeftAlone) {
 }
 
 TEST(ResetDeviceMode, ReloadsTheDriverDefault) {
-    TRecordingPrinter device;
+    RecordingPrinter device;
     DEVMODE changed = device.DeviceMode();
     changed.dmCopies = 9;
     device.SetPrinter(QStringLiteral("Recorder"), QString(), QString(), &changed);

@@ -15,9 +15,9 @@ using namespace emf;
 using namespace storage;
 
 RecordingDevices::RecordingDevices(std::vector<RecordedPrinterInfo> printers) {
-    m_previousShared = SetApplicationPrinter(std::make_unique<TRecordingPrinter>(printers));
+    m_previousShared = SetApplicationPrinter(std::make_unique<RecordingPrinter>(printers));
     SetDevicePrinterFactory([this, printers] {
-        auto device = std::make_unique<TRecordingPrinter>(printers);
+        auto device = std::make_unique<RecordingPrinter>(printers);
         m_last = device.get();
         return device;
     });
@@ -104,9 +104,9 @@ std::vector<WPARAM> MessageLog::Params(unsigned msg) const {
 }
 
 bool MessageLog::event(QEvent* event) {
-    if (event->type() != TMessageEvent::EventType())
+    if (event->type() != MessageEvent::EventType())
         return QObject::event(event);
-    const auto* message = static_cast<TMessageEvent*>(event);
+    const auto* message = static_cast<MessageEvent*>(event);
     messages.push_back({message->Msg, message->WParam, message->LParam});
     if (onMessage)
         onMessage(messages.back());

@@ -23,11 +23,11 @@ public:
     RecordingDevices& operator=(const RecordingDevices&) = delete;
 
     // The device of the report printer made last.
-    platform::TRecordingPrinter& Last() const { return *m_last; }
+    platform::RecordingPrinter& Last() const { return *m_last; }
 
 private:
     std::unique_ptr<platform::TPrinter> m_previousShared;
-    platform::TRecordingPrinter* m_last = nullptr;
+    platform::RecordingPrinter* m_last = nullptr;
 };
 
 // The reference device an EMF header names: its size in pixels and in

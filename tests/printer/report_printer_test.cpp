@@ -302,7 +302,7 @@ TEST_F(ReportPrinter, CompressionGovernsThePageList) {
     EXPECT_TRUE(printer->GetPageMetafile(2));
 }
 
-class FakePreview : public QObject, public TQRPreviewClient {
+class FakePreview : public QObject, public ReportPrinterClient {
 public:
     QPointer<TQRPrinter> printer;
     int detached = 0;

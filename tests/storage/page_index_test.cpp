@@ -37,7 +37,7 @@ class PageIndexRun : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(PageIndexRun, CrossesOnlyLinkedSteps) {
     const auto& param = GetParam();
-    TPageIndex index;
+    PageIndex index;
     for (int32_t page = 1; page <= 200; ++page)
         index.Note(page, 1000 + 100 * page);
     for (auto [first, last] : param.linked)
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Storage, PageIndexRun,
                          [](const auto& info) { return info.param.name; });
 
 TEST(PageIndex, KeepsTheFirstStartOfAPageAndLinksOnlyWhatItNoted) {
-    TPageIndex index;
+    PageIndex index;
     index.Note(4, 400);
     index.Note(4, 999); // another record claiming page 4 does not replace it
     index.Note(5, 500);
@@ -67,10 +67,10 @@ TEST(PageIndex, KeepsTheFirstStartOfAPageAndLinksOnlyWhatItNoted) {
     EXPECT_EQ(index.LinkedRun(4, 5), 4);
     index.Link(4, 400, 500);
     EXPECT_EQ(index.LinkedRun(4, 5), 5);
-    index.Note(TPageIndex::MaxPages + 1, 77);
+    index.Note(PageIndex::MaxPages + 1, 77);
     index.Note(0, 77);
     index.Note(7, 0);
-    EXPECT_EQ(index.Start(TPageIndex::MaxPages + 1), std::nullopt);
+    EXPECT_EQ(index.Start(PageIndex::MaxPages + 1), std::nullopt);
     EXPECT_EQ(index.Start(0), std::nullopt);
     EXPECT_EQ(index.Start(7), std::nullopt);
 }
@@ -78,12 +78,12 @@ TEST(PageIndex, KeepsTheFirstStartOfAPageAndLinksOnlyWhatItNoted) {
 // --- Reading ahead ----------------------------------------------------------
 
 TEST(ReadAhead, PiecesReadForwardBackwardAndFarApartAreTheStreamsBytes) {
-    Bytes bytes = PatternBytes(3 * TReadAhead::BlockSize + 100, 5);
+    Bytes bytes = PatternBytes(3 * ReadAhead::BlockSize + 100, 5);
     auto stream = TQRStream::CreateInMemory(int32_t(bytes.size()) + 1);
     stream->WriteBuffer(bytes.data(), int32_t(bytes.size()));
     stream->Seek(77, soFromBeginning);
-    TReadAhead reader(*stream);
-    const int32_t block = TReadAhead::BlockSize;
+    ReadAhead reader(*stream);
+    const int32_t block = ReadAhead::BlockSize;
     // Forward over a block edge, backward over it again, then far jumps.
     for (int32_t offset :
          {0, block - 6, block + 30, block - 20, 5, 3 * block + 88, block + 2, 3 * block - 3}) {

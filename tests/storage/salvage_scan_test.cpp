@@ -109,8 +109,7 @@ TEST_P(SalvageBlocks, FindTheSamePagesWhateverTheBlockSize) {
 
 INSTANTIATE_TEST_SUITE_P(Storage, SalvageBlocks,
                          ::testing::Combine(::testing::ValuesIn(ScanCases),
-                                            ::testing::Values(1, 7, 64, 1000,
-                                                              TBlockReader::DefaultBlockSize)),
+                                            ::testing::Values(1, 7, 64, 1000, BlockReader::DefaultBlockSize)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" +
                                     std::to_string(std::get<1>(info.param));

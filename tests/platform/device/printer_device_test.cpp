@@ -16,7 +16,7 @@ RecordedPrinterInfo Named(const char* name) {
 }
 
 TEST(PrinterIndex, MinusOneSelectsTheDefaultPrinter) {
-    TRecordingPrinter printer({Named("A"), Named("B"), Named("C")}, 1);
+    RecordingPrinter printer({Named("A"), Named("B"), Named("C")}, 1);
     EXPECT_EQ(printer.PrinterIndex(), 1);
     printer.SetPrinterIndex(2);
     printer.SetPrinterIndex(-1);
@@ -26,7 +26,7 @@ TEST(PrinterIndex, MinusOneSelectsTheDefaultPrinter) {
 class PrinterIndexOutside : public testing::TestWithParam<int> {};
 
 TEST_P(PrinterIndexOutside, RaisesAndKeepsTheSelection) {
-    TRecordingPrinter printer({Named("A"), Named("B")}, 0);
+    RecordingPrinter printer({Named("A"), Named("B")}, 0);
     printer.SetPrinterIndex(1);
     EXPECT_THROW(printer.SetPrinterIndex(GetParam()), EPrinter);
     EXPECT_EQ(printer.PrinterIndex(), 1);
@@ -35,7 +35,7 @@ TEST_P(PrinterIndexOutside, RaisesAndKeepsTheSelection) {
 INSTANTIATE_TEST_SUITE_P(Indexes, PrinterIndexOutside, testing::Values(2, 3, -2, 1000));
 
 TEST(PrinterIndex, NoPrinterInstalled) {
-    TRecordingPrinter printer({}, 0);
+    RecordingPrinter printer({}, 0);
     EXPECT_EQ(printer.PrinterIndex(), -1);
     QString device, driver, port;
     DEVMODE* mode = nullptr;
@@ -45,7 +45,7 @@ TEST(PrinterIndex, NoPrinterInstalled) {
 }
 
 TEST(DeviceMode, SetPrinterWithAModeKeepsItAndWithoutReloadsTheDriverDefault) {
-    TRecordingPrinter printer({Named("A"), Named("B")}, 0);
+    RecordingPrinter printer({Named("A"), Named("B")}, 0);
     QString device, driver, port;
     DEVMODE* mode = nullptr;
     printer.GetPrinter(device, driver, port, mode);
@@ -79,7 +79,7 @@ class PhysicalPaper : public testing::TestWithParam<PaperCase> {};
 
 TEST_P(PhysicalPaper, FollowsTheDeviceMode) {
     const PaperCase& c = GetParam();
-    TRecordingPrinter printer;
+    RecordingPrinter printer;
     DEVMODE mode = printer.DeviceMode();
     mode.dmPaperSize = c.paper;
     mode.dmOrientation = c.orientation;
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Papers, PhysicalPaper,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrintJob, CallsOutOfTurnRaise) {
-    TRecordingPrinter printer;
+    RecordingPrinter printer;
     EXPECT_EQ(printer.Canvas(), nullptr);
     EXPECT_THROW(printer.NewPage(), EPrinter);
     EXPECT_THROW(printer.EndDoc(), EPrinter);
@@ -121,7 +121,7 @@ TEST(PrintJob, PagesAreRecordedAsImagesOfThePrintableArea) {
     RecordedPrinterInfo info;
     info.OffsetX = 10;
     info.OffsetY = 20;
-    TRecordingPrinter printer({info});
+    RecordingPrinter printer({info});
     printer.SetTitle(QStringLiteral("Sales"));
     printer.BeginDoc();
     printer.NewPage();
@@ -144,7 +144,7 @@ TEST(SpoolerQueries, DriverPathAndPaperCodes) {
     RecordedPrinterInfo broken = Named("Broken");
     broken.DriverPath.clear();
     broken.PapersFail = true;
-    TRecordingPrinter printer({RecordedPrinterInfo{}, broken});
+    RecordingPrinter printer({RecordedPrinterInfo{}, broken});
     QString path;
     EXPECT_TRUE(printer.GetPrinterDriver(QStringLiteral("Recorder"), path));
     EXPECT_EQ(path, "/usr/lib/printers/recorder.drv");
@@ -160,11 +160,11 @@ TEST(SpoolerQueries, DriverPathAndPaperCodes) {
 }
 
 TEST(ApplicationPrinter, TestsReplaceTheSharedObjectAndTheFactory) {
-    auto* shared = new TRecordingPrinter({Named("Shared")});
+    auto* shared = new RecordingPrinter({Named("Shared")});
     std::unique_ptr<TPrinter> previous = SetApplicationPrinter(std::unique_ptr<TPrinter>(shared));
     EXPECT_EQ(&Printer(), shared);
 
-    SetDevicePrinterFactory([] { return std::make_unique<TRecordingPrinter>(std::vector{Named("Own")}); });
+    SetDevicePrinterFactory([] { return std::make_unique<RecordingPrinter>(std::vector{Named("Own")}); });
     EXPECT_EQ(CreateDevicePrinter()->Printers(), QStringList{"Own"});
     SetDevicePrinterFactory({});
     SetApplicationPrinter(std::move(previous));
@@ -172,7 +172,7 @@ TEST(ApplicationPrinter, TestsReplaceTheSharedObjectAndTheFactory) {
 
 // The device over the system's printing, when a CUPS queue is there.
 TEST(CupsPrinter, MapsTheQueueOntoTheDeviceMode) {
-    TCupsPrinter printer;
+    CupsPrinter printer;
     if (printer.Printers().isEmpty())
         GTEST_SKIP() << "no CUPS queue reachable (scripts/cups-start sets one up)";
     QString device, driver, port;

@@ -18,9 +18,9 @@ public:
 
 protected:
     bool event(QEvent* event) override {
-        if (event->type() != TMessageEvent::EventType())
+        if (event->type() != MessageEvent::EventType())
             return QObject::event(event);
-        auto* message = static_cast<TMessageEvent*>(event);
+        auto* message = static_cast<MessageEvent*>(event);
         received.emplace_back(message->Msg, message->WParam, message->LParam);
         message->Result = static_cast<LRESULT>(message->WParam) * 2;
         return true;
