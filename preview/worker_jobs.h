@@ -1,14 +1,15 @@
 #pragma once
 
 #include "platform/pool_handoff.h"
+#include "preview/worker_inbox.h"
 
-#include <QMetaObject>
 #include <QObject>
 #include <QThreadPool>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -64,20 +65,28 @@ public:
         mutable std::mutex m_mutex;
         mutable std::condition_variable m_ended;
         std::optional<Result> m_result;
+        // Steps reported and not yet taken, oldest first: they cross to the
+        // receiver's thread under the job's lock, and each queued call takes
+        // one.
+        std::deque<Step> m_steps;
     };
 
-    // `receiver` outlives this object; `done` and `stepped` are called on its
-    // thread.
+    // `done` and `stepped` are called on the thread of `receiver`.
     WorkerJobs(QObject* receiver, Done done, Stepped stepped = {})
-        : m_done(std::move(done)), m_stepped(std::move(stepped)), m_owner(std::make_shared<Owner>()) {
+        : m_done(std::move(done)), m_stepped(std::move(stepped)), m_owner(std::make_shared<Owner>()),
+          m_inbox(std::make_unique<WorkerInbox>()) {
+        m_inbox->moveToThread(receiver->thread());
         m_owner->jobs = this;
-        m_owner->receiver = receiver;
+        m_owner->inbox = m_inbox.get();
     }
     ~WorkerJobs() {
         CancelAll();
-        std::lock_guard lock(m_owner->mutex);
-        m_owner->jobs = nullptr;
-        m_owner->receiver = nullptr;
+        {
+            std::lock_guard lock(m_owner->mutex);
+            m_owner->jobs = nullptr;
+            m_owner->inbox = nullptr;
+        }
+        m_inbox.reset(); // with the calls not yet run
     }
     WorkerJobs(const WorkerJobs&) = delete;
     WorkerJobs& operator=(const WorkerJobs&) = delete;
@@ -95,13 +104,17 @@ public:
             return nullptr;
         auto job = std::make_shared<Job>();
         m_jobs.emplace(key, job);
-        platform::HandOverToPool();
-        QThreadPool::globalInstance()->start([key, job, owner = m_owner, work = std::move(work)] {
+        // Made whole before the hand-over, so that the pool moves it only.
+        std::function<void()> run = [key, job, owner = m_owner, work = std::move(work)] {
             platform::TakeOverFromPool();
             const Report report = [key, job, owner](Step step) {
-                Post(owner, [key, job, owner, step = std::move(step)]() mutable {
+                {
+                    std::lock_guard lock(job->m_mutex);
+                    job->m_steps.push_back(std::move(step));
+                }
+                Post(owner, [key, job, owner] {
                     if (owner->jobs != nullptr)
-                        owner->jobs->Deliver(key, job, std::move(step));
+                        owner->jobs->Deliver(key, job);
                 });
             };
             Result result = work(job->m_cancel, report);
@@ -114,7 +127,9 @@ public:
                 if (owner->jobs != nullptr)
                     owner->jobs->Finish(key, job);
             });
-        });
+        };
+        platform::HandOverToPool();
+        QThreadPool::globalInstance()->start(std::move(run));
         return job;
     }
     bool Running(int key) const { return m_jobs.count(key) != 0; }
@@ -160,15 +175,15 @@ private:
     struct Owner {
         std::mutex mutex;
         WorkerJobs* jobs = nullptr;
-        QObject* receiver = nullptr;
+        WorkerInbox* inbox = nullptr;
     };
 
     // Queues `call` to the receiver's thread, where the end of the jobs
-    // happens, while there is a receiver.
-    template <typename Call> static void Post(const std::shared_ptr<Owner>& owner, Call call) {
+    // happens, while this object is there.
+    static void Post(const std::shared_ptr<Owner>& owner, std::function<void()> call) {
         std::lock_guard lock(owner->mutex);
-        if (owner->receiver != nullptr)
-            QMetaObject::invokeMethod(owner->receiver, std::move(call), Qt::QueuedConnection);
+        if (owner->inbox != nullptr)
+            WorkerInbox::Post(*owner->inbox, std::move(call));
     }
 
     // A job cancelled (or cancelled and started again), or handed over
@@ -177,9 +192,19 @@ private:
         const auto found = m_jobs.find(key);
         return found != m_jobs.end() && found->second == job;
     }
-    void Deliver(int key, const std::shared_ptr<Job>& job, Step step) {
+    // Takes the job's oldest step, and hands it over while the job is the
+    // key's and not stopped.
+    void Deliver(int key, const std::shared_ptr<Job>& job) {
+        std::optional<Step> step;
+        {
+            std::lock_guard lock(job->m_mutex);
+            if (job->m_steps.empty())
+                return;
+            step = std::move(job->m_steps.front());
+            job->m_steps.pop_front();
+        }
         if (Owns(key, job) && !job->m_cancel && m_stepped)
-            m_stepped(key, std::move(step));
+            m_stepped(key, std::move(*step));
     }
     // The job comes by value: its entry in the map goes here.
     void Finish(int key, std::shared_ptr<Job> job) {
@@ -193,6 +218,7 @@ private:
     Stepped m_stepped;
     std::map<int, std::shared_ptr<Job>> m_jobs;
     std::shared_ptr<Owner> m_owner;
+    std::unique_ptr<WorkerInbox> m_inbox;
 };
 
 } // namespace preview
