@@ -2,10 +2,10 @@
 
 #include "document/page_size.h"
 #include "emf/format/metafile.h"
-#include "emf/player/emf_player.h"
 #include "platform/app_services.h"
 #include "preview/find_bar.h"
 #include "preview/page_overlay.h"
+#include "preview/page_picture_copy.h"
 #include "preview/preview_control.h"
 #include "preview/preview_image.h"
 #include "preview/standard_preview.h"
@@ -16,16 +16,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QFutureWatcher>
 #include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -63,7 +60,8 @@ void BringIntoView(QScrollBar* bar, int low, int high, int viewLength) {
 
 PageTextCommands::PageTextCommands(TQRStandardPreview* window)
     : QObject(window), m_window(window), m_findBar(new preview::FindBar(window)),
-      m_overlay(new PageOverlay(window->QRPreview->PageImage())), m_search(new TextSearch(this)) {
+      m_overlay(new PageOverlay(window->QRPreview->PageImage())), m_search(new TextSearch(this)),
+      m_pictureCopy(new PagePictureCopy(this)) {
     // Between the page and the status bar.
     if (auto* layout = qobject_cast<QVBoxLayout*>(window->layout()))
         layout->insertWidget(layout->indexOf(window->StatusBar), m_findBar);
@@ -275,28 +273,13 @@ void PageTextCommands::SelectAllOnPage() {
     }
 }
 
-// The page at the screen's resolution: its size at 100 %, on white. It is
-// drawn on a worker, as the shown page is, so that a heavy page does not
+// Drawn on a worker, as the shown page is, so that a heavy page does not
 // hold up the window; the clipboard gets it when it is done.
 void PageTextCommands::CopyPageAsImage() {
-    std::shared_ptr<const TMetafile> metafile = m_window->QRPreview->PageImage()->SharedPageMetafile();
+    const TQRPreviewImage* image = m_window->QRPreview->PageImage();
     const TQRPrinter* printer = m_window->QRPreview->ReportPrinter();
-    if (metafile == nullptr || printer == nullptr)
-        return;
-    const QSize size(printer->XPixels(printer->PaperWidthTenths()),
-                     printer->YPixels(printer->PaperLengthTenths()));
-    auto* watcher = new QFutureWatcher<QImage>(this);
-    connect(watcher, &QFutureWatcher<QImage>::finished, this, [watcher] {
-        QApplication::clipboard()->setImage(watcher->result());
-        watcher->deleteLater();
-    });
-    watcher->setFuture(QtConcurrent::run([metafile, size] {
-        QImage page(size, QImage::Format_RGB32);
-        page.fill(Qt::white);
-        QPainter painter(&page);
-        PlayMetafile(painter, QRectF(QPointF(0, 0), QSizeF(size)), *metafile);
-        return page;
-    }));
+    if (printer != nullptr)
+        m_pictureCopy->Copy(*printer, image->PageNumber(), image->SharedPageMetafile());
 }
 
 bool PageTextCommands::eventFilter(QObject*, QEvent* event) {

@@ -19,6 +19,7 @@ class FindBar;
 class PageOverlay;
 class TQRStandardPreview;
 class TextSearch;
+class PagePictureCopy;
 
 // Find, select and copy in the preview window. Ctrl+F opens the find bar;
 // every hit on the page shown is marked over the page, and Enter/F3 and
@@ -45,6 +46,7 @@ public:
     void CopySelection();
     void SelectAllOnPage();
     void CopyPageAsImage();
+    PagePictureCopy* PictureCopy() const { return m_pictureCopy; }
     QString SelectedText() const;
 
 protected:
@@ -70,6 +72,7 @@ private:
     preview::FindBar* m_findBar;
     PageOverlay* m_overlay;
     TextSearch* m_search;
+    PagePictureCopy* m_pictureCopy;
     int m_currentHit = -1;
     bool m_jumpToFirstHit = false;
     // The page the marks belong to: the image's metafile and page number.

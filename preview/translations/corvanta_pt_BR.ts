@@ -213,6 +213,13 @@
     </message>
 </context>
 <context>
+    <name>preview::TQRPreviewImage</name>
+    <message>
+        <source>Drawing the page…</source>
+        <translation>Desenhando a página…</translation>
+    </message>
+</context>
+<context>
     <name>preview::TQRStandardPreview</name>
     <message>
         <source>%1 is the report shown; an export cannot replace it.</source>

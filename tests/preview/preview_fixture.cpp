@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -17,6 +18,9 @@ using namespace printer;
 namespace previewtest {
 
 void UseTestPlatform() {
+    // The viewer's view preferences go to a folder of the test's own.
+    static QTemporaryDir configuration;
+    qputenv("XDG_CONFIG_HOME", configuration.path().toLocal8Bit());
     SetScreenPixelsPerInch(96);
     SetApplicationPrinter(std::make_unique<RecordingPrinter>());
     SetDevicePrinterFactory([] { return std::make_unique<RecordingPrinter>(); });

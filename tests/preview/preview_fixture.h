@@ -18,7 +18,8 @@ class QWidget;
 // as a saved-report file.
 namespace previewtest {
 
-// Pins the screen to 96 pixels per inch and puts the recording printer double
+// Gives the viewer's preferences a fresh folder, pins the screen to 96
+// pixels per inch and puts the recording printer double
 // in place of the system's printing, for the application and for every report
 // printer (A4 portrait by default).
 void UseTestPlatform();
