@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "platform/app_services.h"
+#include "preview/viewer_translations.h"
 
 #include <QFont>
 #include <QMessageBox>
@@ -15,6 +16,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     SetApplicationTitle(Title());
     SetExceptionHandler(&Application::ShowException);
     setApplicationName(QStringLiteral("corvanta-viewer"));
+    preview::InstallViewerTranslations();
     // The windows are laid out for "MS Sans Serif"; Liberation Sans has the
     // closest metrics of the fonts we can count on.
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),

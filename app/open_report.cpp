@@ -2,6 +2,7 @@
 
 #include "app/report_host.h"
 #include "platform/app_services.h"
+#include "preview/find_bar.h"
 #include "preview/preview_control.h"
 #include "preview/standard_preview.h"
 #include "printer/report_printer.h"
@@ -23,13 +24,18 @@ namespace app {
 
 namespace {
 
+// The preview window the printer has just opened, if it is the standard one.
+TQRStandardPreview* OpenedWindow(TQRPrinter* printer) {
+    auto* preview = qobject_cast<TQRPreview*>(printer->PreviewClient.data());
+    return preview ? qobject_cast<TQRStandardPreview*>(preview->window()) : nullptr;
+}
+
 // Shows page `page` in the preview the printer has just opened.
 void GoToPage(TQRPrinter* printer, int page) {
-    auto* preview = qobject_cast<TQRPreview*>(printer->PreviewClient.data());
-    auto* window = preview ? qobject_cast<TQRStandardPreview*>(preview->window()) : nullptr;
+    TQRStandardPreview* window = OpenedWindow(printer);
     if (window == nullptr)
         return;
-    preview->SetPageNumber(std::min(page, printer->TotalPages()));
+    window->QRPreview->SetPageNumber(std::min(page, printer->TotalPages()));
     window->RefreshStatus();
 }
 
@@ -49,10 +55,23 @@ void OpenReportFile(QWidget* owner, const QString& path, int page) {
     // that a report saved with compressed pages opens too.
     printer->LoadReportFileAsWritten(path);
     printer->OpenPreview();
+    if (TQRStandardPreview* window = OpenedWindow(printer))
+        window->SetReportFileName(path);
     const QPointer<TQRPrinter> opened(printer);
     ProcessPendingMessages();
     if (page > 1 && opened)
         GoToPage(opened, page);
+}
+
+void OpenReportAtHit(QWidget* owner, const QString& path, int page, const QString& words) {
+    OpenReportFile(owner, path, page);
+    auto* host = qobject_cast<TQRMForm*>(QRMForm.data());
+    TQRPrinter* printer = host ? host->QRReport1->QRPrinter() : nullptr;
+    TQRStandardPreview* window = printer ? OpenedWindow(printer) : nullptr;
+    if (window == nullptr || words.isEmpty())
+        return;
+    if (auto* findBar = window->findChild<FindBar*>())
+        findBar->Find(words);
 }
 
 namespace {

@@ -18,6 +18,10 @@ namespace app {
 // other than 1 is then shown (the last one when the report is shorter).
 void OpenReportFile(QWidget* owner, const QString& path, int page = 1);
 
+// Opens the report as OpenReportFile does, at `page`, with the preview's find
+// bar open on `words`, so that they are marked where the page shows them.
+void OpenReportAtHit(QWidget* owner, const QString& path, int page, const QString& words);
+
 // Opens the files as OpenReportFile does, from the message loop and one at a
 // time: each waits until the one before has opened or its error box has been
 // answered. The error of one file is shown in the application's error box and

@@ -1,6 +1,7 @@
 #include "app/principal.h"
 
 #include "app/application.h"
+#include "app/archive_search_window.h"
 #include "app/calculator.h"
 #include "app/calendario.h"
 #include "app/finalizar.h"
@@ -79,6 +80,8 @@ void TPrincipal::CreateMenu() {
                             &TPrincipal::Calendrio1Click);
     Calculadora1 = AddCommand(Ferramentas1, "Calculadora1", QStringLiteral("Ca&lculadora"), Qt::Key_F3,
                               &TPrincipal::Calculadora1Click);
+    PesquisarArquivo1 = AddCommand(Ferramentas1, "PesquisarArquivo1", tr("&Search the archive…"), Qt::Key_F6,
+                                   &TPrincipal::PesquisarArquivo1Click);
     Produtos1 = AddCommand(MainMenu1, "Produtos1", QStringLiteral("Produto"), Qt::Key_F4,
                            &TPrincipal::Produtos1Click);
     Sobre1 = AddCommand(MainMenu1, "Sobre1", QStringLiteral("S&obre"), Qt::Key_F5, &TPrincipal::Sobre1Click);
@@ -182,6 +185,14 @@ void TPrincipal::Calendrio1Click() {
 
 void TPrincipal::Calculadora1Click() {
     StartCalculator();
+}
+
+void TPrincipal::PesquisarArquivo1Click() {
+    if (!ArchiveSearch)
+        ArchiveSearch = new TArchiveSearch(this);
+    ArchiveSearch->show();
+    ArchiveSearch->raise();
+    ArchiveSearch->activateWindow();
 }
 
 void TPrincipal::Produtos1Click() {

@@ -30,6 +30,7 @@ public:
     QMenu* Ferramentas1;
     QAction* Calendrio1;
     QAction* Calculadora1;
+    QAction* PesquisarArquivo1; // the archive search window
     QAction* Produtos1;
     QAction* Sobre1;
     QAction* Sair1;
@@ -49,6 +50,7 @@ public slots:
     void AbrirRelatrio1Click();
     void Calendrio1Click();
     void Calculadora1Click();
+    void PesquisarArquivo1Click();
     void Produtos1Click();
     void Sobre1Click();
     void Sair1Click();

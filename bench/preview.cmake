@@ -16,3 +16,8 @@ qrv_add_benchmark(find_bench ${CMAKE_CURRENT_SOURCE_DIR}/preview/find_bench.cpp
 # playback takes seconds (a small main, not a Google Benchmark).
 add_executable(heavy_page_stall_bench ${CMAKE_CURRENT_SOURCE_DIR}/preview/heavy_page_stall_bench.cpp)
 target_link_libraries(heavy_page_stall_bench PRIVATE preview preview_test_fixture Qt6::Test)
+
+# The interface thread's longest stall while the preview exports a long report
+# to PDF, on a worker and on the interface thread (a small main).
+add_executable(export_stall_bench ${CMAKE_CURRENT_SOURCE_DIR}/preview/export_stall_bench.cpp)
+target_link_libraries(export_stall_bench PRIVATE preview preview_test_fixture Qt6::Test)

@@ -1,5 +1,6 @@
 # Storage benchmarks: codec speed (page list and stream against a plain
-# loop), opening and fetching in reports of many pages, and peak memory while
+# loop), opening and fetching in reports of many pages, the first page of a
+# report straight from disk (cold start), and peak memory while
 # reading a large report (QRV_BENCH_BIG_REPORT=1 for about 1 GB), and qrptool
 # extract of a near, a middle and the last page of 100,000.
 if(NOT TARGET qrv_test_support)
@@ -11,6 +12,8 @@ set_target_properties(storage_bench_reports PROPERTIES AUTOMOC OFF)
 qrv_add_benchmark(storage_bench
     ${CMAKE_CURRENT_SOURCE_DIR}/storage/codec_bench.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/storage/page_list_bench.cpp
+    LIBS storage_bench_reports benchmark::benchmark_main)
+qrv_add_benchmark(storage_cold_start_bench ${CMAKE_CURRENT_SOURCE_DIR}/storage/cold_start_bench.cpp
     LIBS storage_bench_reports benchmark::benchmark_main)
 qrv_add_benchmark(storage_memory_bench ${CMAKE_CURRENT_SOURCE_DIR}/storage/memory_bench.cpp
     LIBS storage_bench_reports)

@@ -39,6 +39,25 @@ QSizeF PagePoints(const TMetafile& page) {
     }
 }
 
+// Where each UTF-16 unit of the run begins along x, then its end; the second
+// unit of a surrogate pair begins where the pair does. Nothing for a run that
+// is not along x.
+std::vector<double> EdgesInMm(const PlayedText& played) {
+    const QPointF along = played.end - played.origin;
+    if (played.charOrigins.size() != played.text.size() ||
+        std::abs(along.y()) > 1e-3 * std::max(1.0, std::abs(along.x())))
+        return {};
+    std::vector<double> edges;
+    for (size_t i = 0; i < played.text.size(); ++i) {
+        const double x = played.charOrigins[i].x() / PointsPerMm;
+        if (!std::isfinite(x))
+            return {};
+        edges.insert(edges.end(), played.text[i] > 0xFFFF ? 2 : 1, x);
+    }
+    edges.push_back(played.end.x() / PointsPerMm);
+    return edges;
+}
+
 // A run as the player reports it (in points), in millimetres.
 TextRun RunInMm(const PlayedText& played) {
     double em = played.emHeight / PointsPerMm;
@@ -46,7 +65,8 @@ TextRun RunInMm(const PlayedText& played) {
     double left = std::min(origin.x(), end.x()), right = std::max(origin.x(), end.x());
     double top = std::min(origin.y(), end.y()) - Ascent * em;
     double bottom = std::max(origin.y(), end.y()) + Descent * em;
-    return {ToQString(played.text), QRectF(QPointF(left, top), QPointF(right, bottom)), em};
+    return {ToQString(played.text), QRectF(QPointF(left, top), QPointF(right, bottom)), em,
+            EdgesInMm(played)};
 }
 
 double Baseline(const TextRun& run) {
@@ -70,12 +90,13 @@ TextLine JoinLine(const std::vector<TextRun>& runs, std::vector<int> members) {
         line.box = line.box.isNull() ? run.box : line.box.united(run.box);
         previousEnd = std::max(previousEnd, run.box.right());
     }
-    // Trimmed as a whole: the runs' starts move by what left the front.
+    // Trimmed as a whole: the runs' starts move by what left the front (a
+    // run that begins with blanks then begins before the line).
     int leading = 0;
     while (leading < line.text.size() && line.text[leading].isSpace())
         ++leading;
     for (int& start : line.runStarts)
-        start = std::max(0, start - leading);
+        start -= leading;
     line.text = line.text.trimmed();
     return line;
 }
@@ -127,4 +148,37 @@ PageText ReadPageText(const TMetafile& page) {
     return text;
 }
 
+namespace {
+
+// The part of the run's box that holds its characters [first, last): between
+// the glyphs' own edges, or with the characters taken as equally wide when
+// the run has none (a turned run).
+QRectF RunPart(const TextRun& run, int first, int last) {
+    double left = 0, right = 0;
+    if (run.edgesMm.size() == size_t(run.text.size()) + 1) {
+        left = std::min(run.edgesMm[size_t(first)], run.edgesMm[size_t(last)]);
+        right = std::max(run.edgesMm[size_t(first)], run.edgesMm[size_t(last)]);
+    } else {
+        double count = std::max<qsizetype>(run.text.size(), 1);
+        left = run.box.left() + run.box.width() * first / count;
+        right = run.box.left() + run.box.width() * last / count;
+    }
+    return QRectF(QPointF(left, run.box.top()), QPointF(right, run.box.bottom()));
+}
+
+} // namespace
+
+QRectF LinePartBox(const PageText& text, const TextLine& line, int first, int last) {
+    QRectF box;
+    for (size_t i = 0; i < line.runs.size(); ++i) {
+        const TextRun& run = text.runs[size_t(line.runs[i])];
+        int start = line.runStarts[i], end = start + int(run.text.size());
+        int from = std::max(first, start), to = std::min(last, end);
+        if (from < to) {
+            QRectF part = RunPart(run, from - start, to - start);
+            box = box.isNull() ? part : box.united(part);
+        }
+    }
+    return box;
+}
 } // namespace document

@@ -22,6 +22,10 @@ struct TextRun {
     QString text;
     QRectF box; // the baseline's extent, from the ascent above it to the descent below
     double emHeightMm = 0;
+    // For a run along the page's x axis: where each UTF-16 unit of text
+    // begins, and last where the run ends (text.size() + 1 values), as the
+    // page's advances place the glyphs; empty for a turned run.
+    std::vector<double> edgesMm;
 };
 
 struct TextLine {
@@ -41,5 +45,9 @@ struct PageText {
 PageText ReadPageText(const emf::TMetafile& page);
 // The lines the runs make.
 std::vector<TextLine> LinesOfRuns(const std::vector<TextRun>& runs);
+// The box on the page of the line's characters [first, last): the parts of
+// its runs that hold them, between the glyphs' edges. Null when no run holds
+// any of them (a blank put between runs).
+QRectF LinePartBox(const PageText& text, const TextLine& line, int first, int last);
 
 } // namespace document

@@ -32,30 +32,6 @@ FoldedLine FoldLine(const QString& line) {
     return folded;
 }
 
-// The part of the run's box that holds its characters [first, last), the
-// characters taken as equally wide.
-QRectF RunPart(const TextRun& run, int first, int last) {
-    double count = std::max<qsizetype>(run.text.size(), 1);
-    double left = run.box.left() + run.box.width() * first / count;
-    double right = run.box.left() + run.box.width() * last / count;
-    return QRectF(QPointF(left, run.box.top()), QPointF(right, run.box.bottom()));
-}
-
-// The box of the line's characters [first, last).
-QRectF BoxOf(const PageText& text, const TextLine& line, int first, int last) {
-    QRectF box;
-    for (size_t i = 0; i < line.runs.size(); ++i) {
-        const TextRun& run = text.runs[size_t(line.runs[i])];
-        int start = line.runStarts[i], end = start + int(run.text.size());
-        int from = std::max(first, start), to = std::min(last, end);
-        if (from < to) {
-            QRectF part = RunPart(run, from - start, to - start);
-            box = box.isNull() ? part : box.united(part);
-        }
-    }
-    return box;
-}
-
 QStringList FoldWords(const QStringList& words) {
     QStringList folded;
     for (const QString& word : words)
@@ -90,7 +66,7 @@ std::vector<WordHit> FindWords(const PageText& text, int32_t page, const QString
                                    foldedLine.from[size_t(at + word.size() - 1)] + 1);
         std::sort(found.begin(), found.end());
         for (auto [first, last] : found)
-            hits.push_back({page, int(n), BoxOf(text, line, first, last)});
+            hits.push_back({page, int(n), LinePartBox(text, line, first, last)});
     }
     return hits;
 }

@@ -81,6 +81,13 @@ void FindBar::Open() {
     m_field->selectAll();
 }
 
+void FindBar::Find(const QString& words) {
+    Open();
+    m_field->setText(words);
+    m_typingPause->stop();
+    emit SearchChanged(Text());
+}
+
 void FindBar::ShowCount(int current, int total, bool searching) {
     m_previous->setEnabled(total > 0);
     m_next->setEnabled(total > 0);

@@ -24,6 +24,8 @@ public:
     QString Text() const;
     // Shows the bar and puts the focus in its field, the text selected.
     void Open();
+    // Opens the bar on these words and searches for them.
+    void Find(const QString& words);
     // current: 1-based, or 0 when no hit is chosen.
     void ShowCount(int current, int total, bool searching);
     // done of total pages searched; hidden once done reaches total.

@@ -2,15 +2,13 @@
 
 #include "emf/player/emf_player.h"
 #include "preview/page_render_cache.h"
+#include "preview/worker_jobs.h"
 
 #include <QImage>
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 class QObject;
 namespace emf {
@@ -19,47 +17,46 @@ class TMetafile;
 
 namespace preview {
 
-// Draws a preview page on a worker thread (the application's thread pool), so
-// that no page, however heavy, holds up the interface. One drawing runs per
-// owner: starting another or cancelling sets the running one's cancel flag,
-// which the player reads before each record, and forgets it at once; the
-// worker then ends on its own. The worker shares the page's metafile and owns
-// the pixels it draws, so nothing it reads goes away under it.
+// Draws a preview page on a worker thread (through WorkerJobs), so that no
+// page, however heavy, holds up the interface. One drawing runs per owner:
+// starting another or cancelling sets the running one's cancel flag, which
+// the player reads before each record, and forgets it at once; the worker
+// then ends on its own. The worker shares the page's metafile and owns the
+// pixels it draws, so nothing it reads goes away under it.
 //
 // A drawing that ends uncancelled is handed to the owner's callback on the
 // receiver's thread (queued), unless another has been started since.
 class PageDrawing {
 public:
-    // One drawing, shared by the worker and the interface thread.
-    class Job : public std::enable_shared_from_this<Job> {
+    // What a drawing gives: the pixels of its raster (none when cancelled)
+    // and what the player reported.
+    struct Drawn {
+        PageRaster raster;
+        QImage pixels;
+        emf::PlaybackReport report;
+    };
+
+    // One drawing: the raster it draws and its job on the worker.
+    class Job {
     public:
-        explicit Job(const PageRaster& raster) : m_raster(raster) {}
+        Job(const PageRaster& raster, std::shared_ptr<const WorkerJobs<Drawn>::Job> work)
+            : m_raster(raster), m_work(std::move(work)) {}
         const PageRaster& Raster() const { return m_raster; }
         // Waits at most `timeout` for the worker; whether it has ended.
-        bool WaitEnded(std::chrono::milliseconds timeout) const;
+        bool WaitEnded(std::chrono::milliseconds timeout) const { return m_work->WaitEnded(timeout); }
         // What the player reported, once ended: `cancelled` when the flag
         // stopped it.
-        emf::PlaybackReport Report() const;
+        emf::PlaybackReport Report() const { return m_work->Outcome().report; }
 
     private:
-        friend class PageDrawing;
-        void Run(const emf::TMetafile& page);
-
         const PageRaster m_raster;
-        std::atomic<bool> m_cancel{false};
-        mutable std::mutex m_mutex;
-        mutable std::condition_variable m_ended;
-        bool m_done = false;
-        QImage m_pixels;
-        emf::PlaybackReport m_report;
-        PageDrawing* m_owner = nullptr; // cleared once nobody wants the result
+        std::shared_ptr<const WorkerJobs<Drawn>::Job> m_work;
     };
 
     using Finished = std::function<void(const PageRaster&, QImage)>;
 
     // `receiver` outlives this object; `finished` is called on its thread.
     PageDrawing(QObject* receiver, Finished finished);
-    ~PageDrawing();
     PageDrawing(const PageDrawing&) = delete;
     PageDrawing& operator=(const PageDrawing&) = delete;
 
@@ -74,12 +71,11 @@ public:
     std::shared_ptr<const Job> Running() const { return m_job; }
 
 private:
-    void Deliver(std::shared_ptr<Job> job);
-    void Release();
+    void Delivered(Drawn drawn);
 
-    QObject* m_receiver;
     Finished m_finished;
-    std::shared_ptr<Job> m_job;
+    std::shared_ptr<const Job> m_job;
+    WorkerJobs<Drawn> m_jobs; // last: its end cancels the drawing running
 };
 
 } // namespace preview

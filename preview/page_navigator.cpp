@@ -35,8 +35,9 @@ void PageNavigator::ZoomBySteps(int steps, QPoint anchor) {
     ZoomTo(zoom, anchor);
 }
 
-// The zoom lays the page out anew at the top left; the scroll bars then move
-// the page so that the point that was under the anchor is there again.
+// The zoom lays the page out anew (at the top left, or in the continuous view
+// at the page's top); the scroll bars then move the page so that the point that was under the anchor is there
+// again.
 void PageNavigator::ZoomTo(int zoom, QPoint anchor) {
     const TQRPreviewImage* image = m_preview->PageImage();
     const QSizeF before = image->size();
@@ -45,10 +46,11 @@ void PageNavigator::ZoomTo(int zoom, QPoint anchor) {
     if (zoom == m_preview->Zoom() && m_preview->ZoomMode() == TQRPreview::zmFixed)
         return;
     m_preview->SetZoom(zoom);
+    const QPoint scroll(m_preview->horizontalScrollBar()->value(), m_preview->verticalScrollBar()->value());
     m_preview->horizontalScrollBar()->setValue(
-        qRound(image->x() + fraction.x() * image->width() - anchor.x()));
+        scroll.x() + qRound(image->x() + fraction.x() * image->width() - anchor.x()));
     m_preview->verticalScrollBar()->setValue(
-        qRound(image->y() + fraction.y() * image->height() - anchor.y()));
+        scroll.y() + qRound(image->y() + fraction.y() * image->height() - anchor.y()));
     emit Zoomed();
 }
 

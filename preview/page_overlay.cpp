@@ -1,7 +1,10 @@
 #include "preview/page_overlay.h"
 
+#include "preview/preview_image.h"
+
 #include <QEvent>
 #include <QPainter>
+#include <QTransform>
 
 namespace preview {
 
@@ -39,19 +42,31 @@ void PageOverlay::SetSelection(std::vector<QRectF> boxes) {
     update();
 }
 
-// The page's metafile is stretched over the whole image, frame included.
+// The page's metafile is stretched over the whole image, frame included,
+// and turned as the image turns it (see PaintPreviewPage).
+QTransform PageOverlay::MmToPixels() const {
+    const auto* image = qobject_cast<const TQRPreviewImage*>(parentWidget());
+    const int turns = image != nullptr ? image->QuarterTurns() : 0;
+    const QSizeF upright = turns % 2 == 0 ? QSizeF(size()) : QSizeF(height(), width());
+    const QPointF corners[4] = {
+        {0, 0}, {double(width()), 0}, {double(width()), double(height())}, {0, double(height())}};
+    QTransform transform;
+    transform.translate(corners[turns].x(), corners[turns].y());
+    transform.rotate(90.0 * turns);
+    transform.scale(upright.width() / m_pageSizeMm.width(), upright.height() / m_pageSizeMm.height());
+    return transform;
+}
+
 QPointF PageOverlay::ToMm(QPointF pixel) const {
     if (m_pageSizeMm.isEmpty() || width() == 0 || height() == 0)
         return {};
-    return {pixel.x() * m_pageSizeMm.width() / width(), pixel.y() * m_pageSizeMm.height() / height()};
+    return MmToPixels().inverted().map(pixel);
 }
 
 QRectF PageOverlay::ToPixels(const QRectF& boxMm) const {
     if (m_pageSizeMm.isEmpty())
         return {};
-    const double sx = width() / m_pageSizeMm.width();
-    const double sy = height() / m_pageSizeMm.height();
-    return {boxMm.left() * sx, boxMm.top() * sy, boxMm.width() * sx, boxMm.height() * sy};
+    return MmToPixels().mapRect(boxMm);
 }
 
 void PageOverlay::paintEvent(QPaintEvent*) {

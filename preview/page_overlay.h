@@ -2,6 +2,7 @@
 
 #include <QRectF>
 #include <QSizeF>
+#include <QTransform>
 #include <QWidget>
 
 #include <vector>
@@ -10,8 +11,8 @@ namespace preview {
 
 // Marks drawn over a preview page: the search hits on it (the current one
 // stronger) and the selected text. Boxes are millimetres from the page's top
-// left; the overlay covers the page image, follows its size and lets the
-// mouse through to it.
+// left (of the page upright: the marks turn as the page image turns it); the overlay covers the page image,
+// follows its size and lets the mouse through to it.
 class PageOverlay : public QWidget {
     Q_OBJECT
 
@@ -32,6 +33,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QTransform MmToPixels() const;
+
     QSizeF m_pageSizeMm;
     std::vector<QRectF> m_hits;
     int m_currentHit = -1;

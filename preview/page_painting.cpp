@@ -31,16 +31,21 @@ void PaintFrameAndShadow(QPainter& painter, int w, int h) {
 } // namespace
 
 PlaybackReport PaintPreviewPage(QPainter& painter, const QSize& size, const TMetafile& page,
-                                const std::atomic<bool>* cancel) {
+                                const std::atomic<bool>* cancel, int quarterTurns) {
     const int w = size.width();
     const int h = size.height();
     PaintPaper(painter, w, h);
 
     painter.save();
     painter.setClipRect(QRect(0, 0, w, h), Qt::IntersectClip);
+    const int turns = ((quarterTurns % 4) + 4) % 4;
+    const QPointF corners[4] = {{0, 0}, {double(w), 0}, {double(w), double(h)}, {0, double(h)}};
+    painter.translate(corners[turns]);
+    painter.rotate(90.0 * turns);
+    const QRectF upright = turns % 2 == 0 ? QRectF(0, 0, w, h) : QRectF(0, 0, h, w);
     PlaybackOptions options;
     options.cancel = cancel;
-    const PlaybackReport report = PlayMetafile(painter, QRectF(0, 0, w, h), page, options);
+    const PlaybackReport report = PlayMetafile(painter, upright, page, options);
     painter.restore();
 
     PaintFrameAndShadow(painter, w, h);

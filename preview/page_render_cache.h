@@ -12,12 +12,13 @@ class QPainter;
 namespace preview {
 
 // How a preview image is shown on its screen: its size, the screen's device
-// pixel ratio, and the ground colour behind the page. Pixels drawn for one
-// look stand for no other.
+// pixel ratio, the ground colour behind the page and the quarter turns of the
+// page. Pixels drawn for one look stand for no other.
 struct ImageLook {
     QSize size;
     qreal pixelRatio = 0;
     QColor ground;
+    int quarterTurns = 0;
 
     bool operator==(const ImageLook&) const = default;
 };
@@ -72,6 +73,8 @@ public:
 
     // What the buffer covers, in image coordinates (for tests).
     QRect Window() const { return m_raster.window; }
+    const PageRaster& Raster() const { return m_raster; }
+    const QImage& Buffer() const { return m_buffer; }
 
 private:
     QImage m_buffer;

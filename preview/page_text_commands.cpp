@@ -2,10 +2,10 @@
 
 #include "document/page_size.h"
 #include "emf/format/metafile.h"
-#include "emf/player/emf_player.h"
 #include "platform/app_services.h"
 #include "preview/find_bar.h"
 #include "preview/page_overlay.h"
+#include "preview/page_picture_copy.h"
 #include "preview/preview_control.h"
 #include "preview/preview_image.h"
 #include "preview/standard_preview.h"
@@ -16,16 +16,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QFutureWatcher>
 #include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -63,7 +60,8 @@ void BringIntoView(QScrollBar* bar, int low, int high, int viewLength) {
 
 PageTextCommands::PageTextCommands(TQRStandardPreview* window)
     : QObject(window), m_window(window), m_findBar(new preview::FindBar(window)),
-      m_overlay(new PageOverlay(window->QRPreview->PageImage())), m_search(new TextSearch(this)) {
+      m_overlay(new PageOverlay(window->QRPreview->PageImage())), m_search(new TextSearch(this)),
+      m_pictureCopy(new PagePictureCopy(this)) {
     // Between the page and the status bar.
     if (auto* layout = qobject_cast<QVBoxLayout*>(window->layout()))
         layout->insertWidget(layout->indexOf(window->StatusBar), m_findBar);
@@ -76,6 +74,12 @@ PageTextCommands::PageTextCommands(TQRStandardPreview* window)
         MarkHitsOnPage();
         m_window->QRPreview->setFocus();
     });
+    // Hits of earlier pages arrive after those of the page shown: the current
+    // hit stays the same hit.
+    connect(m_search, &TextSearch::HitsInserted, this, [this](int at, int count) {
+        if (m_currentHit >= at)
+            m_currentHit += count;
+    });
     connect(m_search, &TextSearch::HitsChanged, this, &PageTextCommands::HitsChanged);
     connect(m_search, &TextSearch::Progress, this, [this](int done, int total) {
         if (m_search->Elapsed() > ShowProgressAfterMs || done == total)
@@ -83,7 +87,7 @@ PageTextCommands::PageTextCommands(TQRStandardPreview* window)
     });
     connect(m_search, &TextSearch::Finished, this, &PageTextCommands::HitsChanged);
     // A report loaded in the window is another document: search it anew.
-    connect(window->LoadReport, &QToolButton::clicked, this, &PageTextCommands::RestartSearch);
+    connect(window, &TQRStandardPreview::ReportFileChanged, this, &PageTextCommands::RestartSearch);
     window->QRPreview->PageImage()->installEventFilter(this);
 }
 
@@ -199,7 +203,7 @@ void PageTextCommands::FollowShownPage() {
     m_followedPage = image->PageMetafile();
     m_followedPageNumber = image->PageNumber();
     m_pageText.reset();
-    m_selection.clear();
+    m_selectionStart = m_selectionEnd = {};
     m_overlay->SetPageSizeMm(SizeOrNone(m_followedPage));
     m_overlay->SetSelection({});
     MarkHitsOnPage();
@@ -236,17 +240,24 @@ const PageText* PageTextCommands::ShownPageText() {
     return &*m_pageText;
 }
 
-void PageTextCommands::Select(std::vector<int> runs) {
-    m_selection = std::move(runs);
-    std::vector<QRectF> boxes;
-    if (const PageText* text = ShownPageText())
-        for (int index : m_selection)
-            boxes.push_back(text->runs[size_t(index)].box);
-    m_overlay->SetSelection(std::move(boxes));
+void PageTextCommands::Select(TextPlace from, TextPlace to) {
+    m_selectionStart = from;
+    m_selectionEnd = to;
+    const PageText* text = ShownPageText();
+    m_overlay->SetSelection(text != nullptr ? BoxesBetween(*text, from, to) : std::vector<QRectF>{});
 }
 
 QString PageTextCommands::SelectedText() const {
-    return m_pageText && !m_selection.empty() ? TextOfRuns(*m_pageText, m_selection) : QString();
+    return m_pageText ? TextBetween(*m_pageText, m_selectionStart, m_selectionEnd) : QString();
+}
+
+// What is selected goes to X11's primary selection, where a middle click in
+// another program finds it.
+void PageTextCommands::OfferSelection() {
+    QClipboard* clipboard = QApplication::clipboard();
+    const QString text = SelectedText();
+    if (clipboard->supportsSelection() && !text.isEmpty())
+        clipboard->setText(text, QClipboard::Selection);
 }
 
 void PageTextCommands::CopySelection() {
@@ -256,32 +267,19 @@ void PageTextCommands::CopySelection() {
 }
 
 void PageTextCommands::SelectAllOnPage() {
-    if (const PageText* text = ShownPageText())
-        Select(AllRuns(*text));
+    if (const PageText* text = ShownPageText()) {
+        Select({}, EndOfText(*text));
+        OfferSelection();
+    }
 }
 
-// The page at the screen's resolution: its size at 100 %, on white. It is
-// drawn on a worker, as the shown page is, so that a heavy page does not
+// Drawn on a worker, as the shown page is, so that a heavy page does not
 // hold up the window; the clipboard gets it when it is done.
 void PageTextCommands::CopyPageAsImage() {
-    std::shared_ptr<const TMetafile> metafile = m_window->QRPreview->PageImage()->SharedPageMetafile();
+    const TQRPreviewImage* image = m_window->QRPreview->PageImage();
     const TQRPrinter* printer = m_window->QRPreview->ReportPrinter();
-    if (metafile == nullptr || printer == nullptr)
-        return;
-    const QSize size(printer->XPixels(printer->PaperWidthTenths()),
-                     printer->YPixels(printer->PaperLengthTenths()));
-    auto* watcher = new QFutureWatcher<QImage>(this);
-    connect(watcher, &QFutureWatcher<QImage>::finished, this, [watcher] {
-        QApplication::clipboard()->setImage(watcher->result());
-        watcher->deleteLater();
-    });
-    watcher->setFuture(QtConcurrent::run([metafile, size] {
-        QImage page(size, QImage::Format_RGB32);
-        page.fill(Qt::white);
-        QPainter painter(&page);
-        PlayMetafile(painter, QRectF(QPointF(0, 0), QSizeF(size)), *metafile);
-        return page;
-    }));
+    if (printer != nullptr)
+        m_pictureCopy->Copy(*printer, image->PageNumber(), image->SharedPageMetafile());
 }
 
 bool PageTextCommands::eventFilter(QObject*, QEvent* event) {
@@ -290,6 +288,7 @@ bool PageTextCommands::eventFilter(QObject*, QEvent* event) {
         FollowShownPage();
         return false;
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
         return Mouse(event);
@@ -301,23 +300,41 @@ bool PageTextCommands::eventFilter(QObject*, QEvent* event) {
     }
 }
 
-// A left-button drag selects the runs its rectangle covers; a click alone
-// clears the selection.
+// A left-button drag selects from the place it began to the place under the
+// pointer; a click alone clears the selection; a double click selects the
+// word under the pointer.
 bool PageTextCommands::Mouse(QEvent* event) {
     const auto* mouse = static_cast<const QMouseEvent*>(event);
-    const QPointF atMm = m_overlay->ToMm(mouse->position());
-    if (event->type() == QEvent::MouseButtonPress) {
-        if (mouse->button() != Qt::LeftButton || ShownPageText() == nullptr)
-            return false;
-        m_dragStartMm = atMm;
-        Select({});
+    const bool left = mouse->button() == Qt::LeftButton;
+    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
+        (!left || ShownPageText() == nullptr))
+        return false;
+    const PageText* text = ShownPageText();
+    if (text == nullptr)
+        return false;
+    const TextPlace at = PlaceAt(*text, m_overlay->ToMm(mouse->position()));
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        m_dragStart = at;
+        Select(at, at);
+        return true;
+    case QEvent::MouseButtonDblClick: {
+        m_dragStart.reset();
+        const auto [first, last] = WordAround(*text, at);
+        Select(first, last);
+        OfferSelection();
         return true;
     }
-    if (!m_dragStartMm)
+    default:
+        break;
+    }
+    if (!m_dragStart)
         return false;
-    Select(RunsInRect(*ShownPageText(), QRectF(*m_dragStartMm, atMm)));
-    if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton)
-        m_dragStartMm.reset();
+    Select(*m_dragStart, at);
+    if (event->type() == QEvent::MouseButtonRelease && left) {
+        m_dragStart.reset();
+        OfferSelection();
+    }
     return true;
 }
 
@@ -327,10 +344,14 @@ void PageTextCommands::ShowContextMenu(QPoint globalPos) {
     QMenu menu(m_window);
     menu.setObjectName(QStringLiteral("PageMenu"));
     QAction* copy = menu.addAction(tr("Copy"), this, [this] { RunGuarded([&] { CopySelection(); }); });
-    copy->setEnabled(!m_selection.empty());
+    copy->setEnabled(m_selectionStart != m_selectionEnd);
     menu.addAction(
         tr("Select all on this page"), this, [this] { RunGuarded([&] { SelectAllOnPage(); }); });
     menu.addAction(tr("Copy page as image"), this, [this] { RunGuarded([&] { CopyPageAsImage(); }); });
+    if (auto* properties = m_window->findChild<QAction*>(QStringLiteral("PropertiesAction"))) {
+        menu.addSeparator();
+        menu.addAction(properties);
+    }
     menu.exec(globalPos);
 }
 

@@ -28,10 +28,20 @@ void TQRPreviewImage::ShowPage(int pageNumber) {
     m_pageNumber = pageNumber;
     m_drawing.Cancel();
     m_pageMetafile.reset();
-    m_cache.Clear();
-    if (m_reportPrinter != nullptr)
+    if (m_reportPrinter != nullptr) {
+        m_drawnPages->UseDocument(m_reportPrinter->SharedDocument());
         m_pageMetafile = m_reportPrinter->GetPageMetafile(pageNumber);
+    }
+    emit PageFetched();
     DrawPage();
+}
+
+void TQRPreviewImage::SetQuarterTurns(int quarterTurns) {
+    if (quarterTurns == m_quarterTurns)
+        return;
+    m_drawing.Cancel();
+    m_quarterTurns = quarterTurns;
+    update();
 }
 
 void TQRPreviewImage::DrawPage() {
@@ -48,23 +58,41 @@ void TQRPreviewImage::paintEvent(QPaintEvent* event) {
         painter.fillRect(exposed, look.ground);
         return;
     }
-    if (!m_cache.Holds(look, exposed))
+    if (!m_drawnPages->Holds(m_pageNumber, look, exposed))
         DrawFor(look, exposed);
-    if (!m_cache.Holds(look, exposed)) {
+    if (!m_drawnPages->Holds(m_pageNumber, look, exposed)) {
         painter.fillRect(exposed, look.ground);
-        PaintBlankPage(painter, size());
+        if (!m_drawnPages->PaintScaled(m_pageNumber, painter, look))
+            PaintBusyPage(painter, exposed);
     }
-    m_cache.Paint(painter, look, exposed);
+    m_drawnPages->Paint(m_pageNumber, painter, look, exposed);
+}
+
+bool TQRPreviewImage::PageDrawn() const {
+    return PageReady() && m_drawnPages->Holds(m_pageNumber, Look(), visibleRegion().boundingRect());
+}
+
+// The blank page, with a word in the middle of what shows of it that the
+// page is on its way. The word follows the view: a paint of part of it (a
+// scroll) asks for the rest.
+void TQRPreviewImage::PaintBusyPage(QPainter& painter, const QRect& exposed) {
+    PaintBlankPage(painter, size());
+    QRect shown = visibleRegion().boundingRect();
+    if (shown.isEmpty())
+        shown = rect();
+    if (!exposed.contains(shown))
+        update(shown);
+    painter.setPen(Qt::darkGray);
+    painter.drawText(shown, Qt::AlignCenter, tr("Drawing the page…"));
 }
 
 void TQRPreviewImage::resizeEvent(QResizeEvent* event) {
     m_drawing.Cancel();
-    m_cache.Clear();
     QWidget::resizeEvent(event);
 }
 
 ImageLook TQRPreviewImage::Look() const {
-    return {size(), devicePixelRatioF(), palette().color(backgroundRole())};
+    return {size(), devicePixelRatioF(), palette().color(backgroundRole()), m_quarterTurns};
 }
 
 // Starts the drawing that `exposed` needs unless one is on its way, and gives
@@ -80,7 +108,7 @@ void TQRPreviewImage::DrawFor(const ImageLook& look, const QRect& exposed) {
 // Only what the drawing covers is repainted: at high zooms a repaint of more
 // would ask for yet another drawing.
 void TQRPreviewImage::Drawn(const PageRaster& raster, QImage pixels) {
-    m_cache.Store(raster, std::move(pixels));
+    m_drawnPages->Store(m_pageNumber, raster, std::move(pixels));
     update(raster.window);
 }
 

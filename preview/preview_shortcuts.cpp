@@ -4,11 +4,17 @@
 #include "preview/go_to_page_dialog.h"
 #include "preview/page_navigator.h"
 #include "preview/page_text_commands.h"
+#include "preview/page_zoom_fields.h"
 #include "preview/preview_control.h"
+#include "preview/preview_quit_command.h"
+#include "preview/report_file_tools.h"
 #include "preview/standard_preview.h"
+#include "preview/view_state_keeper.h"
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QToolButton>
 
 using namespace printer;
@@ -19,7 +25,10 @@ namespace preview {
 
 PreviewShortcuts::PreviewShortcuts(TQRStandardPreview* window)
     : QObject(window), m_window(window), m_navigator(new PageNavigator(window->QRPreview)),
-      m_textTools(new PageTextCommands(window)) {
+      m_textTools(new PageTextCommands(window)), m_fields(new PageZoomFields(window, m_navigator)) {
+    window->StatusBar->addPermanentWidget(m_fields);
+    new ReportFileTools(window);
+    new ViewStateKeeper(window);
     connect(m_navigator, &PageNavigator::Zoomed, this, &PreviewShortcuts::ReleaseZoomButtons);
     connect(m_navigator, &PageNavigator::PageTurned, window, &TQRStandardPreview::RefreshStatus);
     AddAction(QStringLiteral("ZoomInAction"),
@@ -39,6 +48,30 @@ PreviewShortcuts::PreviewShortcuts(TQRStandardPreview* window)
               &PageTextCommands::FindPrevious);
     AddAction(QStringLiteral("CopyAction"), {QKeySequence(Qt::CTRL | Qt::Key_C)}, m_textTools,
               &PageTextCommands::CopySelection);
+    // The window's own buttons, as a click on them: a disabled one does nothing.
+    AddAction(QStringLiteral("OpenAction"), {QKeySequence(Qt::CTRL | Qt::Key_O)},
+              static_cast<QAbstractButton*>(window->LoadReport), &QAbstractButton::click);
+    AddAction(QStringLiteral("PrintAction"), {QKeySequence(Qt::CTRL | Qt::Key_P)},
+              static_cast<QAbstractButton*>(window->Print), &QAbstractButton::click);
+    AddAction(QStringLiteral("SaveAction"), {QKeySequence(Qt::CTRL | Qt::Key_S)},
+              static_cast<QAbstractButton*>(window->SaveReport), &QAbstractButton::click);
+    AddAction(QStringLiteral("CloseAction"), {QKeySequence(Qt::CTRL | Qt::Key_W)},
+              static_cast<QAbstractButton*>(window->ExitButton), &QAbstractButton::click);
+    AddAction(QStringLiteral("QuitAction"), {QKeySequence(Qt::CTRL | Qt::Key_Q)}, this,
+              &PreviewShortcuts::Quit);
+    // Tab reaches every button of the toolbar; the one with the focus is
+    // framed.
+    for (QToolButton* button : window->ToolBar1->findChildren<QToolButton*>())
+        button->setFocusPolicy(Qt::TabFocus);
+    window->ToolBar1->setStyleSheet(
+        QStringLiteral("QToolButton:focus { border: 1px solid palette(highlight); border-radius: 2px; }"));
+}
+
+void PreviewShortcuts::Quit() {
+    if (PreviewQuitCommand())
+        PreviewQuitCommand()();
+    else
+        m_window->close();
 }
 
 template <typename Target>

@@ -1,6 +1,8 @@
 #include "preview/report_file_dialog.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 namespace preview {
 
@@ -20,6 +22,12 @@ QStringList QtNameFilters(const QString& windowsFilter) {
     return filters;
 }
 
+QString FilterExtension(const QString& nameFilter) {
+    static const QRegularExpression firstPattern(QStringLiteral(R"(\(\*\.([^ ;*?()]+)[ )])"));
+    const QRegularExpressionMatch match = firstPattern.match(nameFilter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
 std::optional<ChosenFile> RunReportFileDialog(QWidget* parent, const ReportFileDialogSetup& setup) {
     QFileDialog dialog(parent, setup.title);
     dialog.setOptions(setup.kind == FileDialogKind::Save
@@ -31,6 +39,16 @@ std::optional<ChosenFile> RunReportFileDialog(QWidget* parent, const ReportFileD
     const QStringList filters = QtNameFilters(setup.filter);
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(setup.defaultExtension);
+    // The type the user chooses gives the extension of a bare name.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+        dialog.setDefaultSuffix(filters.indexOf(filter) <= 0 ? setup.defaultExtension
+                                                             : FilterExtension(filter));
+    });
+    if (!setup.startFile.isEmpty()) {
+        const QFileInfo start(setup.startFile);
+        dialog.setDirectory(start.absolutePath());
+        dialog.selectFile(start.fileName());
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const qsizetype index = filters.indexOf(dialog.selectedNameFilter());

@@ -7,6 +7,7 @@
 #include "preview/preview_shortcuts.h"
 #include "preview/report_file_dialog.h"
 #include "preview/standard_preview_texts.h"
+#include "preview/view_tools.h"
 #include "printer/report_printer.h"
 
 #include <QCloseEvent>
@@ -40,6 +41,8 @@ TQRStandardPreview::TQRStandardPreview(QWidget* owner, TQRPrinter* reportPrinter
     move(screen()->availableGeometry().center() - rect().center());
     CreateControls();
     new PreviewShortcuts(this);
+    new ViewTools(this);
+    connect(QRPreview, &TQRPreview::PageShown, this, &TQRStandardPreview::RefreshStatus);
     QRPreview->OnPageAvailable = [this](TQRPreview* sender, int pageNum) {
         QRPreviewPageAvailable(sender, pageNum);
     };
@@ -56,7 +59,8 @@ TQRStandardPreview::TQRStandardPreview(QWidget* owner, TQRPrinter* reportPrinter
     if (!reportPrinter->DocumentTitle.isEmpty())
         setWindowTitle(reportPrinter->DocumentTitle);
     m_shownProgress = 0;
-    ZoomToWidth->setChecked(true);
+    // The button of the zoom in force: the page opens at real size.
+    Zoom100->setChecked(true);
     if (reportPrinter->State() == PrinterState::Complete) {
         Print->setEnabled(true);
         PrintSetup->setEnabled(true);
@@ -87,17 +91,17 @@ bool TQRStandardPreview::LetPendingMessagesRun() {
 
 void TQRStandardPreview::ZoomToFitClick() {
     if (LetPendingMessagesRun())
-        QRPreview->FitPage();
+        QRPreview->ZoomKeepingPlace([this] { QRPreview->FitPage(); });
 }
 
 void TQRStandardPreview::ZoomTo100Click() {
     if (LetPendingMessagesRun())
-        QRPreview->SetZoom(100);
+        QRPreview->ZoomKeepingPlace([this] { QRPreview->SetZoom(100); });
 }
 
 void TQRStandardPreview::ZoomToWidthClick() {
     if (LetPendingMessagesRun())
-        QRPreview->FitWidth();
+        QRPreview->ZoomKeepingPlace([this] { QRPreview->FitWidth(); });
 }
 
 void TQRStandardPreview::FirstPageClick() {

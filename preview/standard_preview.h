@@ -39,6 +39,18 @@ public:
     // Status panel 0 (progress) or 1 (page position).
     QLabel* StatusPanel(int index) const;
 
+    // The saved report shown, as a full path; empty for a document that was
+    // not loaded from a file. The open command tells it; a load from the
+    // window changes it.
+    QString ReportFileName() const { return m_reportFileName; }
+    void SetReportFileName(const QString& fileName);
+
+    // Loads another saved report into the window, as the open button does
+    // once a file is chosen, and shows its page `page` (within its pages). A
+    // file that will not load leaves the report shown as it was and raises
+    // an error naming the file.
+    void LoadFile(const QString& fileName, int page = 1);
+
     // Shows the window modeless, then writes the page position.
     void ShowWithStatus();
     void RefreshStatus();
@@ -63,6 +75,11 @@ public:
 signals:
     // The window has run its close handler and will free itself.
     void Closed();
+    // Another saved report is about to be loaded into the window.
+    void AboutToLoad();
+    // Another saved report is shown (a full path), or the one shown was
+    // loaded again.
+    void ReportFileChanged(const QString& fileName);
 
 public slots:
     void ZoomToFitClick();
@@ -100,12 +117,14 @@ private:
     // chosen export filter writes the document.
     void BindExport();
     QPushButton* CancelPrintButton();
+    void RestoreReport();
     void ResetPrintProgress();
     // Lets queued events run (so the pressed zoom button repaints); false
     // when the window was closed meanwhile.
     bool LetPendingMessagesRun();
 
     QPointer<printer::TQRPrinter> m_reportPrinter;
+    QString m_reportFileName;
     int m_shownProgress = 0;
     QButtonGroup* m_zoomGroup = nullptr;
     QLabel* m_panels[2] = {nullptr, nullptr};

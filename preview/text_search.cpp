@@ -76,7 +76,9 @@ void TextSearch::Take(const SearchedPages& searched) {
     m_pagesSearched += searched.pages;
     if (!searched.hits.empty()) {
         const auto at = std::lower_bound(m_hits.begin(), m_hits.end(), searched.hits.front(), HitBefore);
+        const int index = int(at - m_hits.begin());
         m_hits.insert(at, searched.hits.begin(), searched.hits.end());
+        emit HitsInserted(index, int(searched.hits.size()));
         emit HitsChanged();
     }
     emit Progress(m_pagesSearched, m_pageCount);

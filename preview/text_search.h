@@ -45,6 +45,9 @@ public:
     qint64 Elapsed() const { return m_clock.elapsed(); }
 
 signals:
+    // `count` hits were put in at index `at` of Hits(), before the hits that
+    // stood there (hits of pages before the first searched come in last).
+    void HitsInserted(int at, int count);
     // Hits were added (or the search was started anew with none).
     void HitsChanged();
     void Progress(int pagesSearched, int pageCount);

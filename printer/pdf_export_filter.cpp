@@ -1,5 +1,6 @@
 #include "printer/pdf_export_filter.h"
 
+#include "document/report_document.h"
 #include "emf/format/metafile.h"
 #include "platform/exceptions.h"
 #include "printer/pdf_book.h"
@@ -18,19 +19,23 @@ std::string FileNameText(const QString& fileName) {
     return QFile::encodeName(fileName).toStdString();
 }
 
-// Writes every page of the printer's document into book; an error names the
-// page and the file.
-void AddPages(TQRPrinter& printer, PdfBook& book, const QString& fileName) {
-    for (int32_t page = 1; page <= printer.TotalPages(); ++page) {
+// Writes pages 1..pageCount of the document into book, reporting each; an
+// error names the page and the file. False when progress stopped it.
+bool AddPages(document::ReportDocument& document, int32_t pageCount, PdfBook& book, const QString& fileName,
+              const PdfExportFilter::Progress& progress) {
+    for (int32_t page = 1; page <= pageCount; ++page) {
         try {
-            const std::unique_ptr<TMetafile> metafile = printer.GetPageMetafile(page);
+            const std::unique_ptr<TMetafile> metafile = document.Page(page);
             if (metafile)
                 book.AddPage(*metafile);
         } catch (const std::exception& error) {
             throw EQRError("Cannot export page " + std::to_string(page) + " to " + FileNameText(fileName) +
                            ": " + error.what());
         }
+        if (progress && !progress(page, pageCount))
+            return false;
     }
+    return true;
 }
 
 [[noreturn]] void CannotWrite(const QString& fileName, const QSaveFile& file) {
@@ -40,18 +45,27 @@ void AddPages(TQRPrinter& printer, PdfBook& book, const QString& fileName) {
 } // namespace
 
 void PdfExportFilter::Export(TQRPrinter& printer) {
-    if (printer.State() != PrinterState::Complete)
-        return;
+    if (printer.State() == PrinterState::Complete)
+        ExportDocument(*printer.SharedDocument(), printer.TotalPages(), {});
+}
+
+bool PdfExportFilter::ExportDocument(document::ReportDocument& document, int32_t pageCount,
+                                     const Progress& progress) {
     // The PDF goes to a hidden file that replaces the old one only once it is
-    // whole; an error leaves the old file as it was.
+    // whole; an error or a stop removes it and leaves the old file as it was.
     QSaveFile file(FileName);
+    file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))
         CannotWrite(FileName, file);
     PdfBook book(file);
-    AddPages(printer, book, FileName);
+    if (!AddPages(document, pageCount, book, FileName, progress)) {
+        file.cancelWriting();
+        return false;
+    }
     book.Finish();
     if (!file.commit())
         CannotWrite(FileName, file);
+    return true;
 }
 
 ExportFilterEntry PdfExportFilterEntry() {

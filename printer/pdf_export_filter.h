@@ -2,6 +2,13 @@
 
 #include "printer/export_filters.h"
 
+#include <cstdint>
+#include <functional>
+
+namespace document {
+class ReportDocument;
+}
+
 namespace printer {
 
 // The PDF export format: the held document written as a vector PDF, every
@@ -16,6 +23,16 @@ public:
     // a page cannot be read or drawn or the file cannot be written; a
     // document that is not Complete writes nothing.
     void Export(TQRPrinter& printer) override;
+
+    // Called after each page written with the pages done and the page
+    // count; false stops the export.
+    using Progress = std::function<bool(int32_t done, int32_t total)>;
+    // Writes every page of the document to FileName, on any thread that may
+    // read the document. A temporary file beside FileName takes the pages
+    // and replaces it once the PDF is whole; stopped or failed, the export
+    // leaves FileName as it was and no temporary behind. Returns false when
+    // stopped; raises as Export does.
+    bool ExportDocument(document::ReportDocument& document, int32_t pageCount, const Progress& progress);
 };
 
 // The library's entry for the PDF format.

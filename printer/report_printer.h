@@ -170,6 +170,7 @@ public:
     int32_t PaperLengthTenths() const { return m_paper.LengthTenths(); }
     void SelectPrinter(int index);
     void SetCompression(bool compress) { m_document.SetCompressPages(compress); }
+    bool Compression() const;
 
 private:
     // Loads the file with its pages read as `compressed` says, or as its

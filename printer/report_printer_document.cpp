@@ -61,6 +61,10 @@ void TQRPrinter::GuessPaper(const TMetafile& firstPage) {
                           (static_cast<long double>(frame.bottom) - frame.top) / 100);
 }
 
+bool TQRPrinter::Compression() const {
+    return m_document.Pages().CompressPages();
+}
+
 void TQRPrinter::SaveReportFile(const QString& fileName) {
     if (m_state == PrinterState::Complete)
         m_document.Save(FileSystemName(fileName));

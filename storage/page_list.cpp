@@ -115,15 +115,20 @@ void TQRPageList::WritePageData(const TMetafile& metafile) {
 }
 
 std::unique_ptr<TMetafile> TQRPageList::FetchPage(int32_t pageNumber) {
+    ++m_fetchesWaiting;
     std::lock_guard guard(PageLock);
+    --m_fetchesWaiting;
     if (pageNumber < 1 || pageNumber > m_storedPages || !m_pageStream)
         return nullptr;
     try {
         int32_t size = m_pageStream->Size();
         SeekPageRecord(pageNumber, size);
-        return ReadPageRecord(pageNumber, size);
+        std::unique_ptr<TMetafile> page = ReadPageRecord(pageNumber, size);
+        PageFetched();
+        return page;
     } catch (...) {
         m_pageStream->Seek(m_header.Length, soFromBeginning);
+        PageFetched();
         throw;
     }
 }
@@ -236,6 +241,10 @@ void TQRPageList::ReadReportFile(const std::string& fileName) {
         m_pageStream.reset();
         m_pageStream = TQRStream::OpenOnFile(fileName);
         ParseHeader();
+    }
+    {
+        std::lock_guard lock(m_firstFetchMutex);
+        m_firstFetched = false;
     }
     StartIndexing();
 }

@@ -6,6 +6,7 @@
 #include "storage/report_header.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -153,6 +154,14 @@ private:
     PageIndex m_index;
     std::thread m_indexer;
     std::atomic<bool> m_stopIndexing{false};
+    // The index thread waits for the first page fetched after opening (its
+    // reads go first) and gives way to every fetch waiting for the lock.
+    void PageFetched();
+    bool WaitForFirstFetch();
+    std::atomic<int> m_fetchesWaiting{0};
+    std::mutex m_firstFetchMutex;
+    std::condition_variable m_firstFetchDone;
+    bool m_firstFetched = false;
 };
 
 } // namespace storage

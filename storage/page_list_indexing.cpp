@@ -20,8 +20,11 @@ namespace {
 // Reports of fewer pages are walked fast enough without an index thread.
 constexpr int64_t IndexThreadPages = 1000;
 // Records walked per hold of the locks: short enough that a page fetch never
-// waits long for the thread.
-constexpr int32_t RecordsPerBatch = 2048;
+// waits long for the thread, also when the file comes from disk.
+constexpr int32_t RecordsPerBatch = 128;
+// How long the thread waits for the first page to be fetched before it
+// starts all the same.
+constexpr std::chrono::milliseconds FirstFetchWait{2000};
 
 } // namespace
 
@@ -37,24 +40,49 @@ void TQRPageList::StartIndexing() {
 
 void TQRPageList::StopIndexing() {
     m_stopIndexing = true;
+    {
+        std::lock_guard lock(m_firstFetchMutex);
+        m_firstFetchDone.notify_all();
+    }
     WaitForIndex();
 }
 
+void TQRPageList::PageFetched() {
+    std::lock_guard lock(m_firstFetchMutex);
+    if (m_firstFetched)
+        return;
+    m_firstFetched = true;
+    m_firstFetchDone.notify_all();
+}
+
+// False when the thread was stopped meanwhile.
+bool TQRPageList::WaitForFirstFetch() {
+    std::unique_lock lock(m_firstFetchMutex);
+    m_firstFetchDone.wait_for(lock, FirstFetchWait, [this] { return m_firstFetched || m_stopIndexing; });
+    return !m_stopIndexing;
+}
+
+// Whoever waits for the index lets the thread start at once.
 void TQRPageList::WaitForIndex() {
+    PageFetched();
     if (m_indexer.joinable())
         m_indexer.join();
 }
 
-// Walks batch after batch until the last page, a damaged record or a stop.
-// The page lock is only tried, so that a page operation (or an owner holding
-// the lock while it stops the thread) never waits for this one to start.
+// Walks batch after batch until the last page, a damaged record or a stop,
+// once the first page shown has been read straight from the file. The page
+// lock is only tried, and not while a fetch waits for it, so that a page
+// operation (or an owner holding the lock while it stops the thread) never
+// waits for this one to start.
 void TQRPageList::IndexRecords() {
+    if (!WaitForFirstFetch())
+        return;
     try {
         ReadAhead reader(Stream());
         int32_t page = 1, start = m_header.Length;
         int32_t lastPage = m_storedPages - 1; // the last page is reached directly
         for (bool more = true; more && !m_stopIndexing;) {
-            if (!PageLock.try_lock()) {
+            if (m_fetchesWaiting > 0 || !PageLock.try_lock()) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 continue;
             }

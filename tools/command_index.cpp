@@ -1,8 +1,12 @@
 // qrptool index [--db DB] [-j N] PATH...: brings the archive index up to date
-// with the reports under the folders given; qrptool index --stats [--db DB]
-// describes the index. Ctrl+C or SIGTERM stops a run after the report being
+// with the reports under the folders given; with --watch it stays, and does
+// so again after each burst of changes under them (the folders chosen in the
+// viewer when none is named); qrptool index --stats [--db DB] describes the
+// index. Ctrl+C or SIGTERM stops a run after the report being
 // stored (a second one stops it at once; the index stays whole either way).
 
+#include "archive/chosen_folders.h"
+#include "archive/folder_watch.h"
 #include "archive/index_store.h"
 #include "archive/indexer.h"
 #include "archive/open_store.h"
@@ -26,6 +30,8 @@ namespace qrptool {
 namespace {
 
 std::atomic<bool> StopRequested{false};
+
+constexpr int QuietMs = 1000; // changes this close together make one run
 
 void RequestStop(int) {
     StopRequested = true;
@@ -117,19 +123,47 @@ int IndexRun(IndexStore& store, const std::vector<std::string>& roots, int worke
     return summary.problems > 0 || summary.stopped ? ExitFailure : ExitOk;
 }
 
+// Indexes, then again after each burst of changes, until stopped. A watch is
+// made before each run, so what changes during a run makes the next one.
+// Without named folders the chosen ones are watched, and read again when
+// their list changes.
+int WatchRun(IndexStore& store, const std::vector<std::string>& named, int workers) {
+    GuiApplicationScope gui;
+    CatchStopSignals();
+    while (!StopRequested) {
+        const std::vector<std::string> roots = named.empty() ? ChosenFolders() : named;
+        FolderWatch watch(roots,
+                          [](const std::string& path, const std::string& message) { Fail(path, message); });
+        if (named.empty())
+            watch.WatchFile(ChosenFoldersFile());
+        if (roots.empty())
+            std::cout << "no folders to index yet (" << ChosenFoldersFile() << " lists none)" << std::endl;
+        else
+            IndexRun(store, roots, workers);
+        std::cout.flush();
+        if (!watch.WaitForChanges(QuietMs, StopRequested))
+            break;
+    }
+    return ExitOk;
+}
+
 } // namespace
 
 int RunIndex(const ToolArgs& tool) {
-    bool stats = tool.Option("--stats").has_value();
-    if (stats != tool.args.empty())
-        return UsageError(stats ? "index --stats takes no folders" : "index needs a folder or file to index");
+    const bool stats = tool.Option("--stats").has_value(), watch = tool.Option("--watch").has_value();
+    if (stats && (watch || !tool.args.empty()))
+        return UsageError("index --stats takes no folders and no --watch");
+    if (!stats && !watch && tool.args.empty())
+        return UsageError("index needs a folder or file to index");
     auto workers = ParseWorkers(tool);
     if (!workers)
         return UsageError("-j takes a number of workers from 1 to 256");
     std::string db = tool.Option("--db").value_or("");
     try {
         std::unique_ptr<IndexStore> store = OpenIndexStore(db, !stats);
-        return stats ? ShowStats(*store) : IndexRun(*store, tool.args, *workers);
+        if (stats)
+            return ShowStats(*store);
+        return watch ? WatchRun(*store, tool.args, *workers) : IndexRun(*store, tool.args, *workers);
     } catch (const IndexError& error) {
         return Complain(error.what(), ExitFailure);
     }

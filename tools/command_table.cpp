@@ -26,7 +26,7 @@ const ToolCommand Commands[] = {
     {"printers", "", "lists the print queues: the default marked \"*\", state, make and model", 0, 0,
      RunPrinters},
     {"index", "PATH...", "indexes the reports under folders for search (see below)", 0, -1, RunIndex,
-     "--db -j --stats"},
+     "--db -j --stats --watch"},
     {"search", "QUERY...", "\"FILE:PAGE: snippet\" for indexed pages that match, best first", 1, -1,
      RunSearch, "--db --limit --json"},
 };

@@ -24,7 +24,7 @@ namespace {
 constexpr std::string_view ValueOptions[] = {"-o",        "--page",  "--dpi",    "--format", "-j",
                                              "--printer", "--pages", "--copies", "--db",     "--limit"};
 // Options that stand alone; a command that takes one finds it with an empty value.
-constexpr std::string_view FlagOptions[] = {"--stats", "--json"};
+constexpr std::string_view FlagOptions[] = {"--stats", "--json", "--watch"};
 
 void PrintUsage(std::ostream& out) {
     out << "usage: qrptool [--compressed=auto|yes|no] COMMAND ARGUMENTS...\n\n"
@@ -47,7 +47,10 @@ void PrintUsage(std::ostream& out) {
         << "was lost (OUT still holds every page that could be read).\n\n"
         << "index walks folders (links followed) and indexes every report in them, whatever\n"
         << "its name, skipping those unchanged since the last run; -j N sets the workers;\n"
-        << "index --stats describes the index. --db FILE or --db postgresql://... names\n"
+        << "index --watch stays and indexes again as reports are written, moved in or\n"
+        << "removed (without PATH: the folders chosen in the viewer, as listed in\n"
+        << "$XDG_CONFIG_HOME/corvanta/archive-folders); index --stats describes the index. --db FILE or --db "
+           "postgresql://... names\n"
         << "the index (default $XDG_DATA_HOME/corvanta/index.sqlite). search takes words,\n"
         << "\"phrases\", prefixes (statem*), AND, OR, NOT and parentheses; --limit N hits\n"
         << "(default 20), --json for one JSON object per hit (a name that is not UTF-8\n"

@@ -52,6 +52,9 @@ struct PlayedText {
     QPointF origin;      // the start of the first character's baseline
     QPointF end;         // the baseline's end, past the last advance
     double emHeight = 0; // the font's em height
+    // Where each character's baseline starts, one per character of text, as
+    // the page's advances place them.
+    std::vector<QPointF> charOrigins;
 };
 
 // A string of characters as the player would draw it, for a caller that

@@ -251,8 +251,10 @@ bool GlyphTransformSane(const QTransform& toOutput, double pixelSize) {
 // Hands the string, placed on the page, to the caller's text-run observer.
 void ReportTextRun(EmfPlayback& pb, const Glyphs& glyphs, const TextFrame& frame, QPointF start, double em) {
     PlayedText run;
-    for (const DecodedChar& c : glyphs.chars)
-        run.text.push_back(c.code);
+    for (size_t i = 0; i < glyphs.chars.size(); ++i) {
+        run.text.push_back(glyphs.chars[i].code);
+        run.charOrigins.push_back(frame.toOutput.map(start + glyphs.positions[i]));
+    }
     run.origin = frame.toOutput.map(start);
     run.end = frame.toOutput.map(start + QPointF(glyphs.width, 0));
     run.emHeight = em * frame.scale;

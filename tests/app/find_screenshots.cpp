@@ -1,5 +1,6 @@
-// Pictures of the preview's find bar with its hits marked and of a text
-// selection, on a real display, for a person to look at. Not a test.
+// Pictures of the preview's find bar with its hits marked, of a text
+// selection, of the document's properties and of the toolbar's keyboard
+// focus, on a real display, for a person to look at. Not a test.
 //   find_screenshots <folder> <report.qrp> <word>
 // Run under Xvfb: xvfb-run -s '-screen 0 1280x1024x24' find_screenshots ...
 
@@ -15,10 +16,16 @@
 #include "preview/text_search.h"
 #include "tests/app/screenshot_support.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cstdio>
 
 using namespace platform;
 using namespace emf;
@@ -72,6 +79,30 @@ int main(int argc, char** argv) {
     Drag(image, QPoint(image->width() / 10, image->height() / 5),
          QPoint(image->width() * 6 / 10, image->height() * 3 / 10));
     SaveScreen(folder + "/selection.png");
+    // What X11's primary selection holds now, as a middle click elsewhere
+    // would paste it.
+    std::printf("primary selection: %s\n",
+                qPrintable(QApplication::clipboard()->text(QClipboard::Selection).left(80)));
+
+    // The properties dialog is modal: its picture is taken while it is up.
+    QTimer::singleShot(300, [folder] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        for (int i = 0; i < 100 && dialog != nullptr &&
+                        dialog->findChild<QLabel*>(QStringLiteral("PropertyPages"))->text().isEmpty();
+             ++i)
+            QTest::qWait(50);
+        SaveScreen(folder + "/properties.png");
+        if (dialog != nullptr)
+            dialog->close();
+    });
+    QTest::keyClick(preview->windowHandle(), Qt::Key_Return, Qt::AltModifier);
+
+    preview->activateWindow();
+    QTest::qWait(200);
+    preview->ZoomFit->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(preview->focusWidget(), Qt::Key_Tab);
+    SaveScreen(folder + "/toolbar-focus.png");
     preview->close();
     return 0;
 }

@@ -5,8 +5,10 @@
 #include "platform/device/recording_printer.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -16,6 +18,9 @@ using namespace printer;
 namespace previewtest {
 
 void UseTestPlatform() {
+    // The viewer's view preferences go to a folder of the test's own.
+    static QTemporaryDir configuration;
+    qputenv("XDG_CONFIG_HOME", configuration.path().toLocal8Bit());
     SetScreenPixelsPerInch(96);
     SetApplicationPrinter(std::make_unique<RecordingPrinter>());
     SetDevicePrinterFactory([] { return std::make_unique<RecordingPrinter>(); });
@@ -107,6 +112,16 @@ void WhenModalShows(std::function<void(QWidget*)> drive) {
             QVERIFY(modal != nullptr);
             drive(modal);
         });
+}
+
+void ChooseFileType(QWidget* fileDialog, const QString& nameFilter) {
+    auto* types = fileDialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    QVERIFY(types != nullptr);
+    const int wanted = types->findText(nameFilter);
+    QVERIFY(wanted >= 0);
+    types->setFocus();
+    while (types->currentIndex() != wanted)
+        QTest::keyClick(types, types->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
 }
 
 void TypeFileName(QWidget* fileDialog, const QString& name) {

@@ -18,7 +18,8 @@ class QWidget;
 // as a saved-report file.
 namespace previewtest {
 
-// Pins the screen to 96 pixels per inch and puts the recording printer double
+// Gives the viewer's preferences a fresh folder, pins the screen to 96
+// pixels per inch and puts the recording printer double
 // in place of the system's printing, for the application and for every report
 // printer (A4 portrait by default).
 void UseTestPlatform();
@@ -56,6 +57,10 @@ PrinterPtr StartDocument(int openPages);
 // Runs `drive` on the application's modal window (a dialog, a message box)
 // once it is up.
 void WhenModalShows(std::function<void(QWidget*)> drive);
+
+// Chooses the file type `nameFilter` in a file dialog's type box with the
+// keyboard, as a user does.
+void ChooseFileType(QWidget* fileDialog, const QString& nameFilter);
 
 // Types a name into a file dialog's name box and presses Enter.
 void TypeFileName(QWidget* fileDialog, const QString& name);

@@ -61,8 +61,9 @@ void ReportFileDialogTest::WindowsFiltersBecomeQtFilters() {
     QCOMPARE(QtNameFilters(windows), qt);
 }
 
-// No overwrite prompt, the default extension added to a bare name, and the
-// chosen filter counted from 1.
+// No overwrite prompt, the extension of the type chosen added to a bare
+// name (the default extension for the first type), and the chosen filter
+// counted from 1.
 void ReportFileDialogTest::SaveDialogSettingsAndChoice() {
     QTemporaryDir folder;
     Touch(folder.filePath("old.QRP"));
@@ -72,14 +73,15 @@ void ReportFileDialogTest::SaveDialogSettingsAndChoice() {
         QCOMPARE(dialog->options(), QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
         QCOMPARE(dialog->nameFilters(), (QStringList{"Report file(*.QRP)", "Text (*.txt)"}));
         QCOMPARE(dialog->defaultSuffix(), QString("QRP"));
-        dialog->selectNameFilter("Text (*.txt)");
+        previewtest::ChooseFileType(dialog, "Text (*.txt)");
         dialog->setDirectory(folder.path());
         previewtest::TypeFileName(dialog, "old");
     });
     const auto chosen = RunReportFileDialog(
-        nullptr, {FileDialogKind::Save, "Save report", "Report file(*.QRP)|*.QRP|Text (*.txt)|*.txt", "QRP"});
+        nullptr,
+        {FileDialogKind::Save, "Save report", "Report file(*.QRP)|*.QRP|Text (*.txt)|*.txt", "QRP", {}});
     QVERIFY(chosen.has_value());
-    QCOMPARE(chosen->fileName, folder.filePath("old.QRP"));
+    QCOMPARE(chosen->fileName, folder.filePath("old.txt"));
     QCOMPARE(chosen->filterIndex, 2);
 }
 
@@ -96,8 +98,8 @@ void ReportFileDialogTest::OpenDialogHandsBackNamesThatDoNotExist() {
         dialog->setDirectory(folder.path());
         previewtest::TypeFileName(dialog, "missing.QRP");
     });
-    const auto chosen =
-        RunReportFileDialog(nullptr, {FileDialogKind::Open, "Load report", "Report file (*.QRP)|*.QRP", ""});
+    const auto chosen = RunReportFileDialog(
+        nullptr, {FileDialogKind::Open, "Load report", "Report file (*.QRP)|*.QRP", "", {}});
     QVERIFY(chosen.has_value());
     QCOMPARE(chosen->fileName, folder.filePath("missing.QRP"));
     QCOMPARE(chosen->filterIndex, 1);
@@ -105,7 +107,8 @@ void ReportFileDialogTest::OpenDialogHandsBackNamesThatDoNotExist() {
 
 void ReportFileDialogTest::CancelGivesNothing() {
     WhenDialogShows([](QFileDialog* dialog) { dialog->reject(); });
-    QVERIFY(!RunReportFileDialog(nullptr, {FileDialogKind::Open, "Load report", "Report file|*.QRP", ""}));
+    QVERIFY(
+        !RunReportFileDialog(nullptr, {FileDialogKind::Open, "Load report", "Report file|*.QRP", "", {}}));
 }
 
 // Reports saved on other systems often carry a lower-case extension.
@@ -127,7 +130,7 @@ void ReportFileDialogTest::PatternsMatchWithoutRegardToCase() {
             listed.append(view->model()->index(row, 0, root).data().toString());
         dialog->reject();
     });
-    RunReportFileDialog(nullptr, {FileDialogKind::Open, "Load report", "Report file (*.QRP)|*.QRP", ""});
+    RunReportFileDialog(nullptr, {FileDialogKind::Open, "Load report", "Report file (*.QRP)|*.QRP", "", {}});
     listed.sort();
     QCOMPARE(listed, (QStringList{"UPPER.QRP", "lower.qrp"}));
 }

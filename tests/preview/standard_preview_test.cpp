@@ -95,7 +95,7 @@ private slots:
 
     void ToolBarHoldsItsButtons_data();
     void ToolBarHoldsItsButtons();
-    void OpensAtRealSizeWithPageWidthPressed();
+    void OpensAtRealSizeWithRealSizePressed();
     void ToolBarFitsTheDesignWidth();
     void RestoredWindowIsCentred();
     void CaptionIsTheDocumentTitle_data();
@@ -207,12 +207,13 @@ void StandardPreviewTest::ToolBarHoldsItsButtons() {
     }
 }
 
-void StandardPreviewTest::OpensAtRealSizeWithPageWidthPressed() {
+// The button pressed is the zoom in force: real size.
+void StandardPreviewTest::OpensAtRealSizeWithRealSizePressed() {
     auto printer = MakeDocument(3);
     Window window(printer.get());
     QVERIFY(window->windowState() & Qt::WindowMaximized);
-    QVERIFY(window->ZoomToWidth->isChecked());
-    QVERIFY(!window->ZoomFit->isChecked() && !window->Zoom100->isChecked());
+    QVERIFY(window->Zoom100->isChecked());
+    QVERIFY(!window->ZoomFit->isChecked() && !window->ZoomToWidth->isChecked());
     QCOMPARE(window->QRPreview->Zoom(), 100);
     QCOMPARE(window->QRPreview->ZoomMode(), TQRPreview::zmFixed);
     QVERIFY(window->QRPreview->PageImage()->PageReady());

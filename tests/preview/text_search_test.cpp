@@ -207,20 +207,26 @@ private slots:
         QCOMPARE(search.PagesSearched(), 3);
     }
 
-    // A rectangle selects the runs it touches; their text is the lines they
-    // make, top to bottom, as the page's own lines read.
+    // A selection runs in reading order from one place to another: from
+    // the start of the first line to the end of the second it reads as
+    // those two lines; from the start to the end of the page as every line;
+    // from a place to itself as nothing; within a line as the characters
+    // between, whichever place comes first.
     void SelectionReadsAsLines() {
         auto printer = MakeDocument(1, {}, PageContent::Text);
         const PageText text = ReadPageText(*printer->GetPageMetafile(1));
         QVERIFY(text.lines.size() > 3);
-        const QRectF firstTwo = text.lines[0].box.united(text.lines[1].box);
-        const std::vector<int> runs = RunsInRect(text, firstTwo.adjusted(0, 0.1, 0, -0.1));
-        QCOMPARE(TextOfRuns(text, runs), text.lines[0].text + '\n' + text.lines[1].text);
+        const QRectF first = text.lines[0].box, second = text.lines[1].box;
+        const TextPlace start = PlaceAt(text, QPointF(first.left() - 1, first.top() - 1));
+        const TextPlace end = PlaceAt(text, QPointF(second.right() + 1, second.center().y()));
+        QCOMPARE(TextBetween(text, start, end), text.lines[0].text + '\n' + text.lines[1].text);
+        QCOMPARE(BoxesBetween(text, start, end).size(), size_t(2));
         QStringList all;
         for (const TextLine& line : text.lines)
             all.append(line.text);
-        QCOMPARE(TextOfRuns(text, AllRuns(text)), all.join('\n'));
-        QCOMPARE(TextOfRuns(text, RunsInRect(text, QRectF(0, 0, 1, 1))), QString());
+        QCOMPARE(TextBetween(text, {}, EndOfText(text)), all.join('\n'));
+        QCOMPARE(TextBetween(text, end, end), QString());
+        QCOMPARE(TextBetween(text, TextPlace{1, 5}, TextPlace{1, 2}), text.lines[1].text.mid(2, 3));
     }
 };
 

@@ -1,0 +1,104 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="pt_BR">
+<context>
+    <name>app::TArchiveSearch</name>
+    <message>
+        <source>%1 report(s) indexed (%2 pages), %3 unchanged, %4 removed</source>
+        <translation>%1 relatório(s) indexado(s) (%2 páginas), %3 sem mudança, %4 removido(s)</translation>
+    </message>
+    <message>
+        <source>, %1 damaged</source>
+        <translation>, %1 danificado(s)</translation>
+    </message>
+    <message>
+        <source>, %1 problem(s)</source>
+        <translation>, %1 problema(s)</translation>
+    </message>
+    <message>
+        <source> (stopped)</source>
+        <translation> (interrompido)</translation>
+    </message>
+    <message>
+        <source>Search the archive</source>
+        <translation>Pesquisar no arquivo</translation>
+    </message>
+    <message>
+        <source>&amp;Search:</source>
+        <translation>&amp;Pesquisar:</translation>
+    </message>
+    <message>
+        <source>words, &quot;phrases&quot;, prefix*, AND, OR, NOT</source>
+        <translation>palavras, &quot;frases&quot;, prefixo*, AND, OR, NOT</translation>
+    </message>
+    <message>
+        <source>Indexed folders:</source>
+        <translation>Pastas indexadas:</translation>
+    </message>
+    <message>
+        <source>&amp;Add folder…</source>
+        <translation>&amp;Adicionar pasta…</translation>
+    </message>
+    <message>
+        <source>&amp;Remove folder</source>
+        <translation>&amp;Remover pasta</translation>
+    </message>
+    <message>
+        <source>&amp;Index now</source>
+        <translation>&amp;Indexar agora</translation>
+    </message>
+    <message>
+        <source>S&amp;top</source>
+        <translation>&amp;Parar</translation>
+    </message>
+    <message>
+        <source>Query not finished: %1</source>
+        <translation>Pesquisa incompleta: %1</translation>
+    </message>
+    <message>
+        <source>No page found</source>
+        <translation>Nenhuma página encontrada</translation>
+    </message>
+    <message>
+        <source>1 page found</source>
+        <translation>1 página encontrada</translation>
+    </message>
+    <message>
+        <source>%1 pages found</source>
+        <translation>%1 páginas encontradas</translation>
+    </message>
+    <message>
+        <source>The %1 most relevant pages</source>
+        <translation>As %1 páginas mais relevantes</translation>
+    </message>
+    <message>
+        <source>%1, page %2
+%3</source>
+        <translation>%1, página %2
+%3</translation>
+    </message>
+    <message>
+        <source>%1, page %2</source>
+        <translation>%1, página %2</translation>
+    </message>
+    <message>
+        <source>Folder of reports</source>
+        <translation>Pasta de relatórios</translation>
+    </message>
+    <message>
+        <source>Indexing…</source>
+        <translation>Indexando…</translation>
+    </message>
+    <message>
+        <source>Indexing: %1 of %2 pages</source>
+        <translation>Indexando: %1 de %2 páginas</translation>
+    </message>
+</context>
+<context>
+    <name>app::TPrincipal</name>
+    <message>
+        <source>&amp;Search the archive…</source>
+        <translation>&amp;Pesquisar no arquivo…</translation>
+    </message>
+</context>
+</TS>

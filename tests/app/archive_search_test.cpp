@@ -1,0 +1,175 @@
+// The archive search window through the real program: the main window's F6,
+// the folders remembered from the list qrptool index --watch reads, an index
+// run started from the window (a real index file in a data folder of the
+// test's own), a query typed, and a hit opened at its page with its words in
+// the preview's find bar. Expected pages come from the document layer reading
+// the same file.
+#include "app/archive_search_window.h"
+#include "app/principal.h"
+#include "archive/chosen_folders.h"
+#include "document/report_document.h"
+#include "document/word_search.h"
+#include "preview/preview_control.h"
+#include "preview/standard_preview_interface.h"
+#include "tests/app/app_test_support.h"
+#include "tests/app/report_road_support.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <set>
+
+using namespace platform;
+using namespace preview;
+using namespace app;
+using namespace road;
+
+namespace {
+const QString Word = QStringLiteral("SAO");
+} // namespace
+
+class ArchiveSearchTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_folder;
+    QString m_reports, m_report;
+    std::unique_ptr<TPrincipal> m_principal;
+
+    TArchiveSearch* OpenSearch() {
+        m_principal = std::make_unique<TPrincipal>();
+        m_principal->show();
+        m_principal->activateWindow();
+        if (!QTest::qWaitForWindowActive(m_principal.get()))
+            return nullptr;
+        QTest::keyClick(m_principal.get(), Qt::Key_F6);
+        return ArchiveSearch.data();
+    }
+
+    // Indexes the chosen folders from the window, as a user would.
+    static bool Index(TArchiveSearch* search) {
+        QSignalSpy ended(search, &TArchiveSearch::IndexingEnded);
+        search->IndexNow->click();
+        return ended.wait(60000);
+    }
+
+    // The pages of the report holding the word, as the document finds them.
+    std::set<int> PagesWithWord() const {
+        auto report = document::ReportDocument::Open(QFile::encodeName(m_report).toStdString());
+        std::set<int> pages;
+        for (const document::WordHit& hit : document::SearchDocument(*report, {Word}).hits)
+            pages.insert(hit.page);
+        return pages;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_folder.isValid());
+        qputenv("XDG_DATA_HOME", m_folder.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_folder.filePath(QStringLiteral("config")).toUtf8());
+        RegisterStandardPreview();
+        UseRecordingPrinters();
+        m_reports = m_folder.filePath(QStringLiteral("reports"));
+        QVERIFY(QDir().mkpath(m_reports));
+        m_report = m_reports + QStringLiteral("/clientes.qrp");
+        WriteSample(m_report, 6);
+        archive::SaveChosenFolders({QFile::encodeName(m_reports).toStdString()});
+    }
+
+    void cleanup() {
+        CloseOpenPreviews();
+        if (ArchiveSearch)
+            delete ArchiveSearch.data();
+        m_principal.reset();
+    }
+
+    // The window shows the folders chosen before, indexes them on a worker
+    // with the window alive, then answers a query typed in it.
+    void indexesTheChosenFoldersAndAnswersAsTyped() {
+        TArchiveSearch* search = OpenSearch();
+        QVERIFY(search != nullptr && search->isVisible());
+        QCOMPARE(search->FolderList->count(), 1);
+        QCOMPARE(search->FolderList->item(0)->text(), m_reports);
+
+        QSignalSpy ended(search, &TArchiveSearch::IndexingEnded);
+        search->IndexNow->click();
+        QVERIFY(!search->IndexNow->isEnabled());
+        QVERIFY(ended.wait(60000));
+        QVERIFY2(
+            search->IndexStatus->text().startsWith(QStringLiteral("1 relatório(s) indexado(s) (6 páginas)")),
+            qPrintable(search->IndexStatus->text()));
+
+        const std::set<int> pages = PagesWithWord();
+        QVERIFY(pages.size() >= 2);
+        QSignalSpy shown(search, &TArchiveSearch::SearchShown);
+        QTest::keyClicks(search->QueryField, Word.toLower());
+        QTRY_COMPARE(search->HitList->count(), int(pages.size()));
+        QCOMPARE(search->CountLabel->text(), QStringLiteral("%1 páginas encontradas").arg(pages.size()));
+        std::set<int> listed;
+        for (int row = 0; row < search->HitList->count(); ++row) {
+            const QString text = search->HitList->item(row)->text();
+            QVERIFY2(text.startsWith(m_report + QStringLiteral(", página ")), qPrintable(text));
+            listed.insert(
+                text.section(QStringLiteral(", página "), 1).section(QLatin1Char('\n'), 0, 0).toInt());
+        }
+        QCOMPARE(listed, pages);
+        // Each hit gets a small picture of its page, drawn on a worker.
+        QTRY_VERIFY(!search->HitList->item(0)->icon().isNull());
+    }
+
+    // A hit opens its page in a preview, its words in the find bar.
+    void aHitOpensItsPageWithItsWordsFound() {
+        TArchiveSearch* search = OpenSearch();
+        QVERIFY(Index(search));
+        QTest::keyClicks(search->QueryField, Word.toLower());
+        QTRY_VERIFY(search->HitList->count() >= 2);
+        const int row = search->HitList->count() - 1;
+        const int page = search->HitList->item(row)
+                             ->text()
+                             .section(QStringLiteral(", página "), 1)
+                             .section(QLatin1Char('\n'), 0, 0)
+                             .toInt();
+        search->OpenHit(row);
+        QTRY_COMPARE(OpenPreviews().size(), 1);
+        preview::TQRStandardPreview* preview = OpenPreviews().constFirst();
+        QCOMPARE(preview->QRPreview->PageNumber(), page);
+        auto* bar = preview->findChild<QWidget*>(QStringLiteral("FindBar"));
+        QVERIFY(bar != nullptr && bar->isVisible());
+        auto* field = bar->findChild<QLineEdit*>(QStringLiteral("FindField"));
+        // The words as the page has them.
+        QCOMPARE(field->text(), QStringLiteral("São"));
+        // Once the words are found, the page shown is still the hit's.
+        QTest::qWait(500);
+        QCOMPARE(preview->QRPreview->PageNumber(), page);
+    }
+
+    // A query still being typed (an open quote) says what it lacks; a word
+    // on no page says so.
+    void saysWhatAQueryLacks() {
+        TArchiveSearch* search = OpenSearch();
+        QTest::keyClicks(search->QueryField, QStringLiteral("\"sao"));
+        QTRY_VERIFY(search->CountLabel->text().startsWith(QStringLiteral("Pesquisa incompleta: ")));
+        QCOMPARE(search->HitList->count(), 0);
+        search->QueryField->clear();
+        QTest::keyClicks(search->QueryField, QStringLiteral("zebra"));
+        QTRY_COMPARE(search->CountLabel->text(), QStringLiteral("Nenhuma página encontrada"));
+    }
+
+    // A folder removed in the window is gone from the remembered list.
+    void aFolderRemovedIsForgotten() {
+        TArchiveSearch* search = OpenSearch();
+        search->FolderList->setCurrentRow(0);
+        search->RemoveFolder->click();
+        QCOMPARE(search->FolderList->count(), 0);
+        QVERIFY(archive::ChosenFolders().empty());
+        archive::SaveChosenFolders({QFile::encodeName(m_reports).toStdString()});
+    }
+};
+
+QRV_APP_TEST_MAIN(ArchiveSearchTest)
+
+#include "archive_search_test.moc"
