@@ -97,8 +97,12 @@ public:
     // The pages that match, most relevant first; at most limit of them.
     virtual std::vector<SearchHit> Search(const QueryNode& query, int limit) = 0;
     virtual IndexStats Stats() = 0;
-    // Notes when the last run ended and what it did, for Stats.
+    // Notes when the last run ended and what it did, for Stats, and commits.
     virtual void RecordRun(const std::string& summary) = 0;
+    // Makes every report stored so far durable and seen by every search.
+    // SQLite and PostgreSQL commit in PutReport; the Xapian index commits
+    // on its own now and then, here, in RecordRun and when it is closed.
+    virtual void Commit() {}
 };
 
 // The list of pages lost as it is stored ("3,7,8") and back.

@@ -2,6 +2,7 @@
 
 #include "archive/postgres_store.h"
 #include "archive/sqlite_store.h"
+#include "archive/xapian_store.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -24,14 +25,38 @@ void MakeFolders(const std::string& folder) {
     }
 }
 
+std::string DataFolder() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    return data && data[0] == '/'
+               ? data
+               : std::string(std::getenv("HOME") ? std::getenv("HOME") : "") + "/.local/share";
+}
+
+bool Exists(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+// An existing file (not a folder) is taken for SQLite, which says so when
+// it is not a database; a new name by its ending.
+bool NamesSqliteFile(const std::string& path) {
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0)
+        return !S_ISDIR(info.st_mode);
+    for (const char* ending : {".sqlite", ".sqlite3", ".db"})
+        if (path.ends_with(ending))
+            return true;
+    return false;
+}
+
 } // namespace
 
-std::string DefaultIndexFile() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    std::string base = data && data[0] == '/'
-                           ? data
-                           : std::string(std::getenv("HOME") ? std::getenv("HOME") : "") + "/.local/share";
-    return base + "/corvanta/index.sqlite";
+std::string DefaultIndexFolder() {
+    return DataFolder() + "/corvanta/index.xapian";
+}
+
+std::string OlderDefaultIndexFile() {
+    return DataFolder() + "/corvanta/index.sqlite";
 }
 
 std::string MachineName() {
@@ -44,10 +69,14 @@ std::string MachineName() {
 std::unique_ptr<IndexStore> OpenIndexStore(const std::string& db, bool create) {
     if (IsPostgresUri(db))
         return OpenPostgresStore(db, MachineName(), create);
-    std::string file = db.empty() ? DefaultIndexFile() : db;
+    if (!db.empty() && NamesSqliteFile(db))
+        return OpenSqliteStore(db, MachineName(), create);
+    std::string folder = db.empty() ? DefaultIndexFolder() : db;
+    if (db.empty() && !create && !archive::IsXapianIndex(folder) && Exists(OlderDefaultIndexFile()))
+        return OpenSqliteStore(OlderDefaultIndexFile(), MachineName(), false);
     if (create && db.empty())
-        MakeFolders(file.substr(0, file.rfind('/')));
-    return OpenSqliteStore(file, MachineName(), create);
+        MakeFolders(folder.substr(0, folder.rfind('/')));
+    return archive::OpenXapianStore(folder, MachineName(), create);
 }
 
 } // namespace archive

@@ -1,9 +1,12 @@
 #pragma once
 
-// Choosing the index a command works on: --db FILE (SQLite), --db
-// postgresql://... (PostgreSQL), or by default the SQLite database
-// $XDG_DATA_HOME/corvanta/index.sqlite (~/.local/share when XDG_DATA_HOME is
-// not set).
+// Choosing the index a command works on: --db postgresql://... (PostgreSQL);
+// --db PATH, a SQLite database when PATH is a file (not a folder) or, not made yet,
+// ends in .sqlite, .sqlite3 or .db, and otherwise the folder of a Xapian
+// index; by default the Xapian index $XDG_DATA_HOME/corvanta/index.xapian
+// (~/.local/share when XDG_DATA_HOME is not set). Until that index is made,
+// searches read the SQLite index an older qrptool made beside it
+// (index.sqlite), if there is one.
 
 #include "archive/index_store.h"
 
@@ -12,7 +15,9 @@
 
 namespace archive {
 
-std::string DefaultIndexFile();
+// The default index's folder, and the older default index's file.
+std::string DefaultIndexFolder();
+std::string OlderDefaultIndexFile();
 // This machine's name, which keys the reports it indexes.
 std::string MachineName();
 

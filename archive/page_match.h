@@ -25,4 +25,40 @@ bool PageMatches(const QueryNode& query, std::string_view text);
 // HitEnd, and "…" where the text is cut.
 std::string MarkedPassage(const QueryNode& query, std::string_view text, size_t words = 16);
 
+// A query with its words folded once, to read against many pages.
+class PageQuery {
+public:
+    explicit PageQuery(const QueryNode& query);
+
+    // Whether the page text answers the query; reads the page only as far
+    // as it must.
+    bool Matches(std::string_view text) const;
+    // Whether the query has a phrase of two words or more anywhere in it.
+    bool HasPhrase() const;
+    // Whether a page whose pairs of words side by side are those of
+    // archive/pair_filter.h's filter may answer the query: false only when
+    // it cannot (a phrase it needs is not there).
+    bool MayMatch(std::string_view pairFilter) const;
+
+private:
+    struct Term {
+        std::vector<std::string> words;
+        bool prefix = false;
+    };
+    struct Node {
+        QueryNode::Kind kind;
+        size_t term = 0;            // Word, Phrase, Prefix
+        std::vector<Node> children; // And, Or, Not
+    };
+
+    Node Compile(const QueryNode& query);
+    bool Evaluate(const Node& node, const std::vector<bool>& found) const;
+    bool MayHold(const Node& node, std::string_view pairFilter) const;
+
+    std::vector<Term> m_terms;
+    size_t m_longest = 1;     // words in the longest term
+    bool m_takesAway = false; // whether the query has a NOT
+    Node m_root;
+};
+
 } // namespace archive

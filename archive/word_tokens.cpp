@@ -5,6 +5,8 @@
 #include <QChar>
 #include <QString>
 
+#include <unordered_map>
+
 using namespace document;
 
 namespace archive {
@@ -40,6 +42,10 @@ char32_t DecodeAt(std::string_view text, size_t at, size_t& length) {
     return code;
 }
 
+bool IsAsciiWordByte(unsigned char byte) {
+    return (byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
+}
+
 bool IsWordCode(char32_t code, bool inWord) {
     if (code == Invalid)
         return false;
@@ -48,19 +54,56 @@ bool IsWordCode(char32_t code, bool inWord) {
     return QChar::isLetterOrNumber(code) || (inWord && QChar::isMark(code));
 }
 
-// The folded form of one word; ASCII words only need lower case.
-std::string Fold(std::string_view word, bool ascii) {
-    std::string folded(word);
+// The folded form of one word; ASCII words only need lower case, made in
+// scratch.
+std::string_view Fold(std::string_view word, bool ascii, std::string& scratch) {
     if (ascii) {
-        for (char& c : folded)
+        scratch.assign(word);
+        for (char& c : scratch)
             if (c >= 'A' && c <= 'Z')
                 c = char(c - 'A' + 'a');
-        return folded;
+        return scratch;
     }
-    return FoldForSearch(QString::fromUtf8(word.data(), qsizetype(word.size()))).toStdString();
+    // Pages repeat their words: each thread keeps the folded forms it made.
+    constexpr size_t MaxRemembered = 100000;
+    thread_local std::unordered_map<std::string, std::string> remembered;
+    scratch.assign(word);
+    if (auto known = remembered.find(scratch); known != remembered.end())
+        return known->second;
+    if (remembered.size() >= MaxRemembered)
+        remembered.clear();
+    std::string made = FoldForSearch(QString::fromUtf8(word.data(), qsizetype(word.size()))).toStdString();
+    return remembered.emplace(scratch, std::move(made)).first->second;
 }
 
 } // namespace
+
+bool WordReader::Next(std::string_view& folded, size_t& start, size_t& end) {
+    size_t length = 1;
+    for (;; m_at += length) {
+        if (m_at >= m_text.size())
+            return false;
+        unsigned char byte = static_cast<unsigned char>(m_text[m_at]);
+        length = 1;
+        if (byte < 0x80 ? IsAsciiWordByte(byte) : IsWordCode(DecodeAt(m_text, m_at, length), false))
+            break;
+    }
+    start = m_at;
+    bool ascii = true;
+    for (;;) {
+        ascii = ascii && length == 1;
+        m_at += length;
+        if (m_at >= m_text.size())
+            break;
+        unsigned char byte = static_cast<unsigned char>(m_text[m_at]);
+        length = 1;
+        if (byte < 0x80 ? !IsAsciiWordByte(byte) : !IsWordCode(DecodeAt(m_text, m_at, length), true))
+            break;
+    }
+    end = m_at;
+    folded = Fold(m_text.substr(start, end - start), ascii, m_scratch);
+    return true;
+}
 
 size_t Utf8Length(std::string_view text, size_t at) {
     size_t length = 1;
@@ -69,22 +112,12 @@ size_t Utf8Length(std::string_view text, size_t at) {
 
 void ForEachWord(std::string_view text,
                  const std::function<bool(std::string_view folded, size_t start, size_t end)>& visit) {
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t length = 1;
-        if (!IsWordCode(DecodeAt(text, at, length), false)) {
-            at += length;
-            continue;
-        }
-        size_t start = at;
-        bool ascii = true;
-        do {
-            ascii = ascii && length == 1;
-            at += length;
-        } while (at < text.size() && IsWordCode(DecodeAt(text, at, length), true));
-        if (!visit(Fold(text.substr(start, at - start), ascii), start, at))
+    WordReader reader(text);
+    std::string_view folded;
+    size_t start = 0, end = 0;
+    while (reader.Next(folded, start, end))
+        if (!visit(folded, start, end))
             return;
-    }
 }
 
 int64_t CountWords(std::string_view text) {

@@ -17,6 +17,21 @@ namespace archive {
 // of the word in text; stops early when visit returns false.
 void ForEachWord(std::string_view text,
                  const std::function<bool(std::string_view folded, size_t start, size_t end)>& visit);
+// The word reader under ForEachWord, for loops that read many pages: the
+// next word of text at or after byte `at`, folded into `scratch` (or held
+// elsewhere: use the view returned), its byte range in start and end;
+// nothing when no word is left.
+class WordReader {
+public:
+    explicit WordReader(std::string_view text) : m_text(text) {}
+    bool Next(std::string_view& folded, size_t& start, size_t& end);
+
+private:
+    std::string_view m_text;
+    size_t m_at = 0;
+    std::string m_scratch;
+};
+
 int64_t CountWords(std::string_view text);
 // The length of the well-formed, shortest-form UTF-8 character at text[at],
 // or 0 when the bytes there are not one.

@@ -100,6 +100,31 @@ TEST_P(StoreContract, FindsWordsPhrasesPrefixesAndOperators) {
         EXPECT_EQ(Sorted(Hits(*store, row.query)), row.hits) << "query: " << row.query;
 }
 
+// A phrase is its words side by side on the page, whatever stands between
+// them that is not a word (spaces, punctuation, a line break); a word that
+// folds into several is the phrase of them.
+TEST_P(StoreContract, PhrasesAreWordsSideBySide) {
+    auto store = Open();
+    store->PutReport(Report("/p/a.qrp", {"Invoice due on the 5th, C-0087 paid", "due\non time",
+                                         "on due date; due soon", "Período de apuração"}));
+    store->PutReport(Report("/p/b.qrp", {"due and on the list"}));
+    const SearchCase cases[] = {
+        {"\"due on\"", "/p/a.qrp:1 /p/a.qrp:2"},
+        {"\"on due\"", "/p/a.qrp:3"},
+        {"due on", "/p/a.qrp:1 /p/a.qrp:2 /p/a.qrp:3 /p/b.qrp:1"},
+        {"\"due soon\"", "/p/a.qrp:3"},
+        {"C-0087", "/p/a.qrp:1"},
+        {"\"0087 c\"", ""},
+        {"\"PERIODO DE apuracao\"", "/p/a.qrp:4"},
+        {"due NOT \"due on\"", "/p/a.qrp:3 /p/b.qrp:1"},
+        {"\"due on\" OR soon", "/p/a.qrp:1 /p/a.qrp:2 /p/a.qrp:3"},
+        {"\"on the list\"", "/p/b.qrp:1"},
+        {"\"the on\"", ""},
+    };
+    for (const SearchCase& row : cases)
+        EXPECT_EQ(Sorted(Hits(*store, row.query)), row.hits) << "query: " << row.query;
+}
+
 // Both stores read pages and queries in the index's own words, so each query
 // finds the same pages on both, as `find` finds them: places, dates, tax
 // numbers and codes are words in a row; letters with digits fold their
@@ -152,6 +177,16 @@ TEST_P(StoreContract, EveryStoreFindsTheSameWords) {
     };
     for (const SearchCase& row : cases)
         EXPECT_EQ(Sorted(Hits(*store, row.query)), row.hits) << "query: " << row.query;
+}
+
+// Words longer than an index may keep whole are still told apart.
+TEST_P(StoreContract, FindsLongWordsWhole) {
+    auto store = Open();
+    std::string stem(300, 'x');
+    store->PutReport(Report("/l/a.qrp", {"code " + stem + "a end", "code " + stem + "b"}));
+    EXPECT_EQ(Hits(*store, stem + "A"), "/l/a.qrp:1");
+    EXPECT_EQ(Hits(*store, "\"" + stem + "a end\""), "/l/a.qrp:1");
+    EXPECT_EQ(Hits(*store, stem + "c"), "");
 }
 
 TEST_P(StoreContract, RanksAndMarksTheWordsFound) {
@@ -220,6 +255,22 @@ TEST_P(StoreContract, SearchingNeedsAnIndexMadeFirst) {
     EXPECT_NO_THROW(Open(false));
 }
 
+// A searcher open across a whole run (at whose end the Xapian index
+// compacts its shards into new folders) finds what the run stored.
+TEST_P(StoreContract, ASearchOpenAcrossARunSeesItsReports) {
+    auto writer = Open();
+    writer->PutReport(Report("/r/first.qrp", {"alpha"}));
+    writer->RecordRun("indexed 1 report");
+    auto reader = Open(false);
+    ASSERT_EQ(reader->Search(ParseSearchQuery("alpha"), 10).size(), 1u);
+    for (int r = 0; r < 5; ++r)
+        writer->PutReport(Report("/r/more-" + std::to_string(r) + ".qrp", {"alpha beta", "beta"}));
+    writer->RecordRun("indexed 5 reports");
+    EXPECT_EQ(reader->Search(ParseSearchQuery("alpha"), 100).size(), 6u);
+    EXPECT_EQ(reader->Search(ParseSearchQuery("beta"), 100).size(), 10u);
+    EXPECT_EQ(reader->Stats().reports, 6);
+}
+
 // A searcher beside a writer replacing a report again and again sees the
 // report with all its pages every time: never half of them, never none.
 TEST_P(StoreContract, ASearchNeverSeesAHalfWrittenReport) {
@@ -227,6 +278,7 @@ TEST_P(StoreContract, ASearchNeverSeesAHalfWrittenReport) {
     auto writer = Open();
     std::vector<std::string> texts(Pages, "alpha beta");
     writer->PutReport(Report("/r/x.qrp", texts));
+    writer->Commit();
     auto reader = Open(false);
     std::atomic<bool> done{false};
     std::thread writing([&] {
@@ -234,6 +286,7 @@ TEST_P(StoreContract, ASearchNeverSeesAHalfWrittenReport) {
             std::vector<std::string> changed(Pages, "alpha round" + std::to_string(round));
             writer->PutReport(Report("/r/x.qrp", changed, {round, round, round}));
         }
+        writer->Commit();
         done = true;
     });
     int searches = 0;

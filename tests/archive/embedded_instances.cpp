@@ -1,4 +1,5 @@
-// The store contract and the qrptool scenarios on SQLite.
+// The store contract and the qrptool scenarios on the stores of one machine:
+// the Xapian index (the default) and SQLite.
 
 #include "tests/archive/archive_scenario.h"
 
@@ -11,6 +12,10 @@ using namespace archive;
 namespace archivetest {
 namespace {
 
+const StoreKind Xapian{"Xapian",
+                       [](const std::string& folder) { return folder + "/index.xapian"; },
+                       [] { return std::string(); },
+                       {}};
 void Execute(const std::string& file, const std::string& sql) {
     sqlite3* db = nullptr;
     bool done = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
@@ -34,8 +39,8 @@ const StoreKind Sqlite{"SQLite",
                        [] { return std::string(); },
                        {DiskFull}};
 
-INSTANTIATE_TEST_SUITE_P(Stores, StoreContract, testing::Values(Sqlite), PrintStoreKind);
-INSTANTIATE_TEST_SUITE_P(Stores, ArchiveScenario, testing::Values(Sqlite), PrintStoreKind);
+INSTANTIATE_TEST_SUITE_P(Stores, StoreContract, testing::Values(Xapian, Sqlite), PrintStoreKind);
+INSTANTIATE_TEST_SUITE_P(Stores, ArchiveScenario, testing::Values(Xapian, Sqlite), PrintStoreKind);
 
 } // namespace
 } // namespace archivetest

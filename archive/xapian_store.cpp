@@ -1,0 +1,370 @@
+#include "archive/xapian_store.h"
+
+#include "archive/packed_fields.h"
+#include "archive/page_match.h"
+#include "archive/pair_filter.h"
+#include "archive/xapian_index_folder.h"
+#include "archive/xapian_shard_writer.h"
+#include "archive/xapian_terms.h"
+
+#include <xapian.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <tuple>
+#include <type_traits>
+
+namespace archive {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int NewIndexShards = 4;
+constexpr const char* ReportKeyPrefix = "report:";
+constexpr const char* LastRunKey = "last-run";
+constexpr int ModifiedRetries = 5;
+constexpr Xapian::valueno PairFilterSlot = 0;
+
+struct ReportRecord {
+    std::string machine;
+    std::string path;
+    FileStamp stamp;
+    int32_t pageCount = 0;
+    std::string lostPages;
+};
+
+std::string PackRecords(const std::vector<ReportRecord>& records) {
+    std::vector<std::string> fields;
+    for (const ReportRecord& r : records)
+        fields.push_back(
+            PackFields({r.machine, r.path, std::to_string(r.stamp.size), std::to_string(r.stamp.modifiedNs),
+                        std::to_string(r.stamp.inode), std::to_string(r.pageCount), r.lostPages}));
+    return PackFields(fields);
+}
+
+int64_t Number(const std::string& text) {
+    try {
+        return std::stoll(text);
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+std::vector<ReportRecord> UnpackRecords(const std::string& packed, const std::string& indexName) {
+    std::vector<ReportRecord> records;
+    auto damaged = [&] { return IndexError(indexName + ": the index is damaged (a report's entry)"); };
+    auto list = UnpackFields(packed);
+    if (!list)
+        throw damaged();
+    for (const std::string& item : *list) {
+        auto f = UnpackFields(item);
+        if (!f || f->size() != 7)
+            throw damaged();
+        records.push_back({(*f)[0], (*f)[1], FileStamp{Number((*f)[2]), Number((*f)[3]), Number((*f)[4])},
+                           int32_t(Number((*f)[5])), (*f)[6]});
+    }
+    return records;
+}
+
+std::string ReportKey(uint64_t hash) {
+    return ReportKeyPrefix + ReportTerm(hash).substr(1);
+}
+
+// Takes the pages of one report out of a shard, and its entry from the list
+// kept under its key; returns the entries left.
+std::vector<ReportRecord> TakeOut(Xapian::WritableDatabase& db, const std::string& machine,
+                                  const std::string& path, const std::string& indexName) {
+    uint64_t hash = ReportHash(machine, path);
+    std::vector<Xapian::docid> pages;
+    std::string term = ReportTerm(hash);
+    for (auto it = db.postlist_begin(term); it != db.postlist_end(term); ++it) {
+        auto fields = UnpackFields(db.get_document(*it).get_data());
+        if (fields && fields->size() == 4 && (*fields)[0] == machine && (*fields)[1] == path)
+            pages.push_back(*it);
+    }
+    for (Xapian::docid page : pages)
+        db.delete_document(page);
+    std::vector<ReportRecord> records = UnpackRecords(db.get_metadata(ReportKey(hash)), indexName);
+    std::erase_if(records, [&](const ReportRecord& r) { return r.machine == machine && r.path == path; });
+    return records;
+}
+
+Xapian::Document PageDocument(const std::string& machine, const std::string& path, const std::string& term,
+                              const IndexedPage& page) {
+    Xapian::Document document;
+    // Each word once, with the times it is on the page: fewer look-ups in
+    // the document's own term list than one call per word.
+    std::vector<std::string> words = WordTerms(page.text);
+    document.add_value(PairFilterSlot, PairFilter(words));
+    std::sort(words.begin(), words.end());
+    for (size_t at = 0, end = 0; at < words.size(); at = end) {
+        for (end = at + 1; end < words.size() && words[end] == words[at];)
+            ++end;
+        document.add_term(words[at], Xapian::termcount(end - at));
+    }
+    document.add_boolean_term(term);
+    document.set_data(PackFields({machine, path, std::to_string(page.number), page.text}));
+    return document;
+}
+
+void StoreReport(Xapian::WritableDatabase& db, const std::string& machine, const IndexedReport& report,
+                 const std::string& indexName) {
+    std::vector<ReportRecord> records = TakeOut(db, machine, report.path, indexName);
+    uint64_t hash = ReportHash(machine, report.path);
+    std::string term = ReportTerm(hash);
+    for (const IndexedPage& page : report.pages)
+        db.add_document(PageDocument(machine, report.path, term, page));
+    records.push_back(
+        {machine, report.path, report.stamp, report.pageCount, JoinPageNumbers(report.lostPages)});
+    db.set_metadata(ReportKey(hash), PackRecords(records));
+}
+
+void RemoveStoredReport(Xapian::WritableDatabase& db, const std::string& machine, const std::string& path,
+                        const std::string& indexName) {
+    std::vector<ReportRecord> records = TakeOut(db, machine, path, indexName);
+    db.set_metadata(ReportKey(ReportHash(machine, path)), records.empty() ? "" : PackRecords(records));
+}
+
+// A page's machine, path, number and text.
+std::vector<std::string> PageFields(const Xapian::Document& page, const std::string& indexName) {
+    auto fields = UnpackFields(page.get_data());
+    if (!fields || fields->size() != 4)
+        throw IndexError(indexName + ": the index is damaged (a page's entry)");
+    return *fields;
+}
+
+// Keeps the pages where the query's phrases are phrases.
+class PhraseCheck : public Xapian::MatchDecider {
+public:
+    PhraseCheck(const PageQuery& query, const std::string& indexName)
+        : m_query(query), m_indexName(indexName) {}
+    bool operator()(const Xapian::Document& page) const override {
+        return m_query.MayMatch(page.get_value(PairFilterSlot)) &&
+               m_query.Matches(PageFields(page, m_indexName)[3]);
+    }
+
+private:
+    const PageQuery& m_query;
+    const std::string& m_indexName;
+};
+
+std::string UtcNow() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &utc);
+    return text;
+}
+
+int64_t FolderBytes(const std::string& folder) {
+    int64_t bytes = 0;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::end(it);
+         it.increment(error))
+        if (it->is_regular_file(error))
+            bytes += int64_t(it->file_size(error));
+    return bytes;
+}
+
+class XapianStore : public IndexStore {
+public:
+    XapianStore(const std::string& folder, const std::string& machine, bool create)
+        : m_folder(folder), m_machine(machine) {
+        std::vector<std::string> shards = ReadShardFolders(folder);
+        if (shards.empty() && !create)
+            throw IndexError(folder + ": no index here yet; make one with qrptool index");
+        if (shards.empty())
+            shards = MakeIndexFolder(folder, NewIndexShards);
+        for (size_t shard = 0; create && shard < shards.size(); ++shard)
+            m_writers.push_back(std::make_unique<XapianShardWriter>(shards[shard], folder));
+        OpenShards(shards);
+    }
+
+    std::string Name() const override { return m_folder; }
+    const std::string& Machine() const override { return m_machine; }
+
+    std::map<std::string, FileStamp> KnownReports() override {
+        std::map<std::string, FileStamp> known;
+        for (const ReportRecord& record : Records())
+            if (record.machine == m_machine)
+                known[record.path] = record.stamp;
+        return known;
+    }
+
+    void PutReport(const IndexedReport& report) override {
+        Writer(report.path)
+            .Post([report, machine = m_machine,
+                   name = m_folder](Xapian::WritableDatabase& db) { StoreReport(db, machine, report, name); },
+                  int64_t(report.pages.size()));
+    }
+
+    void RemoveReport(const std::string& path) override {
+        Writer(path).Post([path, machine = m_machine, name = m_folder](
+                              Xapian::WritableDatabase& db) { RemoveStoredReport(db, machine, path, name); },
+                          0);
+    }
+
+    std::vector<SearchHit> Search(const QueryNode& query, int limit) override {
+        PageQuery onPage(query);
+        PhraseCheck check(onPage, m_folder);
+        return Reading([&] {
+            Xapian::Enquire enquire(m_all);
+            enquire.set_query(XapianQuery(query));
+            // The parameters of SQLite's bm25(), so both rank alike.
+            enquire.set_weighting_scheme(Xapian::BM25Weight(1.2, 0, 1, 0.75, 0));
+            std::vector<SearchHit> hits;
+            Xapian::MSet best = enquire.get_mset(0, Xapian::doccount(limit), 0, nullptr,
+                                                 onPage.HasPhrase() ? &check : nullptr);
+            for (auto it = best.begin(); it != best.end(); ++it) {
+                std::vector<std::string> fields = PageFields(it.get_document(), m_folder);
+                hits.push_back(
+                    {fields[0], fields[1], int32_t(Number(fields[2])), MarkedPassage(query, fields[3])});
+            }
+            return hits;
+        });
+    }
+
+    IndexStats Stats() override {
+        IndexStats stats;
+        std::vector<ReportRecord> records = Records();
+        std::sort(records.begin(), records.end(), [](const ReportRecord& a, const ReportRecord& b) {
+            return std::tie(a.machine, a.path) < std::tie(b.machine, b.path);
+        });
+        stats.reports = int64_t(records.size());
+        for (const ReportRecord& record : records)
+            if (!record.lostPages.empty())
+                stats.damaged.push_back({record.machine, record.path, SplitPageNumbers(record.lostPages)});
+        Reading([&] {
+            stats.pages = int64_t(m_all.get_doccount());
+            stats.words = int64_t(m_all.get_total_length());
+            stats.lastRun = m_shards.front().get_metadata(LastRunKey);
+            return 0;
+        });
+        stats.bytesOnDisk = FolderBytes(m_folder);
+        return stats;
+    }
+
+    void RecordRun(const std::string& summary) override {
+        std::string entry = UtcNow() + " UTC: " + summary;
+        WriterAt(0).Post([entry](Xapian::WritableDatabase& db) { db.set_metadata(LastRunKey, entry); }, 0);
+        Commit();
+        CompactWhereWorthIt();
+    }
+
+    void Commit() override {
+        for (auto& writer : m_writers)
+            writer->Commit();
+    }
+
+private:
+    void OpenShards(const std::vector<std::string>& shards) {
+        try {
+            m_shards.clear();
+            m_all = Xapian::Database();
+            for (const std::string& shard : shards) {
+                m_shards.emplace_back(shard);
+                m_all.add_database(m_shards.back());
+            }
+        } catch (const Xapian::Error& error) {
+            throw IndexError(m_folder + ": cannot open the index: " + error.get_description());
+        }
+    }
+
+    // After a run that stored many pages: each shard that grew by a quarter
+    // or more is compacted, one after the other (so the disk holds at most
+    // one shard twice), then the format file names the compacted shards and
+    // the old ones go.
+    void CompactWhereWorthIt() {
+        std::vector<std::string> shards = ReadShardFolders(m_folder), compacted = shards;
+        if (shards.size() != m_writers.size())
+            return;
+        std::exception_ptr failure;
+        for (size_t shard = 0; shard < shards.size() && !failure; ++shard) {
+            if (!m_writers[shard]->WorthCompacting())
+                continue;
+            try {
+                m_writers[shard]->CompactInto(NextShardFolder(shards[shard]));
+                compacted[shard] = NextShardFolder(shards[shard]);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }
+        if (compacted != shards) {
+            WriteShardFolders(m_folder, compacted);
+            OpenShards(compacted);
+            for (size_t shard = 0; shard < shards.size(); ++shard)
+                if (compacted[shard] != shards[shard])
+                    fs::remove_all(shards[shard]);
+        }
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+
+    XapianShardWriter& WriterAt(size_t shard) {
+        if (m_writers.empty())
+            throw IndexError(m_folder + ": the index is open for searching only");
+        return *m_writers[shard];
+    }
+
+    XapianShardWriter& Writer(const std::string& path) {
+        return WriterAt(ReportHash(m_machine, path) % std::max<size_t>(m_writers.size(), 1));
+    }
+
+    // Runs read on what is committed now (committing this store's own
+    // changes first), again when a writer replaced what it was reading.
+    template <typename Read> std::invoke_result_t<Read> Reading(Read read) {
+        Commit();
+        for (int attempt = 0;; ++attempt) {
+            try {
+                m_all.reopen();
+                for (Xapian::Database& shard : m_shards)
+                    shard.reopen();
+                return read();
+            } catch (const Xapian::DatabaseOpeningError&) {
+                // A shard compacted meanwhile: its folder has a new name.
+                if (attempt == ModifiedRetries)
+                    throw IndexError(m_folder + ": cannot open the index's shards");
+                OpenShards(ReadShardFolders(m_folder));
+            } catch (const Xapian::DatabaseModifiedError&) {
+                if (attempt == ModifiedRetries)
+                    throw IndexError(m_folder + ": the index changes too fast to be read; try again");
+            } catch (const Xapian::Error& error) {
+                throw IndexError(m_folder + ": cannot read the index: " + error.get_description());
+            }
+        }
+    }
+
+    std::vector<ReportRecord> Records() {
+        return Reading([&] {
+            std::vector<ReportRecord> records;
+            for (Xapian::Database& shard : m_shards)
+                for (auto key = shard.metadata_keys_begin(ReportKeyPrefix);
+                     key != shard.metadata_keys_end(ReportKeyPrefix); ++key)
+                    for (ReportRecord& record : UnpackRecords(shard.get_metadata(*key), m_folder))
+                        records.push_back(std::move(record));
+            return records;
+        });
+    }
+
+    std::string m_folder;
+    std::string m_machine;
+    std::vector<std::unique_ptr<XapianShardWriter>> m_writers;
+    std::vector<Xapian::Database> m_shards;
+    Xapian::Database m_all;
+};
+
+} // namespace
+
+bool IsXapianIndex(const std::string& folder) {
+    return !ReadShardFolders(folder).empty();
+}
+
+std::unique_ptr<IndexStore> OpenXapianStore(const std::string& folder, const std::string& machine,
+                                            bool create) {
+    return std::make_unique<XapianStore>(folder, machine, create);
+}
+
+} // namespace archive

@@ -1,0 +1,43 @@
+// The Xapian index's own folder: a compaction cut short (the run killed
+// while it wrote a shard's new folder) leaves a folder the format file does
+// not name, which the next compaction writes over.
+
+#include "archive/open_store.h"
+#include "archive/word_tokens.h"
+#include "tests/support/qrp_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace archivetest {
+namespace {
+
+namespace fs = std::filesystem;
+
+archive::IndexedReport OnePageReport(const std::string& path, const std::string& text) {
+    return {path, {1, 2, 3}, 1, {}, {{1, text, archive::CountWords(text)}}};
+}
+
+TEST(XapianIndex, ACompactionCutShortIsWrittenOver) {
+    qrvtest::TempFolder folder;
+    std::string index = folder.File("index.xapian");
+    archive::OpenIndexStore(index, true)->PutReport(OnePageReport("/r/first.qrp", "alpha"));
+    for (int shard = 0; shard < 4; ++shard) { // what a cut-short compaction leaves
+        fs::create_directories(index + "/shard-" + std::to_string(shard) + ".1");
+        std::ofstream(index + "/shard-" + std::to_string(shard) + ".1/postlist.glass") << "half written";
+    }
+    {
+        auto store = archive::OpenIndexStore(index, true);
+        for (int r = 0; r < 8; ++r)
+            store->PutReport(OnePageReport("/r/more-" + std::to_string(r) + ".qrp", "alpha beta"));
+        EXPECT_NO_THROW(store->RecordRun("indexed 8 reports"));
+    }
+    auto reader = archive::OpenIndexStore(index, false);
+    EXPECT_EQ(reader->Search(archive::ParseSearchQuery("alpha"), 100).size(), 9u);
+    EXPECT_EQ(reader->Stats().reports, 9);
+}
+
+} // namespace
+} // namespace archivetest
