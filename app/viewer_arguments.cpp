@@ -1,5 +1,7 @@
 #include "app/viewer_arguments.h"
 
+#include <QCoreApplication>
+
 namespace app {
 
 ViewerArguments ParseViewerArguments(const QStringList& arguments) {
@@ -16,7 +18,9 @@ ViewerArguments ParseViewerArguments(const QStringList& arguments) {
         bool ok = false;
         parsed.page = value.toInt(&ok);
         if (!ok || parsed.page < 1) {
-            parsed.error = QStringLiteral("--page takes a page number (1 or more), not \"%1\"").arg(value);
+            parsed.error = QCoreApplication::translate("app::ViewerArguments",
+                                                       "--page takes a page number (1 or more), not \"%1\"")
+                               .arg(value);
             parsed.page = 1;
         }
     }

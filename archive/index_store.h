@@ -90,6 +90,10 @@ public:
     // transaction.
     virtual void PutReport(const IndexedReport& report) = 0;
     virtual void RemoveReport(const std::string& path) = 0;
+    // Another way in to the same index, to store reports on another thread
+    // while this one stores too (archive/parallel_storing.h); nullptr when
+    // the index takes one writer at a time.
+    virtual std::unique_ptr<IndexStore> OpenWriter() { return nullptr; }
     // The pages that match, most relevant first; at most limit of them.
     virtual std::vector<SearchHit> Search(const QueryNode& query, int limit) = 0;
     virtual IndexStats Stats() = 0;

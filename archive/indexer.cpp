@@ -2,6 +2,7 @@
 
 #include "archive/folder_walk.h"
 #include "archive/parallel_reading.h"
+#include "archive/parallel_storing.h"
 #include "archive/report_reader.h"
 
 #include <algorithm>
@@ -106,16 +107,16 @@ private:
         for (const ReportJob& job : jobs)
             total += job.pageCount;
         ReadingCallbacks callbacks;
-        callbacks.read = [&](IndexedReport&& report) {
-            if (!Store(
-                    report.path, "not indexed", [&] { m_store.PutReport(report); }))
-                return;
-            ++m_summary.indexed;
-            m_summary.pages += int64_t(report.pages.size());
-            if (!report.lostPages.empty())
-                m_summary.damaged.push_back({m_store.Machine(), report.path, report.lostPages});
-            NoteCutText(report);
-        };
+        std::unique_ptr<StoringPool> writers = Writers(jobs.size());
+        if (writers) {
+            callbacks.read = [&](IndexedReport&& report) { writers->Put(std::move(report)); };
+        } else {
+            callbacks.read = [&](IndexedReport&& report) {
+                if (Store(
+                        report.path, "not indexed", [&] { m_store.PutReport(report); }))
+                    NoteStored(report);
+            };
+        }
         callbacks.failed = [&](const std::string& path, const std::string& message) {
             Problem(path, message);
         };
@@ -124,6 +125,43 @@ private:
                 m_options.progress(done, total);
         };
         ReadReports(jobs, m_options.workers, m_stop, callbacks);
+        if (writers)
+            writers->Finish();
+    }
+
+    // A writer for each reading worker when the store takes several at once
+    // (each on a connection of its own); nullptr when it takes one.
+    std::unique_ptr<StoringPool> Writers(size_t reports) {
+        if (reports == 0)
+            return nullptr;
+        std::vector<std::unique_ptr<IndexStore>> writers;
+        try {
+            for (int i = 0; i < std::max(m_options.workers, 1); ++i) {
+                std::unique_ptr<IndexStore> writer = m_store.OpenWriter();
+                if (!writer)
+                    return nullptr;
+                writers.push_back(std::move(writer));
+            }
+        } catch (const IndexError&) {
+            // The store's own connection goes on alone; each report it then
+            // fails on is a problem of its own.
+            return nullptr;
+        }
+        return std::make_unique<StoringPool>(
+            std::move(writers), [this](const IndexedReport& report, const std::optional<std::string>& error) {
+                if (error)
+                    Problem(report.path, "not indexed: " + *error);
+                else
+                    NoteStored(report);
+            });
+    }
+
+    void NoteStored(const IndexedReport& report) {
+        ++m_summary.indexed;
+        m_summary.pages += int64_t(report.pages.size());
+        if (!report.lostPages.empty())
+            m_summary.damaged.push_back({m_store.Machine(), report.path, report.lostPages});
+        NoteCutText(report);
     }
 
     void NoteCutText(const IndexedReport& report) {

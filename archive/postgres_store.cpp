@@ -1,13 +1,11 @@
 #include "archive/postgres_store.h"
 
 #include "archive/page_match.h"
-#include "archive/parallel_reading.h"
 #include "archive/pg_connection.h"
 #include "archive/pg_text_search.h"
 #include "archive/stored_path.h"
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 
 namespace archive {
@@ -15,7 +13,6 @@ namespace archive {
 namespace {
 
 constexpr int64_t SchemaVersion = 2;
-constexpr int VectorThreads = 4;
 // Held while the schema is checked and upgraded, so that two indexers
 // starting at once do not both create it.
 constexpr const char* SchemaLock = "SELECT pg_advisory_lock(hashtext('corvanta archive schema'))";
@@ -66,13 +63,16 @@ static_assert(std::size(SchemaSteps) == SchemaVersion);
 class PostgresStore : public IndexStore {
 public:
     PostgresStore(const std::string& uri, const std::string& machine, bool create)
-        : m_db(uri), m_machine(machine) {
+        : m_uri(uri), m_db(uri), m_machine(machine) {
         if (create)
             Upgrade();
         else
             CheckVersion(StoredVersion());
         m_rum = RumSchema();
     }
+    // A second connection to an index already checked.
+    PostgresStore(const PostgresStore& other)
+        : m_uri(other.m_uri), m_db(other.m_uri), m_machine(other.m_machine), m_rum(other.m_rum) {}
 
     std::string Name() const override { return m_db.Name(); }
     const std::string& Machine() const override { return m_machine; }
@@ -91,18 +91,15 @@ public:
         std::string path = StoredPath(report.path);
         std::vector<int64_t> numbers, words;
         std::vector<std::string> texts, vectors, approximate;
-        // The pages' words are cut out on a few threads: the store is where
-        // one run of the indexer waits.
-        std::vector<PgPageVector> cut(report.pages.size());
-        const std::atomic<bool> never{false};
-        ParallelFor(cut.size(), VectorThreads, never,
-                    [&](size_t i) { cut[i] = PgTsVector(report.pages[i].text); });
-        for (size_t i = 0; i < cut.size(); ++i) {
-            numbers.push_back(report.pages[i].number);
-            words.push_back(report.pages[i].words);
-            texts.push_back(report.pages[i].text);
-            vectors.push_back(std::move(cut[i].literal));
-            approximate.push_back(cut[i].approximate ? "t" : "f");
+        // The pages' words are cut out on the writer's thread: a run stores
+        // on as many writers as it reads on (archive/parallel_storing.h).
+        for (const IndexedPage& page : report.pages) {
+            PgPageVector cut = PgTsVector(page.text);
+            numbers.push_back(page.number);
+            words.push_back(page.words);
+            texts.push_back(page.text);
+            vectors.push_back(std::move(cut.literal));
+            approximate.push_back(cut.approximate ? "t" : "f");
         }
         PgTransaction transaction(m_db);
         // The upsert locks the report's row until the commit: a second run
@@ -125,6 +122,10 @@ public:
                    TextArrayLiteral(vectors), TextArrayLiteral(approximate)});
         transaction.Commit();
     }
+
+    // Each writer has a connection of its own: the server stores the
+    // reports of every writer at once.
+    std::unique_ptr<IndexStore> OpenWriter() override { return std::make_unique<PostgresStore>(*this); }
 
     void RemoveReport(const std::string& path) override {
         m_db.Exec("DELETE FROM corvanta.reports WHERE machine = $1 AND path = $2",
@@ -278,6 +279,7 @@ private:
         return found.Rows() > 0 ? found.Text(0, 0) : "";
     }
 
+    std::string m_uri;
     PgConnection m_db;
     std::string m_machine;
     std::string m_rum; // the RUM extension's schema when the pages are under its index

@@ -8,7 +8,8 @@
 // (machine, path[, page]), so machines indexing at the same time never meet,
 // and a report is replaced in one transaction that first locks its row: two
 // runs over the same folder wait for each other, and a search sees a report
-// whole or not at all. The schema is created and upgraded by the indexer,
+// whole or not at all. A run stores on several connections at once
+// (IndexStore::OpenWriter). The schema is created and upgraded by the indexer,
 // under an advisory lock, its version kept in corvanta.schema_version.
 
 #include "archive/index_store.h"

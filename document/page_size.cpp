@@ -3,6 +3,8 @@
 #include "emf/format/metafile.h"
 #include "platform/exceptions.h"
 
+#include <QCoreApplication>
+
 using namespace emf;
 using namespace platform;
 
@@ -36,7 +38,10 @@ QSizeF PageSizeMm(const TMetafile& page) {
     mm = QSizeF(millimetres.cx, millimetres.cy);
     if (Usable(mm))
         return mm;
-    throw EQRError("page has no size (its frame, bounds and reference device are empty or too large)");
+    throw EQRError(QCoreApplication::translate(
+                       "document::PageSize",
+                       "page has no size (its frame, bounds and reference device are empty or too large)")
+                       .toStdString());
 }
 
 } // namespace document

@@ -5,11 +5,21 @@
 
 namespace platform {
 
-std::string Messages::Format(const char* message, const std::string& argument) {
-    std::string text(message);
-    if (auto at = text.find("%s"); at != std::string::npos)
+std::string Messages::Format(const char* message, std::initializer_list<std::string> arguments) {
+    std::string text = TranslatedMessage("platform::Messages", message);
+    size_t at = 0;
+    for (const std::string& argument : arguments) {
+        at = text.find("%s", at);
+        if (at == std::string::npos)
+            break;
         text.replace(at, 2, argument);
+        at += argument.size();
+    }
     return text;
+}
+
+std::string Messages::Format(const char* message, const std::string& argument) {
+    return Format(message, {argument});
 }
 
 std::string Messages::Reason(int error) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/message_translation.h"
+
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 
@@ -57,23 +60,35 @@ public:
     using Exception::Exception;
 };
 
+// The system's own messages stand as they are; those the viewer adds are
+// marked for its catalogues and spoken in the installed translator's
+// language (platform/message_translation.h) when Format fills them in.
 namespace Messages {
 inline constexpr const char* StreamRead = "Stream read error";
 inline constexpr const char* StreamWrite = "Stream write error";
 inline constexpr const char* FileOpen = "Cannot open file %s";
 inline constexpr const char* FileCreate = "Cannot create file %s";
-inline constexpr const char* FileWrite = "Cannot write file %s";
+inline constexpr const char* FileWrite = QT_TRANSLATE_NOOP("platform::Messages", "Cannot write file %s");
 // Followed by the reason in brackets: "(no space left on device)".
-inline constexpr const char* TempFileWrite = "Cannot write temporary file %s";
+inline constexpr const char* TempFileWrite =
+    QT_TRANSLATE_NOOP("platform::Messages", "Cannot write temporary file %s");
 inline constexpr const char* InvalidMetafile = "Metafile is not valid";
 // A page of a saved report whose record cannot be reached or does not hold
 // together (links, page number, length); %s is the page number.
-inline constexpr const char* PageDamaged = "Page %s is missing or damaged";
-inline constexpr const char* NoPageStream = "No page stream is attached";
+inline constexpr const char* PageDamaged =
+    QT_TRANSLATE_NOOP("platform::Messages", "Page %s is missing or damaged");
+inline constexpr const char* NoPageStream =
+    QT_TRANSLATE_NOOP("platform::Messages", "No page stream is attached");
+// A saved report whose header gives a page count below zero: the file name,
+// then the count.
+inline constexpr const char* NegativePageTotal = QT_TRANSLATE_NOOP(
+    "platform::Messages", "Report file %s is damaged: its header gives a negative page count (%s)");
 inline constexpr const char* QRPrinterNotReady = "QRPrinter not ready";
 inline constexpr const char* IllegalNewPage = "Illegal call to NewPage";
 
-// Replaces the first "%s" of a message with the argument.
+// The message in the installed translator's language, each "%s" in turn
+// replaced with the next argument.
+std::string Format(const char* message, std::initializer_list<std::string> arguments);
 std::string Format(const char* message, const std::string& argument);
 // The system's text for an error number, as it reads inside a sentence
 // ("no space left on device").

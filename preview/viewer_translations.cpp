@@ -1,10 +1,18 @@
 #include "preview/viewer_translations.h"
 
+#include "platform/message_translation.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QTranslator>
 
 namespace preview {
+
+namespace {
+std::string TranslateMessage(const char* context, const char* text) {
+    return QCoreApplication::translate(context, text).toStdString();
+}
+} // namespace
 
 void InstallViewerTranslations() {
     // The preview's catalogue and those of the windows built on it.
@@ -16,6 +24,8 @@ void InstallViewerTranslations() {
         else
             delete translator;
     }
+    // The layers without Qt speak through the same catalogues.
+    platform::SetMessageTranslator(&TranslateMessage);
 }
 
 } // namespace preview

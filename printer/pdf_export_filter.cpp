@@ -6,6 +6,7 @@
 #include "printer/pdf_book.h"
 #include "printer/report_printer.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 
@@ -15,10 +16,6 @@ using namespace platform;
 namespace printer {
 
 namespace {
-std::string FileNameText(const QString& fileName) {
-    return QFile::encodeName(fileName).toStdString();
-}
-
 // Writes pages 1..pageCount of the document into book, reporting each; an
 // error names the page and the file. False when progress stopped it.
 bool AddPages(document::ReportDocument& document, int32_t pageCount, PdfBook& book, const QString& fileName,
@@ -29,8 +26,11 @@ bool AddPages(document::ReportDocument& document, int32_t pageCount, PdfBook& bo
             if (metafile)
                 book.AddPage(*metafile);
         } catch (const std::exception& error) {
-            throw EQRError("Cannot export page " + std::to_string(page) + " to " + FileNameText(fileName) +
-                           ": " + error.what());
+            throw EQRError(
+                QCoreApplication::translate("printer::PdfExportFilter", "Cannot export page %1 to %2: %3")
+                    .arg(page)
+                    .arg(fileName, QString::fromStdString(error.what()))
+                    .toStdString());
         }
         if (progress && !progress(page, pageCount))
             return false;
@@ -39,8 +39,9 @@ bool AddPages(document::ReportDocument& document, int32_t pageCount, PdfBook& bo
 }
 
 [[noreturn]] void CannotWrite(const QString& fileName, const QSaveFile& file) {
-    throw EQRError("Cannot write file " + FileNameText(fileName) + " (" + file.errorString().toStdString() +
-                   ")");
+    throw EQRError(QCoreApplication::translate("printer::PdfExportFilter", "Cannot write file %1 (%2)")
+                       .arg(fileName, file.errorString())
+                       .toStdString());
 }
 } // namespace
 
@@ -70,7 +71,7 @@ bool PdfExportFilter::ExportDocument(document::ReportDocument& document, int32_t
 
 ExportFilterEntry PdfExportFilterEntry() {
     return {[](const QString& fileName) { return std::make_unique<PdfExportFilter>(fileName); },
-            QStringLiteral("PDF file"), QStringLiteral("PDF")};
+            QCoreApplication::translate("printer::PdfExportFilter", "PDF file"), QStringLiteral("PDF")};
 }
 
 } // namespace printer

@@ -11,6 +11,8 @@
 #include "platform/window_messages.h"
 #include "printer/print_job.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <string>
 
@@ -25,12 +27,18 @@ namespace {
 // An open range ("5-") runs to the last page.
 void CheckSomethingToPrint(int64_t first, int64_t last, bool openEnd, int32_t totalPages) {
     if (totalPages < 1)
-        throw EQRError("Nothing to print: the report has no pages");
+        throw EQRError(
+            QCoreApplication::translate("printer::TQRPrinter", "Nothing to print: the report has no pages")
+                .toStdString());
     if (std::max<int64_t>(first, 1) <= std::min<int64_t>(last, totalPages))
         return;
-    const std::string range = std::to_string(first) + "-" + (openEnd ? "" : std::to_string(last));
-    throw EQRError("Nothing to print: the report has no page in the range " + range + " (it has " +
-                   std::to_string(totalPages) + ")");
+    const QString range = QStringLiteral("%1-%2").arg(first).arg(openEnd ? QString() : QString::number(last));
+    throw EQRError(
+        QCoreApplication::translate("printer::TQRPrinter",
+                                    "Nothing to print: the report has no page in the range %1 (it has %2)")
+            .arg(range)
+            .arg(totalPages)
+            .toStdString());
 }
 } // namespace
 
@@ -43,7 +51,9 @@ void TQRPrinter::PrintPages() {
         return;
     if (!PrinterAvailable()) {
         if (!m_paper.FindPrinters())
-            throw EPrinter("Cannot print: " + DevicePrinter().NoPrinterReason().toStdString());
+            throw EPrinter(QCoreApplication::translate("printer::TQRPrinter", "Cannot print: %1")
+                               .arg(DevicePrinter().NoPrinterReason())
+                               .toStdString());
         // The paper guess needed a printer to choose from.
         if (const std::unique_ptr<TMetafile> firstPage = GetPageMetafile(1))
             GuessPaper(*firstPage);
@@ -63,8 +73,9 @@ void TQRPrinter::PrintPages() {
     try {
         PrintJob(DevicePrinter(), DeviceSettings()).Run(DocumentTitle, first, last, pages, cancelled);
     } catch (const EPrinter& error) {
-        throw EPrinter("Cannot print on " + DeviceSettings().DeviceName().toStdString() + ": " +
-                       error.what());
+        throw EPrinter(QCoreApplication::translate("printer::TQRPrinter", "Cannot print on %1: %2")
+                           .arg(DeviceSettings().DeviceName(), QString::fromStdString(error.what()))
+                           .toStdString());
     }
 }
 

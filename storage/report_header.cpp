@@ -54,9 +54,8 @@ ReportFileHeader ParseReportHeader(const std::array<uint8_t, ReportHeaderLength>
 
 void CheckPageTotal(const ReportFileHeader& header, const std::string& fileName) {
     if (header.PageTotal < 0)
-        throw EStreamError("Report file " + fileName +
-                           " is damaged: its header gives a negative page count (" +
-                           std::to_string(header.PageTotal) + ")");
+        throw EStreamError(
+            Messages::Format(Messages::NegativePageTotal, {fileName, std::to_string(header.PageTotal)}));
 }
 
 } // namespace storage

@@ -101,4 +101,11 @@
         <translation>&amp;Pesquisar no arquivo…</translation>
     </message>
 </context>
+<context>
+    <name>app::ViewerArguments</name>
+    <message>
+        <source>--page takes a page number (1 or more), not &quot;%1&quot;</source>
+        <translation>--page recebe um número de página (1 ou mais), não &quot;%1&quot;</translation>
+    </message>
+</context>
 </TS>

@@ -1,8 +1,9 @@
-// archive_postgres_bench [--pages=N] [--gin] [benchmark flags]: the
-// PostgreSQL index on N distinct text-heavy pages (default 100,000) in a
+// archive_postgres_bench [--pages=N] [--writers=W] [--gin] [benchmark flags]:
+// the PostgreSQL index on N distinct text-heavy pages (default 100,000) in a
 // server of the benchmark's own (with --gin, as a plain role that cannot
-// install RUM, so the pages stay under the GIN index): pages stored per second through the store's insert
-// path, bytes per page, and the median and 95th percentile of 30 queries of each kind the archive is searched
+// install RUM, so the pages stay under the GIN index): pages stored per
+// second through W writers at once (default 4, as qrptool index -j 4 stores),
+// bytes per page, and the median and 95th percentile of 30 queries of each kind the archive is searched
 // with, the 20 best hits with their passages.
 //
 // The pages are ledgers and statements in Portuguese: names with accents,
@@ -11,6 +12,7 @@
 // skew, about 330 words a page, each page different.
 
 #include "archive/open_store.h"
+#include "archive/parallel_storing.h"
 #include "archive/word_tokens.h"
 #include "tests/archive/pg_test_server.h"
 
@@ -96,7 +98,17 @@ Index& TheIndex() {
     return index;
 }
 
-void Fill(IndexStore& store, int64_t pages, const std::vector<std::string>& words) {
+// Stores the pages as qrptool index does with `writers` workers: each
+// writer on a connection of its own.
+void Fill(IndexStore& store, int64_t pages, const std::vector<std::string>& words, int writers) {
+    std::vector<std::unique_ptr<IndexStore>> connections;
+    for (int i = 0; i < writers; ++i)
+        connections.push_back(store.OpenWriter());
+    StoringPool pool(std::move(connections),
+                     [](const IndexedReport& report, const std::optional<std::string>& error) {
+                         if (error)
+                             throw IndexError(report.path + ": " + *error);
+                     });
     Draw draw(7);
     for (int64_t first = 0; first < pages; first += PagesPerReport) {
         IndexedReport report{"/archive/report-" + std::to_string(first / PagesPerReport) + ".qrp",
@@ -109,8 +121,9 @@ void Fill(IndexStore& store, int64_t pages, const std::vector<std::string>& word
             int64_t count = CountWords(text);
             report.pages.push_back({n, std::move(text), count});
         }
-        store.PutReport(report);
+        pool.Put(std::move(report));
     }
+    pool.Finish();
 }
 
 void Storing(benchmark::State& state) {
@@ -180,10 +193,13 @@ QueryKinds(const std::vector<std::string>& words) {
 int main(int argc, char** argv) {
     int64_t pages = 100'000;
     bool gin = false;
+    int writers = 4;
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i)
         if (std::strcmp(argv[i], "--gin") == 0)
             gin = true;
+        else if (std::strncmp(argv[i], "--writers=", 10) == 0)
+            writers = std::max(1, std::atoi(argv[i] + 10));
         else if (std::strncmp(argv[i], "--pages=", 8) == 0)
             pages = std::max<int64_t>(PagesPerReport, std::atoll(argv[i] + 8));
         else
@@ -207,7 +223,7 @@ int main(int argc, char** argv) {
     index.store = OpenIndexStore(uri, true);
     index.pages = pages;
     auto start = std::chrono::steady_clock::now();
-    Fill(*index.store, pages, words);
+    Fill(*index.store, pages, words, writers);
     index.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     index.store->Search(ParseSearchQuery(words[0]), 20); // warms the caches
     benchmark::RegisterBenchmark("PostgresIndex/store", Storing)->UseManualTime()->Iterations(1);

@@ -3,6 +3,7 @@
 #include "platform/device/cups_server.h"
 #include "platform/exceptions.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSaveFile>
 
@@ -24,14 +25,17 @@ const char* SidesFor(QPrinter::DuplexMode duplex) {
 CupsJob::CupsJob(Options options)
     : m_options(std::move(options)), m_file(QDir::tempPath() + QStringLiteral("/QRPjob-XXXXXX.pdf")) {
     if (!m_file.open())
-        throw EPrinter("Cannot create the print job's spool file");
+        throw EPrinter(
+            QCoreApplication::translate("platform::CupsJob", "Cannot create the print job's spool file")
+                .toStdString());
     m_writer = std::make_unique<QPdfWriter>(&m_file);
     m_writer->setTitle(m_options.Title);
     m_writer->setCreator(QStringLiteral("Corvanta"));
     m_writer->setResolution(m_options.Resolution);
     m_writer->setPageLayout(m_options.Layout);
     if (!m_painter.begin(m_writer.get()))
-        throw EPrinter("Printer is not ready");
+        throw EPrinter(
+            QCoreApplication::translate("platform::CupsJob", "Printer is not ready").toStdString());
 }
 
 CupsJob::~CupsJob() {
@@ -41,7 +45,8 @@ CupsJob::~CupsJob() {
 
 void CupsJob::NewPage(const QPageLayout& layout) {
     if (!m_writer->setPageLayout(layout) || !m_writer->newPage())
-        throw EPrinter("Printer cannot start a new page");
+        throw EPrinter(QCoreApplication::translate("platform::CupsJob", "Printer cannot start a new page")
+                           .toStdString());
 }
 
 void CupsJob::Submit() {
@@ -73,8 +78,9 @@ void CupsJob::WriteOutputFile() {
         written = !block.isEmpty() && output.write(block) == block.size();
     }
     if (!written || !output.commit())
-        throw EPrinter("Cannot write file " + QFile::encodeName(m_options.OutputFile).toStdString() + " (" +
-                       output.errorString().toStdString() + ")");
+        throw EPrinter(QCoreApplication::translate("platform::CupsJob", "Cannot write file %1 (%2)")
+                           .arg(m_options.OutputFile, output.errorString())
+                           .toStdString());
 }
 
 void CupsJob::Discard() {

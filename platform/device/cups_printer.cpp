@@ -4,6 +4,7 @@
 #include "platform/device/cups_server.h"
 #include "platform/exceptions.h"
 
+#include <QCoreApplication>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -219,7 +220,8 @@ int CupsPrinter::DeviceCapabilities(const QString& device, const QString&, int c
 
 void CupsPrinter::DoBeginDoc() {
     if (!m_printer)
-        throw EPrinter("Printer selected is not valid");
+        throw EPrinter(
+            QCoreApplication::translate("platform::TPrinter", "Printer selected is not valid").toStdString());
     CupsJob::Options options;
     options.Printer = m_names.at(PrinterIndex());
     options.Title = Title();

@@ -2,6 +2,7 @@
 
 #include "platform/exceptions.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -15,12 +16,16 @@ int GiveUp(http_t*, void* timedOut) {
     return 0;
 }
 
+// The texts are written in English and spoken in the language of the
+// catalogue the program installed, if any.
 QString Describe(const QString& what) {
-    return QStringLiteral("the print spooler (%1) %2").arg(CupsServer::Name(), what);
+    return QCoreApplication::translate("platform::CupsServer", "the print spooler (%1) %2")
+        .arg(CupsServer::Name(), what);
 }
 
 QString SilentFor() {
-    return QStringLiteral("does not answer (no reply within %1 s)").arg(CupsServer::AnswerSeconds);
+    return QCoreApplication::translate("platform::CupsServer", "does not answer (no reply within %1 s)")
+        .arg(CupsServer::AnswerSeconds);
 }
 
 [[noreturn]] void Raise(const QString& message) {
@@ -54,8 +59,9 @@ CupsServer::CupsServer() {
     // Refused at once: nothing listens there. Given up: something does, or
     // the way there is lost.
     if (m_http == nullptr)
-        Raise(Describe(waited.hasExpired(AnswerSeconds * 1000 / 2) ? SilentFor()
-                                                                   : QStringLiteral("is not running")));
+        Raise(Describe(waited.hasExpired(AnswerSeconds * 1000 / 2)
+                           ? SilentFor()
+                           : QCoreApplication::translate("platform::CupsServer", "is not running")));
     httpSetTimeout(m_http, AnswerSeconds, GiveUp, &m_timedOut);
 }
 
@@ -65,12 +71,15 @@ CupsServer::~CupsServer() {
 
 void CupsServer::Fail(const QString& subject, const QString& during) const {
     if (m_timedOut)
-        Raise(Describe(QStringLiteral("%1 while %2").arg(SilentFor(), during)));
+        Raise(Describe(
+            QCoreApplication::translate("platform::CupsServer", "%1 while %2").arg(SilentFor(), during)));
     const ipp_status_t status = cupsLastError();
     // No answer at all: the spooler closed the connection or went away.
     if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL)
-        Raise(Describe(QStringLiteral("stopped answering while %1").arg(during)));
-    Raise(Describe(QStringLiteral("refused %1: %2").arg(subject, QString::fromUtf8(cupsLastErrorString()))));
+        Raise(Describe(
+            QCoreApplication::translate("platform::CupsServer", "stopped answering while %1").arg(during)));
+    Raise(Describe(QCoreApplication::translate("platform::CupsServer", "refused %1: %2")
+                       .arg(subject, QString::fromUtf8(cupsLastErrorString()))));
 }
 
 std::vector<PrintQueue> CupsServer::Queues() {
@@ -87,7 +96,8 @@ std::vector<PrintQueue> CupsServer::Queues() {
         // A spooler without queues says it found none.
         if (status == IPP_STATUS_ERROR_NOT_FOUND && !m_timedOut)
             return queues;
-        Fail(QStringLiteral("to list the printers"), QStringLiteral("listing the printers"));
+        Fail(QCoreApplication::translate("platform::CupsServer", "to list the printers"),
+             QCoreApplication::translate("platform::CupsServer", "listing the printers"));
     }
     PrintQueue queue;
     for (ipp_attribute_t* attribute = ippFirstAttribute(response);; attribute = ippNextAttribute(response)) {
@@ -119,7 +129,8 @@ std::vector<PrintQueue> CupsServer::Queues() {
             each.IsDefault = each.Name == defaultName;
         cupsFreeDests(1, fallback);
     } else if (m_timedOut) {
-        Fail(QStringLiteral("to name the default printer"), QStringLiteral("naming the default printer"));
+        Fail(QCoreApplication::translate("platform::CupsServer", "to name the default printer"),
+             QCoreApplication::translate("platform::CupsServer", "naming the default printer"));
     }
     return queues;
 }
@@ -128,7 +139,8 @@ PrintQueue CupsServer::Queue(const QString& name) {
     for (const PrintQueue& queue : Queues())
         if (queue.Name == name)
             return queue;
-    Raise(Describe(QStringLiteral("has no printer named \"%1\"").arg(name)));
+    Raise(Describe(
+        QCoreApplication::translate("platform::CupsServer", "has no printer named \"%1\"").arg(name)));
 }
 
 int CupsServer::Submit(const QString& queue, const QString& fileName, const QString& title,
@@ -142,8 +154,10 @@ int CupsServer::Submit(const QString& queue, const QString& fileName, const QStr
                        title.toUtf8().constData(), count, list);
     cupsFreeOptions(count, list);
     if (job == 0)
-        Fail(QStringLiteral("the job for printer %1").arg(queue),
-             QStringLiteral("the job for printer %1 was sent; the job was not queued").arg(queue));
+        Fail(QCoreApplication::translate("platform::CupsServer", "the job for printer %1").arg(queue),
+             QCoreApplication::translate("platform::CupsServer",
+                                         "the job for printer %1 was sent; the job was not queued")
+                 .arg(queue));
     return job;
 }
 

@@ -2,15 +2,27 @@
 
 #include "platform/exceptions.h"
 
+#include <QCoreApplication>
+
 namespace platform {
 
 namespace {
-const char* const IndexError = "Printer index out of range";
-const char* const InvalidPrinter = "Printer selected is not valid";
-const char* const NoDefaultPrinter = "There is no default printer currently selected";
-const char* const PrintingInProgress = "Printing in progress";
-const char* const NotPrinting = "Printer is not currently printing";
+const char* const IndexError = QT_TRANSLATE_NOOP("platform::TPrinter", "Printer index out of range");
+const char* const InvalidPrinter = QT_TRANSLATE_NOOP("platform::TPrinter", "Printer selected is not valid");
+const char* const NoDefaultPrinter =
+    QT_TRANSLATE_NOOP("platform::TPrinter", "There is no default printer currently selected");
+const char* const PrintingInProgress = QT_TRANSLATE_NOOP("platform::TPrinter", "Printing in progress");
+const char* const NotPrinting = QT_TRANSLATE_NOOP("platform::TPrinter", "Printer is not currently printing");
+
+// In the language of the catalogue the program installed, if any.
+[[noreturn]] void Refuse(const char* message) {
+    throw EPrinter(QCoreApplication::translate("platform::TPrinter", message).toStdString());
+}
 } // namespace
+
+QString TPrinter::NoPrinterReason() const {
+    return QCoreApplication::translate("platform::TPrinter", "no printer is installed");
+}
 
 void TPrinter::SetPrinterIndex(int index) {
     CheckPrinting(false);
@@ -20,7 +32,7 @@ void TPrinter::SetPrinterIndex(int index) {
         if (index < 0 || index >= count)
             index = count > 0 ? 0 : -1;
     } else if (index < 0 || index >= count) {
-        throw EPrinter(IndexError);
+        Refuse(IndexError);
     }
     Select(index, nullptr);
 }
@@ -38,7 +50,7 @@ void TPrinter::ReloadPrinters() {
 
 void TPrinter::GetPrinter(QString& device, QString& driver, QString& port, DEVMODE*& mode) {
     if (m_index < 0)
-        throw EPrinter(NoDefaultPrinter);
+        Refuse(NoDefaultPrinter);
     device = Printers().at(m_index);
     DescribePrinter(m_index, driver, port);
     mode = &m_mode;
@@ -48,7 +60,7 @@ void TPrinter::SetPrinter(const QString& device, const QString&, const QString&,
     CheckPrinting(false);
     const int index = static_cast<int>(Printers().indexOf(device));
     if (index < 0)
-        throw EPrinter(InvalidPrinter);
+        Refuse(InvalidPrinter);
     Select(index, mode);
 }
 
@@ -64,7 +76,7 @@ void TPrinter::Select(int index, const DEVMODE* mode) {
 void TPrinter::BeginDoc() {
     CheckPrinting(false);
     if (m_index < 0)
-        throw EPrinter(NoDefaultPrinter);
+        Refuse(NoDefaultPrinter);
     m_aborted = false;
     DoBeginDoc();
     m_printing = true;
@@ -110,7 +122,7 @@ QPainter* TPrinter::Canvas() {
 
 void TPrinter::CheckPrinting(bool expected) const {
     if (m_printing != expected)
-        throw EPrinter(expected ? NotPrinting : PrintingInProgress);
+        Refuse(expected ? NotPrinting : PrintingInProgress);
 }
 
 } // namespace platform

@@ -34,7 +34,7 @@ public:
     void ReloadPrinters();
     // Why Printers() is empty: the print system's own failure when it has
     // one, else that no printer is installed.
-    virtual QString NoPrinterReason() const { return QStringLiteral("no printer is installed"); }
+    virtual QString NoPrinterReason() const;
 
     // The selected printer's place in Printers(); -1 only when none is
     // installed. Setting -1 selects the system's default printer; any other

@@ -157,7 +157,9 @@ private slots:
     }
 
     // A file that cannot be shown: the error box, no preview, the file let
-    // go, and the main window goes on.
+    // go, and the main window goes on. The system's own messages stand as
+    // they are; those the viewer adds are in Brazilian Portuguese, also when
+    // a layer without Qt raises them.
     void errorBox_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
@@ -167,6 +169,10 @@ private slots:
                                                              << "Metafile is not valid.";
         QTest::newRow("too short for a report") << "curto.qrp"
                                                 << "Stream read error.";
+        QTest::newRow("header gives a negative page count")
+            << "negativo.qrp"
+            << "O arquivo de relatório %1 está danificado: seu cabeçalho indica um número negativo de "
+               "páginas (-3)";
     }
 
     void errorBox() {
@@ -178,6 +184,12 @@ private slots:
             WriteReport(path, RectL{0, 0, 21000, 29700}, true, false);
         if (name == QStringLiteral("curto.qrp"))
             QVERIFY(QFile(path).open(QIODevice::WriteOnly));
+        if (name == QStringLiteral("negativo.qrp")) {
+            qrvtest::QrpRecipe report;
+            report.pages = {qrvtest::BuildEmf()};
+            report.pageTotal = -3;
+            qrvtest::WriteFile(QFile::encodeName(path).toStdString(), qrvtest::BuildQrp(report));
+        }
         StartProgram();
         BoxSeen box;
         PressF1({TypeFileName(path), PressOk(&box)});

@@ -37,7 +37,7 @@ using namespace app;
 using namespace road;
 
 namespace {
-const QString PdfFilter = QStringLiteral("PDF file (*.PDF)");
+const QString PdfFilter = QStringLiteral("Arquivo PDF (*.PDF)");
 
 // A file dialog step: the PDF type chosen, then the name typed.
 ModalStep TypePdfName(const QString& fileName) {

@@ -165,7 +165,7 @@ private slots:
         ModalScript script({[&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             QVERIFY(dialog != nullptr);
-            dialog->selectNameFilter(QStringLiteral("PDF file (*.PDF)"));
+            dialog->selectNameFilter(QStringLiteral("Arquivo PDF (*.PDF)"));
             TypeFileName(pdf)(modal);
         }});
         QTest::mouseClick(preview->SaveReport, Qt::LeftButton);

@@ -1,8 +1,8 @@
 // The viewer's print button against a spooler that is down, one that never
 // answers, one killed while the pages are being drawn, and one that comes up
-// after the report was opened. Each case runs its own CUPS scheduler (or a
-// silent socket) and points the program at it; the system's spooler is not
-// touched.
+// after the report was opened. The viewer says each failure in Brazilian
+// Portuguese; qrptool, asked to print the same report, in English. Each case runs its own CUPS scheduler (or
+// a silent socket) and points the program at it; the system's spooler is not touched.
 
 #include "app/principal.h"
 #include "preview/standard_preview_interface.h"
@@ -10,6 +10,7 @@
 #include "tests/app/report_road_support.h"
 #include "tests/support/private_spooler.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -56,23 +57,44 @@ private slots:
         m_principal.reset();
     }
 
+    // What qrptool says on its error output when it prints the report
+    // through the same spooler.
+    QString ToolSays() {
+        QProcess tool;
+        tool.start(QStringLiteral(QRPTOOL_PATH),
+                   {QStringLiteral("print"), m_folder.filePath(QStringLiteral("clientes.qrp"))});
+        if (!tool.waitForFinished(60000))
+            return QStringLiteral("qrptool did not finish");
+        return QString::fromUtf8(tool.readAllStandardError());
+    }
+
     // Each failure comes up in an error box that says what failed and on
-    // which server or printer, and nothing is queued.
+    // which server or printer, and nothing is queued; qrptool says the same
+    // in English (where it can meet the failure: it has no pages to draw
+    // while the spooler is killed).
     void printSaysWhatFailed_data() {
         QTest::addColumn<QString>("spooler");
         QTest::addColumn<QString>("message");
-        QTest::newRow("down") << "down"
-                              << "Cannot print: the print spooler (SERVER) is not running";
+        QTest::addColumn<QString>("toolMessage");
+        QTest::newRow("down")
+            << "down"
+            << "Não foi possível imprimir: o spooler de impressão (SERVER) não está em execução"
+            << "qrptool: " + m_folder.filePath(QStringLiteral("clientes.qrp")) +
+                   ": the print spooler (SERVER) is not running";
         QTest::newRow("silent") << "silent"
-                                << "Cannot print: the print spooler (SERVER) does not answer";
+                                << "Não foi possível imprimir: o spooler de impressão (SERVER) não responde"
+                                << "qrptool: " + m_folder.filePath(QStringLiteral("clientes.qrp")) +
+                                       ": the print spooler (SERVER) does not answer";
         QTest::newRow("killed while the pages are drawn")
             << "killed"
-            << "Cannot print on Ready: the print spooler (SERVER) is not running";
+            << "Não foi possível imprimir em Ready: o spooler de impressão (SERVER) não está em execução"
+            << QString();
     }
 
     void printSaysWhatFailed() {
         QFETCH(QString, spooler);
         QFETCH(QString, message);
+        QFETCH(QString, toolMessage);
         PrivateSpooler scheduler;
         SilentServer silent;
         const QString server = spooler == QStringLiteral("silent") ? silent.Address() : scheduler.Socket();
@@ -97,6 +119,11 @@ private slots:
         if (spooler == QStringLiteral("killed")) {
             QVERIFY2(scheduler.Start(), qPrintable(scheduler.Problem()));
             QCOMPARE(scheduler.JobTitles(QStringLiteral("Ready")), QStringList());
+        }
+        if (!toolMessage.isEmpty()) {
+            const QString said = ToolSays();
+            QVERIFY2(said.startsWith(toolMessage.replace(QStringLiteral("SERVER"), server)),
+                     qPrintable(said));
         }
     }
 

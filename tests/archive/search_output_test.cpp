@@ -57,8 +57,6 @@ TEST_P(ArchiveScenario, SearchShowsNamesAndTextSafelyAndMarksOnlyTheWordsFound) 
 
 // A name with a Latin-1 byte, as copies from old Windows shares have.
 TEST_P(ArchiveScenario, SearchGivesANameThatIsNotUtf8AsItsBytes) {
-    if (GetParam().name == "PostgreSQL")
-        GTEST_SKIP() << "the PostgreSQL store does not keep a name that is not UTF-8 yet";
     std::filesystem::create_directories(m_folder.File("tree"));
     const std::string name = "tree/caf\xe9.qrp";
     qrvtest::WriteFile(m_folder.File(name), TextReport({{"zebra"}}));
