@@ -34,16 +34,7 @@ private:
     TQRStandardPreview* OpenReport() {
         const QString source = m_folder.filePath(QStringLiteral("clientes.qrp"));
         WriteSample(source, 4);
-        m_principal = std::make_unique<TPrincipal>();
-        m_principal->show();
-        m_principal->activateWindow();
-        if (!QTest::qWaitForWindowActive(m_principal.get()))
-            return nullptr;
-        ModalScript script({TypeFileName(source)});
-        QTest::keyClick(m_principal.get(), Qt::Key_F1);
-        if (!script.Done() || OpenPreviews().size() != 1)
-            return nullptr;
-        return OpenPreviews().constFirst();
+        return OpenWithF1(m_principal, source);
     }
 
 private slots:

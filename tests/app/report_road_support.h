@@ -5,6 +5,7 @@
 // preview windows, the descriptors held on a file, and a script that answers
 // the modal windows (file dialogs, error boxes) as a user would.
 
+#include "app/principal.h"
 #include "platform/app_services.h"
 #include "platform/device/application_printer.h"
 #include "platform/device/recording_printer.h"
@@ -161,6 +162,23 @@ inline ModalStep TypeFileName(const QString& fileName, QString* title = nullptr)
         edit->setText(fileName);
         QTest::keyClick(edit, Qt::Key_Return);
     };
+}
+
+// A new main window shown, then the report opened through F1 as a user opens
+// it: the preview window, or null when the window or the preview did not
+// come up.
+inline preview::TQRStandardPreview* OpenWithF1(std::unique_ptr<app::TPrincipal>& principal,
+                                               const QString& fileName) {
+    principal = std::make_unique<app::TPrincipal>();
+    principal->show();
+    principal->activateWindow();
+    if (!QTest::qWaitForWindowActive(principal.get()))
+        return nullptr;
+    ModalScript script({TypeFileName(fileName)});
+    QTest::keyClick(principal.get(), Qt::Key_F1);
+    if (!script.Done() || OpenPreviews().size() != 1)
+        return nullptr;
+    return OpenPreviews().constFirst();
 }
 
 // A file dialog step: the user cancels.
