@@ -6,6 +6,7 @@
 #include "preview/standard_preview.h"
 #include "preview/zoom_steps.h"
 #include "tests/preview/preview_fixture.h"
+#include "tests/preview/shown_window.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -28,38 +29,7 @@ using namespace preview;
 using previewtest::MakeDocument;
 
 namespace {
-// A preview window over a printer, shown and active; freed at the end.
-class Window {
-public:
-    explicit Window(TQRPrinter* printer) : m_window(new TQRStandardPreview(nullptr, printer)) {
-        m_window->ShowWithStatus();
-        m_window->activateWindow();
-        [&] { QVERIFY(QTest::qWaitForWindowActive(m_window)); }();
-    }
-    ~Window() { delete m_window.data(); }
-    TQRStandardPreview* operator->() const { return m_window; }
-    TQRPreview* Preview() const { return m_window->QRPreview; }
-    QScrollBar* Down() const { return Preview()->verticalScrollBar(); }
-
-    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(m_window->windowHandle(), key, modifiers);
-    }
-    // A wheel turn over the middle of the view, as the page image gets it.
-    void Wheel(int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* image = Preview()->PageImage();
-        const QPointF at = image->mapFrom(Preview()->viewport(), Preview()->viewport()->rect().center());
-        QWheelEvent event(at, image->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
-                          Qt::NoScrollPhase, false);
-        QApplication::sendEvent(image, &event);
-    }
-    bool AnyZoomButtonPressed() const {
-        return m_window->ZoomFit->isChecked() || m_window->Zoom100->isChecked() ||
-               m_window->ZoomToWidth->isChecked();
-    }
-
-private:
-    QPointer<TQRStandardPreview> m_window;
-};
+using Window = previewtest::ShownWindow;
 
 // Runs `drive` on the modal dialog once one is up. A key with a modifier lets
 // events run when the modifier goes down, before the key itself, so the

@@ -10,6 +10,7 @@
 #include "preview/thumbnail_pane.h"
 #include "tests/preview/drawn_page.h"
 #include "tests/preview/preview_fixture.h"
+#include "tests/preview/shown_window.h"
 #include "tests/support/emf_builder.h"
 #include "tests/support/qrp_builder.h"
 
@@ -30,30 +31,7 @@ using previewtest::PageContent;
 using previewtest::PrinterPtr;
 
 namespace {
-class Window {
-public:
-    explicit Window(TQRPrinter* printer) : m_window(new TQRStandardPreview(nullptr, printer)) {
-        m_window->ShowWithStatus();
-        m_window->activateWindow();
-        [&] { QVERIFY(QTest::qWaitForWindowActive(m_window)); }();
-    }
-    ~Window() { delete m_window.data(); }
-    TQRStandardPreview* operator->() const { return m_window; }
-    TQRPreview* Preview() const { return m_window->QRPreview; }
-    QScrollBar* Down() const { return Preview()->verticalScrollBar(); }
-    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(m_window->windowHandle(), key, modifiers);
-    }
-    // Where the middle (or the top) of the view is on the page shown, as a
-    // fraction of its height.
-    double PlaceInPage(bool middle = true) const {
-        const QWidget* image = Preview()->PageImage();
-        return ((middle ? Preview()->viewport()->height() / 2.0 : 0) - image->y()) / image->height();
-    }
-
-private:
-    QPointer<TQRStandardPreview> m_window;
-};
+using Window = previewtest::ShownWindow;
 
 void PutUint32(std::vector<uint8_t>& bytes, uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8)
