@@ -25,29 +25,13 @@
 using namespace preview;
 
 namespace {
-void PutUint32(std::vector<uint8_t>& bytes, uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes.push_back(uint8_t(value >> shift));
-}
-
 // A page of the given size on a 300 dpi device with a black disc and a
 // black bar along its top.
 std::vector<uint8_t> DiscPage(int widthMm, int heightMm) {
-    qrvtest::EmfRecipe recipe;
-    recipe.frame = {0, 0, widthMm * 100, heightMm * 100};
-    recipe.deviceMillimeters = {widthMm, heightMm};
-    recipe.devicePixels = {int32_t(std::lround(widthMm / 25.4 * 300)),
-                           int32_t(std::lround(heightMm / 25.4 * 300))};
-    qrvtest::EmfRecord select{37, {}};
-    PutUint32(select.payload, 0x80000004);
-    qrvtest::EmfRecord disc{42, {}};
-    for (uint32_t edge : {300u, 400u, 1300u, 1400u})
-        PutUint32(disc.payload, edge);
-    qrvtest::EmfRecord bar{43, {}}; // EMR_RECTANGLE
-    for (int32_t edge : {100, 100, recipe.devicePixels.cx - 100, 250})
-        PutUint32(bar.payload, uint32_t(edge));
-    recipe.records = {select, disc, bar};
-    return qrvtest::BuildEmf(recipe);
+    const int32_t width = int32_t(std::lround(widthMm / 25.4 * 300));
+    return qrvtest::BlackShapesPage(widthMm, heightMm,
+                                    {{qrvtest::BlackShape::Kind::Ellipse, {300, 400, 1300, 1400}},
+                                     {qrvtest::BlackShape::Kind::Rectangle, {100, 100, width - 100, 250}}});
 }
 
 TQRStandardPreview* Open(app::TPrincipal& principal, const QString& file) {

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -23,26 +23,12 @@ namespace {
 
 using qrvtest::TempFolder;
 
-constexpr uint32_t EmrSelectObject = 37, EmrRectangle = 43;
-constexpr uint32_t StockBlackBrush = 0x80000004;
-
-std::vector<uint8_t> Words(std::initializer_list<int32_t> words) {
-    std::vector<uint8_t> bytes(words.size() * 4);
-    std::memcpy(bytes.data(), std::data(words), bytes.size());
-    return bytes;
-}
-
-// A page of the given frame (hundredths of a millimetre) with a black box in
-// its top-left quarter, drawn in the reference device's pixels.
-std::vector<uint8_t> PageWithBox(int32_t widthHmm, int32_t heightHmm) {
-    qrvtest::EmfRecipe recipe;
-    recipe.frame = {0, 0, widthHmm, heightHmm};
-    recipe.deviceMillimeters = {widthHmm / 100, heightHmm / 100};
-    recipe.devicePixels = {widthHmm * 300 / 2540, heightHmm * 300 / 2540};
-    const int32_t right = recipe.devicePixels.cx / 2, bottom = recipe.devicePixels.cy / 2;
-    recipe.records = {{EmrSelectObject, Words({int32_t(StockBlackBrush)})},
-                      {EmrRectangle, Words({0, 0, right, bottom})}};
-    return qrvtest::BuildEmf(recipe);
+// A page of the given size with a black box over its top-left quarter.
+std::vector<uint8_t> PageWithBox(int32_t widthMm, int32_t heightMm) {
+    const int32_t right = int32_t(std::lround(widthMm / 25.4 * 300)) / 2,
+                  bottom = int32_t(std::lround(heightMm / 25.4 * 300)) / 2;
+    return qrvtest::BlackShapesPage(widthMm, heightMm,
+                                    {{qrvtest::BlackShape::Kind::Rectangle, {0, 0, right, bottom}}});
 }
 
 // The value of key in a desktop key file (QSettings reads ';' as a comment).
@@ -89,7 +75,7 @@ TEST(ThumbnailerEntry, NamesTheProgramAndTheViewersType) {
 
 struct PictureCase {
     const char* name;
-    int32_t widthHmm, heightHmm;
+    int32_t widthMm, heightMm;
     bool asUri;
     QSize expected;
 };
@@ -102,7 +88,7 @@ TEST_P(Picture, IsPageOneFittedIntoTheSquare) {
     TempFolder folder;
     qrvtest::WriteFile(folder.File("report.qrp"),
                        qrvtest::BuildQrp(qrvtest::ReportOfPages(
-                           {PageWithBox(c.widthHmm, c.heightHmm), PageWithBox(10000, 10000)}, false)));
+                           {PageWithBox(c.widthMm, c.heightMm), PageWithBox(100, 100)}, false)));
     const QString report = QString::fromStdString(folder.File("report.qrp"));
     const QString input = c.asUri ? QUrl::fromLocalFile(report).toString() : report;
     const QString output = QString::fromStdString(folder.File("thumbnail.png"));
@@ -116,9 +102,9 @@ TEST_P(Picture, IsPageOneFittedIntoTheSquare) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Thumbnailer, Picture,
-                         testing::Values(PictureCase{"A4Portrait", 21000, 29700, false, {91, 128}},
-                                         PictureCase{"A4Landscape", 29700, 21000, false, {128, 91}},
-                                         PictureCase{"GivenAsUri", 21000, 29700, true, {91, 128}}),
+                         testing::Values(PictureCase{"A4Portrait", 210, 297, false, {91, 128}},
+                                         PictureCase{"A4Landscape", 297, 210, false, {128, 91}},
+                                         PictureCase{"GivenAsUri", 210, 297, true, {91, 128}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusedCase {
@@ -151,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"PageDamaged",
                                 [](const TempFolder& folder) {
                                     std::vector<uint8_t> bytes = qrvtest::BuildQrp(
-                                        qrvtest::ReportOfPages({PageWithBox(21000, 29700)}, false));
+                                        qrvtest::ReportOfPages({PageWithBox(210, 297)}, false));
                                     bytes.resize(bytes.size() - 60);
                                     qrvtest::WriteFile(folder.File("report.qrp"), bytes);
                                 }},

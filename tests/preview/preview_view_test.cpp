@@ -33,26 +33,11 @@ using previewtest::PrinterPtr;
 namespace {
 using Window = previewtest::ShownWindow;
 
-void PutUint32(std::vector<uint8_t>& bytes, uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes.push_back(uint8_t(value >> shift));
-}
-
 // A page of `widthMm` x `heightMm` drawn on a 300 dpi device, with a black
 // disc of 800 device pixels across at (200, 300).
 std::vector<uint8_t> DiscPage(int widthMm, int heightMm) {
-    qrvtest::EmfRecipe recipe;
-    recipe.frame = {0, 0, widthMm * 100, heightMm * 100};
-    recipe.deviceMillimeters = {widthMm, heightMm};
-    recipe.devicePixels = {int32_t(std::lround(widthMm / 25.4 * 300)),
-                           int32_t(std::lround(heightMm / 25.4 * 300))};
-    qrvtest::EmfRecord select{37, {}}; // EMR_SELECTOBJECT: the stock black brush
-    PutUint32(select.payload, 0x80000004);
-    qrvtest::EmfRecord ellipse{42, {}}; // EMR_ELLIPSE
-    for (uint32_t edge : {200u, 300u, 1000u, 1100u})
-        PutUint32(ellipse.payload, edge);
-    recipe.records = {select, ellipse};
-    return qrvtest::BuildEmf(recipe);
+    return qrvtest::BlackShapesPage(widthMm, heightMm,
+                                    {{qrvtest::BlackShape::Kind::Ellipse, {200, 300, 1000, 1100}}});
 }
 
 // A4 portrait, A4 landscape, then a page of 100 x 150 mm, loaded from a file.

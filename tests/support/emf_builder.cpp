@@ -2,6 +2,8 @@
 
 #include "emf/format/byte_reader.h"
 
+#include <cmath>
+
 using namespace platform;
 using namespace emf;
 
@@ -9,6 +11,8 @@ namespace qrvtest {
 namespace {
 
 constexpr uint32_t CommentRecordType = 70;
+constexpr uint32_t SelectObjectRecordType = 37, EllipseRecordType = 42, RectangleRecordType = 43;
+constexpr uint32_t StockBlackBrush = 0x80000004;
 constexpr uint32_t HeaderSize = 108;
 
 void Put32(std::vector<uint8_t>& out, uint32_t value) {
@@ -25,6 +29,26 @@ void PutRecord(std::vector<uint8_t>& out, uint32_t type, const std::vector<uint8
 }
 
 } // namespace
+
+std::vector<uint8_t> BlackShapesPage(int32_t widthMm, int32_t heightMm,
+                                     const std::vector<BlackShape>& shapes) {
+    EmfRecipe recipe;
+    recipe.frame = {0, 0, widthMm * 100, heightMm * 100};
+    recipe.deviceMillimeters = {widthMm, heightMm};
+    recipe.devicePixels = {int32_t(std::lround(widthMm / 25.4 * 300)),
+                           int32_t(std::lround(heightMm / 25.4 * 300))};
+    EmfRecord select{SelectObjectRecordType, {}};
+    Put32(select.payload, StockBlackBrush);
+    recipe.records = {select};
+    for (const BlackShape& shape : shapes) {
+        EmfRecord record{shape.kind == BlackShape::Kind::Ellipse ? EllipseRecordType : RectangleRecordType,
+                         {}};
+        for (int32_t edge : {shape.box.left, shape.box.top, shape.box.right, shape.box.bottom})
+            Put32(record.payload, uint32_t(edge));
+        recipe.records.push_back(record);
+    }
+    return BuildEmf(recipe);
+}
 
 std::vector<uint8_t> BuildEmf(const EmfRecipe& recipe) {
     std::vector<uint8_t> out;

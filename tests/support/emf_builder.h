@@ -30,6 +30,17 @@ struct EmfRecipe {
 
 std::vector<uint8_t> BuildEmf(const EmfRecipe& recipe = {});
 
+// A shape filled with the stock black brush, its box in device pixels.
+struct BlackShape {
+    enum class Kind { Ellipse, Rectangle } kind;
+    emf::RectL box;
+};
+
+// A page of widthMm x heightMm recorded on a 300 dpi device, holding the
+// shapes, in order.
+std::vector<uint8_t> BlackShapesPage(int32_t widthMm, int32_t heightMm,
+                                     const std::vector<BlackShape>& shapes);
+
 // A payload of n bytes that differ from page to page (seeded).
 std::vector<uint8_t> PatternBytes(size_t count, uint32_t seed);
 
