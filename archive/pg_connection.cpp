@@ -251,8 +251,8 @@ PgResult PgConnection::Exec(const std::string& sql, const std::vector<std::optio
     return result;
 }
 
-PgTransaction::PgTransaction(PgConnection& connection) : m_connection(connection) {
-    connection.Exec("BEGIN");
+PgTransaction::PgTransaction(PgConnection& connection, const std::string& begin) : m_connection(connection) {
+    connection.Exec(begin);
     connection.m_inTransaction = true;
 }
 

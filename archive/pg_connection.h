@@ -72,10 +72,11 @@ private:
     bool m_inTransaction = false;
 };
 
-// A transaction that rolls back unless committed.
+// A transaction that rolls back unless committed. begin may set its
+// isolation or take up a snapshot another session exported.
 class PgTransaction {
 public:
-    explicit PgTransaction(PgConnection& connection);
+    explicit PgTransaction(PgConnection& connection, const std::string& begin = "BEGIN");
     ~PgTransaction();
     PgTransaction(const PgTransaction&) = delete;
     PgTransaction& operator=(const PgTransaction&) = delete;

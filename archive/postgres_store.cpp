@@ -2,28 +2,22 @@
 
 #include "archive/page_match.h"
 #include "archive/pg_connection.h"
+#include "archive/pg_part_search.h"
+#include "archive/pg_sealing.h"
 #include "archive/pg_text_search.h"
 #include "archive/stored_path.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace archive {
 
 namespace {
 
-constexpr int64_t SchemaVersion = 2;
+constexpr int64_t SchemaVersion = 3;
 // Held while the schema is checked and upgraded, so that two indexers
 // starting at once do not both create it.
 constexpr const char* SchemaLock = "SELECT pg_advisory_lock(hashtext('corvanta archive schema'))";
 constexpr const char* SchemaUnlock = "SELECT pg_advisory_unlock(hashtext('corvanta archive schema'))";
-
-// A number as the server writes it, whatever the process's locale.
-double Real(const std::string& text) {
-    double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
 
 // Each step takes the schema from the version before it to the next one.
 const char* const SchemaSteps[] = {
@@ -57,6 +51,17 @@ const char* const SchemaSteps[] = {
     // read again by the next run (its stamp no longer matches).
     R"(ALTER TABLE corvanta.pages ADD COLUMN approximate boolean NOT NULL DEFAULT false;
        UPDATE corvanta.reports SET size = -1;)",
+    // Pages under RUM are sealed into segments (archive/pg_sealing.h): those
+    // under the RUM index of the version before go back under GIN, and the
+    // next run seals them.
+    R"(CREATE TABLE corvanta.segments (id integer PRIMARY KEY, pages bigint NOT NULL);
+       CREATE SEQUENCE corvanta.segment_ids;
+       DROP INDEX IF EXISTS corvanta.pages_rum;
+       CREATE INDEX IF NOT EXISTS pages_tsv ON corvanta.pages USING gin (tsv);
+       DO $$ BEGIN
+           ALTER TABLE corvanta.pages ALTER COLUMN tsv SET COMPRESSION lz4;
+       EXCEPTION WHEN feature_not_supported THEN NULL;
+       END $$;)",
 };
 static_assert(std::size(SchemaSteps) == SchemaVersion);
 
@@ -69,10 +74,14 @@ public:
         else
             CheckVersion(StoredVersion());
         m_rum = RumSchema();
+        m_search = std::make_unique<PgPartSearch>(m_db, m_uri, m_rum);
+        if (create && !m_rum.empty())
+            m_sealer = std::make_shared<PgSealer>(m_uri, m_rum, SegmentPages(m_db));
     }
     // A second connection to an index already checked.
     PostgresStore(const PostgresStore& other)
-        : m_uri(other.m_uri), m_db(other.m_uri), m_machine(other.m_machine), m_rum(other.m_rum) {}
+        : m_uri(other.m_uri), m_db(other.m_uri), m_machine(other.m_machine), m_rum(other.m_rum),
+          m_search(std::make_unique<PgPartSearch>(m_db, m_uri, m_rum)), m_sealer(other.m_sealer) {}
 
     std::string Name() const override { return m_db.Name(); }
     const std::string& Machine() const override { return m_machine; }
@@ -114,13 +123,15 @@ public:
                   {m_machine, path, std::to_string(report.stamp.size),
                    std::to_string(report.stamp.modifiedNs), std::to_string(report.stamp.inode),
                    std::to_string(report.pageCount), JoinPageNumbers(report.lostPages)});
-        m_db.Exec("DELETE FROM corvanta.pages WHERE machine = $1 AND path = $2", {m_machine, path});
+        DeleteEverywhere(path);
         m_db.Exec(R"(INSERT INTO corvanta.pages (machine, path, page, words, body, tsv, approximate)
                      SELECT $1, $2, n, w, b, v, a FROM unnest($3::integer[], $4::integer[], $5::text[],
                          $6::tsvector[], $7::boolean[]) AS t (n, w, b, v, a))",
                   {m_machine, path, IntArrayLiteral(numbers), IntArrayLiteral(words), TextArrayLiteral(texts),
                    TextArrayLiteral(vectors), TextArrayLiteral(approximate)});
         transaction.Commit();
+        if (m_sealer)
+            m_sealer->Stored(int64_t(report.pages.size()));
     }
 
     // Each writer has a connection of its own: the server stores the
@@ -128,8 +139,11 @@ public:
     std::unique_ptr<IndexStore> OpenWriter() override { return std::make_unique<PostgresStore>(*this); }
 
     void RemoveReport(const std::string& path) override {
+        PgTransaction transaction(m_db);
         m_db.Exec("DELETE FROM corvanta.reports WHERE machine = $1 AND path = $2",
                   {m_machine, StoredPath(path)});
+        DeleteEverywhere(StoredPath(path));
+        transaction.Commit();
     }
 
     // The best pages by the server's rank. A query that needs the places of
@@ -137,18 +151,22 @@ public:
     // and from the text on the approximate ones.
     std::vector<SearchHit> Search(const QueryNode& query, int limit) override {
         bool places = NeedsPlaces(query);
-        std::vector<RankedPage> found =
-            Ranked(PgTsQuery(query), places ? " AND NOT p.approximate" : "", std::to_string(limit));
+        std::vector<PgPartQuery> queries = {
+            {PgTsQuery(query), places ? " AND NOT p.approximate" : "", std::to_string(limit)}};
+        if (places)
+            queries.push_back({PgLooseTsQuery(query), " AND p.approximate", "ALL"});
+        std::vector<std::vector<PgRankedPage>> ranked = m_search->Run(queries);
+        std::vector<PgRankedPage>& found = ranked[0];
         if (places) {
-            for (RankedPage& page : Ranked(PgLooseTsQuery(query), " AND p.approximate", "ALL"))
+            for (PgRankedPage& page : ranked[1])
                 if (PageMatches(query, page.body))
                     found.push_back(std::move(page));
             std::stable_sort(found.begin(), found.end(),
-                             [](const RankedPage& a, const RankedPage& b) { return a.rank > b.rank; });
+                             [](const PgRankedPage& a, const PgRankedPage& b) { return a.rank > b.rank; });
             found.resize(std::min(found.size(), size_t(limit)));
         }
         std::vector<SearchHit> hits;
-        for (const RankedPage& page : found)
+        for (const PgRankedPage& page : found)
             hits.push_back(
                 {page.machine, PathFromStored(page.path), page.number, MarkedPassage(query, page.body)});
         return hits;
@@ -156,9 +174,16 @@ public:
 
     IndexStats Stats() override {
         IndexStats stats;
-        PgResult totals = m_db.Exec(R"(SELECT (SELECT count(*) FROM corvanta.reports), count(*),
-            coalesce(sum(words), 0), pg_total_relation_size('corvanta.pages') +
-            pg_total_relation_size('corvanta.reports') FROM corvanta.pages)");
+        PgTransaction transaction(m_db, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+        std::string pages, bytes;
+        for (const std::string& part : PageParts(m_db)) {
+            pages += std::string(pages.empty() ? "" : " UNION ALL ") + "SELECT words FROM " + part;
+            bytes += " + pg_total_relation_size('" + part + "')";
+        }
+        PgResult totals =
+            m_db.Exec("SELECT (SELECT count(*) FROM corvanta.reports), count(*), coalesce(sum(words), "
+                      "0), pg_total_relation_size('corvanta.reports')" +
+                      bytes + " FROM (" + pages + ") p");
         stats.reports = totals.Int(0, 0);
         stats.pages = totals.Int(0, 1);
         stats.words = totals.Int(0, 2);
@@ -178,37 +203,25 @@ public:
         return stats;
     }
 
+    // Seals what the run stored before noting it.
     void RecordRun(const std::string& summary) override {
+        if (m_sealer)
+            m_sealer->SealAll();
         m_db.Exec(R"(INSERT INTO corvanta.runs (machine, ended_at, summary) VALUES ($1, now(), $2)
                      ON CONFLICT (machine) DO UPDATE SET ended_at = now(), summary = excluded.summary)",
                   {m_machine, summary});
     }
 
 private:
-    struct RankedPage {
-        std::string machine, path;
-        int32_t number = 0;
-        std::string body;
-        double rank = 0;
-    };
-
-    // The pages the tsquery matches (and the condition on p keeps), best
-    // first: in the RUM index's order by its distance when the pages have
-    // one, else by ts_rank_cd over every page that matches.
-    std::vector<RankedPage> Ranked(const std::string& tsquery, const char* condition,
-                                   const std::string& limit) {
-        std::string rank = m_rum.empty() ? "ts_rank_cd(p.tsv, $1::tsquery)"
-                                         : "-(p.tsv OPERATOR(" + m_rum + ".<=>) $1::tsquery)";
-        std::string order = m_rum.empty() ? "rank DESC" : "p.tsv OPERATOR(" + m_rum + ".<=>) $1::tsquery";
-        PgResult rows = m_db.Exec("SELECT p.machine, p.path, p.page, p.body, " + rank +
-                                      " AS rank FROM corvanta.pages p WHERE p.tsv @@ $1::tsquery" +
-                                      condition + " ORDER BY " + order + " LIMIT " + limit,
-                                  {tsquery});
-        std::vector<RankedPage> pages;
-        for (int row = 0; row < rows.Rows(); ++row)
-            pages.push_back({rows.Text(row, 0), rows.Text(row, 1), int32_t(rows.Int(row, 2)),
-                             rows.Text(row, 3), Real(rows.Text(row, 4))});
-        return pages;
+    // Takes the report's pages out of every part, in the transaction that
+    // locked its row.
+    void DeleteEverywhere(const std::string& path) {
+        std::string sql;
+        std::vector<std::string> parts = PageParts(m_db);
+        for (size_t i = 1; i < parts.size(); ++i)
+            sql += std::string(sql.empty() ? "WITH " : ", ") + "s" + std::to_string(i) + " AS (DELETE FROM " +
+                   parts[i] + " WHERE machine = $1 AND path = $2)";
+        m_db.Exec(sql + " DELETE FROM corvanta.pages WHERE machine = $1 AND path = $2", {m_machine, path});
     }
 
     int64_t StoredVersion() {
@@ -249,40 +262,35 @@ private:
         m_db.Exec(SchemaUnlock);
     }
 
-    // Puts the pages under a RUM index in place of the GIN one when the
-    // server has the extension and the role may use it (it needs a
-    // superuser to be installed); the GIN index serves otherwise.
+    // Installs RUM, under which the pages are sealed, when the server has
+    // it and the role may (it needs a superuser); the GIN index serves
+    // otherwise.
     void UseRum() {
-        if (m_db.Exec("SELECT to_regclass('corvanta.pages_rum') IS NULL AND EXISTS "
+        if (m_db.Exec("SELECT NOT EXISTS (SELECT FROM pg_extension WHERE extname = 'rum') AND EXISTS "
                       "(SELECT FROM pg_available_extensions WHERE name = 'rum')")
                 .Text(0, 0) != "t")
             return;
         try {
-            PgTransaction transaction(m_db);
             m_db.Exec("CREATE EXTENSION IF NOT EXISTS rum SCHEMA corvanta");
-            m_db.Exec("CREATE INDEX pages_rum ON corvanta.pages USING rum (tsv " + RumSchema(false) +
-                      ".rum_tsvector_ops)");
-            m_db.Exec("DROP INDEX corvanta.pages_tsv");
-            transaction.Commit();
         } catch (const IndexError&) {
-            // No RUM for this role: the GIN index stays.
+            // No RUM for this role.
         }
     }
 
-    // The schema of the RUM extension, quoted, when the pages have its index
-    // (or, with indexed false, whenever it is installed); empty otherwise.
-    std::string RumSchema(bool indexed = true) {
-        PgResult found =
-            m_db.Exec(std::string("SELECT quote_ident(n.nspname) FROM pg_extension e JOIN "
-                                  "pg_namespace n ON n.oid = e.extnamespace WHERE e.extname = 'rum'") +
-                      (indexed ? " AND to_regclass('corvanta.pages_rum') IS NOT NULL" : ""));
+    // The schema of the RUM extension, quoted, when it is installed; empty
+    // otherwise.
+    std::string RumSchema() {
+        PgResult found = m_db.Exec("SELECT quote_ident(n.nspname) FROM pg_extension e JOIN pg_namespace n ON "
+                                   "n.oid = e.extnamespace WHERE e.extname = 'rum'");
         return found.Rows() > 0 ? found.Text(0, 0) : "";
     }
 
     std::string m_uri;
     PgConnection m_db;
     std::string m_machine;
-    std::string m_rum; // the RUM extension's schema when the pages are under its index
+    std::string m_rum; // the RUM extension's schema when it is installed
+    std::unique_ptr<PgPartSearch> m_search;
+    std::shared_ptr<PgSealer> m_sealer; // the indexer's, shared by its writers; null without RUM
 };
 
 } // namespace

@@ -135,9 +135,12 @@ std::string PgTestServer::Uri(const std::string& database) const {
            "&user=postgres";
 }
 
-std::string PgTestServer::NewDatabase() {
+std::string PgTestServer::NewDatabase(int segmentPages) {
     std::string name = "archive_" + std::to_string(++m_databases);
     PgExecute(Uri("postgres"), "CREATE DATABASE " + name);
+    if (segmentPages > 0)
+        PgExecute(Uri("postgres"),
+                  "ALTER DATABASE " + name + " SET corvanta.segment_pages = " + std::to_string(segmentPages));
     return Uri(name);
 }
 

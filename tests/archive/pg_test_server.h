@@ -20,8 +20,9 @@ public:
 
     bool Running() const { return m_pid > 0; }
     const std::string& Problem() const { return m_problem; }
-    // A new, empty database on the server; its URI.
-    std::string NewDatabase();
+    // A new, empty database on the server; its URI. With segmentPages,
+    // the database seals that many pages at a time (archive/pg_sealing.h).
+    std::string NewDatabase(int segmentPages = 0);
     // The server's process (for tests that stop and resume it).
     pid_t Pid() const { return m_pid; }
 

@@ -46,7 +46,14 @@ const StoreKind PostgresPlainRole{"PostgreSQLPlainRole",
                                   [](const std::string&) { return PlainRoleDatabase(); },
                                   [] { return SharedPgServer().Problem(); }, Failures};
 
-INSTANTIATE_TEST_SUITE_P(Stores, StoreContract, testing::Values(Postgres, PostgresPlainRole), PrintStoreKind);
+// Pages sealed one report at a time, in the background, while the tests
+// store and search (where the server has RUM).
+const StoreKind PostgresSealing{"PostgreSQLSealing",
+                                [](const std::string&) { return SharedPgServer().NewDatabase(1); },
+                                [] { return SharedPgServer().Problem(); }, Failures};
+
+INSTANTIATE_TEST_SUITE_P(Stores, StoreContract, testing::Values(Postgres, PostgresPlainRole, PostgresSealing),
+                         PrintStoreKind);
 INSTANTIATE_TEST_SUITE_P(Stores, ArchiveScenario, testing::Values(Postgres, PostgresPlainRole),
                          PrintStoreKind);
 

@@ -191,19 +191,21 @@ TEST_F(PostgresServer, AnIndexOfTheFirstVersionIsUpgradedAndReadAgain) {
     EXPECT_EQ(Qrptool("search --db '" + m_db + "' fortaleza").out, "");
 }
 
-// With RUM on the server (scripts/setup installs it), the pages are ranked
-// in its index's order, and the GIN index it replaces is gone.
-TEST_F(PostgresServer, PagesGoUnderTheRumIndexWhenTheServerHasIt) {
+// With RUM on the server (scripts/setup installs it), a run leaves its
+// pages sealed into segments under RUM indexes (archive/pg_sealing.h).
+TEST_F(PostgresServer, PagesGoUnderRumIndexesWhenTheServerHasIt) {
     WriteStandardTree(m_folder.File("tree"));
     ASSERT_EQ(Qrptool("index --db '" + m_db + "' tree").status, 1);
     PgConnection connection(m_db);
     if (connection.Exec("SELECT FROM pg_available_extensions WHERE name = 'rum'").Rows() == 0)
         GTEST_SKIP() << "the server has no RUM extension (postgresql-15-rum)";
-    EXPECT_EQ(connection
-                  .Exec("SELECT string_agg(indexname, ' ' ORDER BY indexname) FROM pg_indexes WHERE "
-                        "schemaname = 'corvanta' AND tablename = 'pages'")
-                  .Text(0, 0),
-              "pages_pkey pages_rum");
+    EXPECT_EQ(connection.Exec("SELECT count(*) FROM corvanta.pages").Int(0, 0), 0);
+    EXPECT_EQ(
+        connection
+            .Exec("SELECT string_agg(indexname, ' ' ORDER BY indexname) FROM pg_indexes i JOIN "
+                  "corvanta.segments s ON i.tablename = 'pages_' || s.id WHERE i.schemaname = 'corvanta'")
+            .Text(0, 0),
+        "pages_1_pkey pages_1_rum");
     auto search = Qrptool("search --db '" + m_db + "' statement");
     EXPECT_EQ(search.status, 0) << search.err;
     EXPECT_EQ(Lines(search.out).size(), 11u) << search.out;

@@ -1,0 +1,174 @@
+#include "archive/pg_sealing.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+namespace archive {
+
+namespace {
+
+// At most this many seals at once when the run ends.
+constexpr int SealersAtTheEnd = 3;
+
+// Reports whose pages wait, locked a few at a time.
+constexpr size_t ReportsPerLock = 64;
+
+// Seals up to segmentPages of the pages waiting, whole reports that no
+// writer or other seal holds, when at least least pages wait; the pages
+// sealed.
+int64_t SealOne(PgConnection& db, const std::string& rum, int64_t segmentPages, int64_t least) {
+    PgTransaction transaction(db);
+    PgResult waiting = db.Exec("SELECT machine, path, count(*) FROM corvanta.pages GROUP BY machine, path "
+                               "ORDER BY min(ctid)");
+    int64_t total = 0;
+    for (int row = 0; row < waiting.Rows(); ++row)
+        total += waiting.Int(row, 2);
+    if (total < std::max<int64_t>(least, 1))
+        return 0;
+    // A writer replacing one of these reports waits for this seal, then
+    // takes its pages out of the segment; one already at it keeps its own.
+    std::vector<std::string> machines, paths;
+    int64_t pages = 0;
+    for (int next = 0; next < waiting.Rows() && pages < segmentPages;) {
+        // As many reports as would fill the segment, if none is held.
+        std::vector<std::string> someMachines, somePaths;
+        std::map<std::pair<std::string, std::string>, int64_t> counts;
+        for (int64_t more = 0;
+             next < waiting.Rows() && pages + more < segmentPages && someMachines.size() < ReportsPerLock;
+             ++next) {
+            someMachines.push_back(waiting.Text(next, 0));
+            somePaths.push_back(waiting.Text(next, 1));
+            counts[{someMachines.back(), somePaths.back()}] = waiting.Int(next, 2);
+            more += waiting.Int(next, 2);
+        }
+        PgResult locked = db.Exec("SELECT r.machine, r.path FROM corvanta.reports r JOIN unnest($1::text[], "
+                                  "$2::text[]) AS m (machine, path) ON r.machine = m.machine AND r.path = "
+                                  "m.path FOR UPDATE OF r SKIP LOCKED",
+                                  {TextArrayLiteral(someMachines), TextArrayLiteral(somePaths)});
+        for (int row = 0; row < locked.Rows(); ++row) {
+            machines.push_back(locked.Text(row, 0));
+            paths.push_back(locked.Text(row, 1));
+            pages += counts[{machines.back(), paths.back()}];
+        }
+    }
+    if (machines.empty())
+        return 0;
+    std::string id = db.Exec("SELECT nextval('corvanta.segment_ids')").Text(0, 0);
+    std::string table = "corvanta.pages_" + id;
+    db.Exec("CREATE TABLE " + table +
+            " (LIKE corvanta.pages INCLUDING DEFAULTS INCLUDING STORAGE INCLUDING COMPRESSION)");
+    int64_t sealed =
+        db.Exec("WITH moved AS (DELETE FROM corvanta.pages p USING unnest($1::text[], $2::text[]) AS m "
+                "(machine, path) WHERE p.machine = m.machine AND p.path = m.path RETURNING p.*), "
+                "copied AS (INSERT INTO " +
+                    table + " SELECT * FROM moved RETURNING 1) SELECT count(*) FROM copied",
+                {TextArrayLiteral(machines), TextArrayLiteral(paths)})
+            .Int(0, 0);
+    // Built in one go, in the memory that takes.
+    db.Exec("SET LOCAL maintenance_work_mem = '256MB'");
+    db.Exec("CREATE INDEX pages_" + id + "_rum ON " + table + " USING rum (tsv " + rum +
+            ".rum_tsvector_ops)");
+    db.Exec("ALTER TABLE " + table + " ADD PRIMARY KEY (machine, path, page)");
+    db.Exec("INSERT INTO corvanta.segments (id, pages) VALUES ($1, $2)", {id, std::to_string(sealed)});
+    transaction.Commit();
+    return sealed;
+}
+
+} // namespace
+
+std::vector<std::string> PageParts(PgConnection& db) {
+    std::vector<std::string> parts = {"corvanta.pages"};
+    PgResult segments = db.Exec("SELECT id FROM corvanta.segments ORDER BY id");
+    for (int row = 0; row < segments.Rows(); ++row)
+        parts.push_back("corvanta.pages_" + segments.Text(row, 0));
+    return parts;
+}
+
+int64_t SegmentPages(PgConnection& db) {
+    std::string set =
+        db.Exec("SELECT coalesce(current_setting('corvanta.segment_pages', true), '')").Text(0, 0);
+    int64_t pages = std::atoll(set.c_str());
+    return pages > 0 ? pages : DefaultSegmentPages;
+}
+
+PgSealer::PgSealer(std::string uri, std::string rum, int64_t segmentPages)
+    : m_uri(std::move(uri)), m_rum(std::move(rum)), m_segmentPages(segmentPages),
+      m_thread([this] { Background(); }) {}
+
+PgSealer::~PgSealer() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_closing = true;
+    }
+    m_changed.notify_all();
+    m_thread.join();
+}
+
+void PgSealer::Stored(int64_t pages) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_waiting += pages;
+    if (m_waiting >= m_segmentPages)
+        m_changed.notify_all();
+}
+
+void PgSealer::Background() {
+    std::unique_ptr<PgConnection> db;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_changed.wait(lock, [&] { return m_closing || m_waiting >= m_segmentPages; });
+        if (m_closing)
+            return;
+        m_waiting = 0;
+        lock.unlock();
+        try {
+            if (!db)
+                db = std::make_unique<PgConnection>(m_uri);
+            // Another run's pages count too: what waits is sealed while a
+            // segment's worth does.
+            while (SealOne(*db, m_rum, m_segmentPages, m_segmentPages) > 0) {
+            }
+        } catch (...) {
+            lock.lock();
+            m_failure = std::current_exception();
+            continue;
+        }
+        lock.lock();
+    }
+}
+
+void PgSealer::SealAll() {
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_closing = true;
+    }
+    m_changed.notify_all();
+    m_thread.join();
+    std::vector<std::exception_ptr> failures(SealersAtTheEnd);
+    std::vector<std::thread> sealers;
+    for (int i = 0; i < SealersAtTheEnd; ++i)
+        sealers.emplace_back([this, &failures, i] {
+            try {
+                PgConnection db(m_uri);
+                while (SealOne(db, m_rum, m_segmentPages, 1) > 0) {
+                }
+            } catch (...) {
+                failures[i] = std::current_exception();
+            }
+        });
+    for (std::thread& sealer : sealers)
+        sealer.join();
+    // Ready for the next run.
+    m_closing = false;
+    m_waiting = 0;
+    std::exception_ptr failure = m_failure;
+    m_failure = nullptr;
+    m_thread = std::thread([this] { Background(); });
+    for (const std::exception_ptr& each : failures)
+        failure = failure ? failure : each;
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+} // namespace archive
