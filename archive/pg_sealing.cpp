@@ -145,20 +145,30 @@ void PgSealer::SealAll() {
     }
     m_changed.notify_all();
     m_thread.join();
-    std::vector<std::exception_ptr> failures(SealersAtTheEnd);
-    std::vector<std::thread> sealers;
-    for (int i = 0; i < SealersAtTheEnd; ++i)
-        sealers.emplace_back([this, &failures, i] {
-            try {
-                PgConnection db(m_uri);
-                while (SealOne(db, m_rum, m_segmentPages, 1) > 0) {
+    std::vector<std::exception_ptr> failures(SealersAtTheEnd + 1);
+    try {
+        PgConnection db(m_uri);
+        // What is left is shared out among the sealers.
+        int64_t left = db.Exec("SELECT count(*) FROM corvanta.pages").Int(0, 0);
+        int64_t share = std::clamp<int64_t>((left + SealersAtTheEnd - 1) / SealersAtTheEnd, 1, m_segmentPages);
+        std::vector<std::thread> sealers;
+        for (int i = 0; i < SealersAtTheEnd; ++i)
+            sealers.emplace_back([this, &failures, i, share] {
+                try {
+                    PgConnection db(m_uri);
+                    while (SealOne(db, m_rum, share, 1) > 0) {
+                    }
+                } catch (...) {
+                    failures[i] = std::current_exception();
                 }
-            } catch (...) {
-                failures[i] = std::current_exception();
-            }
-        });
-    for (std::thread& sealer : sealers)
-        sealer.join();
+            });
+        for (std::thread& sealer : sealers)
+            sealer.join();
+        // The room the pages took before they were sealed goes back.
+        db.Exec("VACUUM corvanta.pages");
+    } catch (...) {
+        failures[SealersAtTheEnd] = std::current_exception();
+    }
     // Ready for the next run.
     m_closing = false;
     m_waiting = 0;

@@ -264,17 +264,20 @@ private:
 
     // Installs RUM, under which the pages are sealed, when the server has
     // it and the role may (it needs a superuser); the GIN index serves
-    // otherwise.
+    // otherwise. Under RUM the pages waiting to be sealed need no index of
+    // their own: there are few, and taken in faster without one.
     void UseRum() {
         if (m_db.Exec("SELECT NOT EXISTS (SELECT FROM pg_extension WHERE extname = 'rum') AND EXISTS "
                       "(SELECT FROM pg_available_extensions WHERE name = 'rum')")
-                .Text(0, 0) != "t")
-            return;
-        try {
-            m_db.Exec("CREATE EXTENSION IF NOT EXISTS rum SCHEMA corvanta");
-        } catch (const IndexError&) {
-            // No RUM for this role.
+                .Text(0, 0) == "t") {
+            try {
+                m_db.Exec("CREATE EXTENSION IF NOT EXISTS rum SCHEMA corvanta");
+            } catch (const IndexError&) {
+                // No RUM for this role.
+            }
         }
+        if (!RumSchema().empty())
+            m_db.Exec("DROP INDEX IF EXISTS corvanta.pages_tsv");
     }
 
     // The schema of the RUM extension, quoted, when it is installed; empty

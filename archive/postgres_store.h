@@ -1,9 +1,11 @@
 #pragma once
 
 // The archive index in a PostgreSQL server, shared by an office: everything
-// lives in the schema "corvanta". One table of pages holds each page's text
+// lives in the schema "corvanta". The pages' table holds each page's text
 // and its tsvector of the index's own words (archive/pg_text_search.h) under
-// a GIN index; a table of reports holds each file's stamp. Paths that are not
+// a GIN index, or, where the server has RUM, the pages not yet sealed into
+// segments under RUM indexes (archive/pg_sealing.h), searched all together
+// (archive/pg_part_search.h); a table of reports holds each file's stamp. Paths that are not
 // UTF-8 are stored escaped (archive/stored_path.h). Rows are keyed by
 // (machine, path[, page]), so machines indexing at the same time never meet,
 // and a report is replaced in one transaction that first locks its row: two

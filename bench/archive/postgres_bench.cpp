@@ -99,7 +99,7 @@ Index& TheIndex() {
 }
 
 // Stores the pages as qrptool index does with `writers` workers: each
-// writer on a connection of its own.
+// writer on a connection of its own; the run's end seals what is left.
 void Fill(IndexStore& store, int64_t pages, const std::vector<std::string>& words, int writers) {
     std::vector<std::unique_ptr<IndexStore>> connections;
     for (int i = 0; i < writers; ++i)
@@ -124,6 +124,7 @@ void Fill(IndexStore& store, int64_t pages, const std::vector<std::string>& word
         pool.Put(std::move(report));
     }
     pool.Finish();
+    store.RecordRun("filled");
 }
 
 void Storing(benchmark::State& state) {
