@@ -9,15 +9,15 @@ namespace archive {
 
 namespace {
 
-// At most this many seals at once when the run ends.
-constexpr int SealersAtTheEnd = 3;
+// Seals at once: RUM builds an index on one core.
+constexpr int Sealers = 3;
 
 // Reports whose pages wait, locked a few at a time.
 constexpr size_t ReportsPerLock = 64;
 
 // Seals up to segmentPages of the pages waiting, whole reports that no
-// writer or other seal holds, when at least least pages wait; the pages
-// sealed.
+// writer or other seal holds, when it can take at least least of them;
+// the pages sealed.
 int64_t SealOne(PgConnection& db, const std::string& rum, int64_t segmentPages, int64_t least) {
     PgTransaction transaction(db);
     PgResult waiting = db.Exec("SELECT machine, path, count(*) FROM corvanta.pages GROUP BY machine, path "
@@ -53,7 +53,7 @@ int64_t SealOne(PgConnection& db, const std::string& rum, int64_t segmentPages, 
             pages += counts[{machines.back(), paths.back()}];
         }
     }
-    if (machines.empty())
+    if (machines.empty() || pages < least)
         return 0;
     std::string id = db.Exec("SELECT nextval('corvanta.segment_ids')").Text(0, 0);
     std::string table = "corvanta.pages_" + id;
@@ -94,23 +94,37 @@ int64_t SegmentPages(PgConnection& db) {
 }
 
 PgSealer::PgSealer(std::string uri, std::string rum, int64_t segmentPages)
-    : m_uri(std::move(uri)), m_rum(std::move(rum)), m_segmentPages(segmentPages),
-      m_thread([this] { Background(); }) {}
+    : m_uri(std::move(uri)), m_rum(std::move(rum)), m_segmentPages(segmentPages) {
+    Start();
+}
 
 PgSealer::~PgSealer() {
+    Stop();
+}
+
+void PgSealer::Start() {
+    m_closing = false;
+    m_waiting = 0;
+    for (int i = 0; i < Sealers; ++i)
+        m_threads.emplace_back([this] { Background(); });
+}
+
+void PgSealer::Stop() {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_closing = true;
     }
     m_changed.notify_all();
-    m_thread.join();
+    for (std::thread& thread : m_threads)
+        thread.join();
+    m_threads.clear();
 }
 
 void PgSealer::Stored(int64_t pages) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_waiting += pages;
     if (m_waiting >= m_segmentPages)
-        m_changed.notify_all();
+        m_changed.notify_one();
 }
 
 void PgSealer::Background() {
@@ -120,15 +134,14 @@ void PgSealer::Background() {
         m_changed.wait(lock, [&] { return m_closing || m_waiting >= m_segmentPages; });
         if (m_closing)
             return;
-        m_waiting = 0;
+        m_waiting -= m_segmentPages;
+        if (m_waiting >= m_segmentPages)
+            m_changed.notify_one();
         lock.unlock();
         try {
             if (!db)
                 db = std::make_unique<PgConnection>(m_uri);
-            // Another run's pages count too: what waits is sealed while a
-            // segment's worth does.
-            while (SealOne(*db, m_rum, m_segmentPages, m_segmentPages) > 0) {
-            }
+            SealOne(*db, m_rum, m_segmentPages, m_segmentPages);
         } catch (...) {
             lock.lock();
             m_failure = std::current_exception();
@@ -140,19 +153,18 @@ void PgSealer::Background() {
 
 void PgSealer::SealAll() {
     {
-        std::unique_lock<std::mutex> lock(m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         m_closing = true;
     }
     m_changed.notify_all();
-    m_thread.join();
-    std::vector<std::exception_ptr> failures(SealersAtTheEnd + 1);
+    // The seals under way go on beside those of what is left.
+    std::vector<std::exception_ptr> failures(Sealers + 1);
     try {
         PgConnection db(m_uri);
-        // What is left is shared out among the sealers.
         int64_t left = db.Exec("SELECT count(*) FROM corvanta.pages").Int(0, 0);
-        int64_t share = std::clamp<int64_t>((left + SealersAtTheEnd - 1) / SealersAtTheEnd, 1, m_segmentPages);
+        int64_t share = std::clamp<int64_t>((left + Sealers - 1) / Sealers, 1, m_segmentPages);
         std::vector<std::thread> sealers;
-        for (int i = 0; i < SealersAtTheEnd; ++i)
+        for (int i = 0; i < Sealers; ++i)
             sealers.emplace_back([this, &failures, i, share] {
                 try {
                     PgConnection db(m_uri);
@@ -164,17 +176,19 @@ void PgSealer::SealAll() {
             });
         for (std::thread& sealer : sealers)
             sealer.join();
+        Stop();
+        // What a seal under way had to leave (a writer held it) is sealed too.
+        while (SealOne(db, m_rum, m_segmentPages, 1) > 0) {
+        }
         // The room the pages took before they were sealed goes back.
         db.Exec("VACUUM corvanta.pages");
     } catch (...) {
-        failures[SealersAtTheEnd] = std::current_exception();
+        failures[Sealers] = std::current_exception();
     }
-    // Ready for the next run.
-    m_closing = false;
-    m_waiting = 0;
+    Stop();
     std::exception_ptr failure = m_failure;
     m_failure = nullptr;
-    m_thread = std::thread([this] { Background(); });
+    Start(); // for the next run
     for (const std::exception_ptr& each : failures)
         failure = failure ? failure : each;
     if (failure)

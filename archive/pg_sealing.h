@@ -27,7 +27,7 @@ namespace archive {
 std::vector<std::string> PageParts(PgConnection& db);
 
 // Pages of a segment, unless the database sets corvanta.segment_pages.
-inline constexpr int64_t DefaultSegmentPages = 20'000;
+inline constexpr int64_t DefaultSegmentPages = 10'000;
 int64_t SegmentPages(PgConnection& db);
 
 class PgSealer {
@@ -38,14 +38,17 @@ public:
     PgSealer(const PgSealer&) = delete;
     PgSealer& operator=(const PgSealer&) = delete;
 
-    // Notes pages stored; a segment's worth starts a seal in the background.
+    // Notes pages stored; each segment's worth starts a seal in the
+    // background (a few at once, each on a connection of its own).
     void Stored(int64_t pages);
-    // Seals every page not yet sealed that no writer holds (on a few
-    // connections at once) and waits for it. Raises IndexError when a seal
+    // Seals every page not yet sealed that no writer holds, beside the
+    // seals under way, and waits for them all. Raises IndexError when a seal
     // failed; its pages stay where they were, found as before.
     void SealAll();
 
 private:
+    void Start();
+    void Stop();
     void Background();
 
     std::string m_uri, m_rum;
@@ -55,7 +58,7 @@ private:
     int64_t m_waiting = 0; // pages stored since the last seal began
     bool m_closing = false;
     std::exception_ptr m_failure;
-    std::thread m_thread;
+    std::vector<std::thread> m_threads;
 };
 
 } // namespace archive

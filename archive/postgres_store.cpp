@@ -52,12 +52,11 @@ const char* const SchemaSteps[] = {
     R"(ALTER TABLE corvanta.pages ADD COLUMN approximate boolean NOT NULL DEFAULT false;
        UPDATE corvanta.reports SET size = -1;)",
     // Pages under RUM are sealed into segments (archive/pg_sealing.h): those
-    // under the RUM index of the version before go back under GIN, and the
-    // next run seals them.
+    // under the RUM index of the version before wait, found without an
+    // index, until the run that upgrades seals them.
     R"(CREATE TABLE corvanta.segments (id integer PRIMARY KEY, pages bigint NOT NULL);
        CREATE SEQUENCE corvanta.segment_ids;
        DROP INDEX IF EXISTS corvanta.pages_rum;
-       CREATE INDEX IF NOT EXISTS pages_tsv ON corvanta.pages USING gin (tsv);
        DO $$ BEGIN
            ALTER TABLE corvanta.pages ALTER COLUMN tsv SET COMPRESSION lz4;
        EXCEPTION WHEN feature_not_supported THEN NULL;
