@@ -191,6 +191,39 @@ TEST_F(PostgresServer, AnIndexOfTheFirstVersionIsUpgradedAndReadAgain) {
     EXPECT_EQ(Qrptool("search --db '" + m_db + "' fortaleza").out, "");
 }
 
+// An index of the second version, its pages under one RUM index grown page
+// by page, is sealed by the next run, which reads none of the unchanged
+// reports again.
+TEST_F(PostgresServer, AnIndexOfTheSecondVersionUnderRumIsSealedByTheNextRun) {
+    PgConnection connection(m_db);
+    if (connection.Exec("SELECT FROM pg_available_extensions WHERE name = 'rum'").Rows() == 0)
+        GTEST_SKIP() << "the server has no RUM extension (postgresql-15-rum)";
+    std::string tree = m_folder.File("tree");
+    WriteStandardTree(tree);
+    ASSERT_EQ(Qrptool("index --db '" + m_db + "' tree").status, 1);
+    // The same reports as the second version kept them.
+    PgExecute(m_db, R"(CREATE TABLE corvanta.kept AS SELECT * FROM corvanta.pages WHERE false;
+        DO $$ DECLARE s record; BEGIN
+            FOR s IN SELECT id FROM corvanta.segments LOOP
+                EXECUTE format('INSERT INTO corvanta.kept SELECT * FROM corvanta.pages_%s', s.id);
+                EXECUTE format('DROP TABLE corvanta.pages_%s', s.id);
+            END LOOP; END $$;
+        INSERT INTO corvanta.pages SELECT * FROM corvanta.kept;
+        DROP TABLE corvanta.kept, corvanta.segments; DROP SEQUENCE corvanta.segment_ids;
+        CREATE INDEX pages_rum ON corvanta.pages USING rum (tsv corvanta.rum_tsvector_ops);
+        UPDATE corvanta.schema_version SET version = 2;)");
+    EXPECT_TRUE(Contains(Qrptool("search --db '" + m_db + "' statement").err,
+                         "the index is of an older version; run qrptool index"));
+    auto run = Qrptool("index --db '" + m_db + "' tree");
+    EXPECT_TRUE(run.out.starts_with("indexed 0 reports (0 pages), 4 unchanged, ")) << run.out << run.err;
+    EXPECT_EQ(connection.Exec("SELECT count(*) FROM corvanta.pages").Int(0, 0), 0);
+    EXPECT_EQ(connection.Exec("SELECT sum(pages) FROM corvanta.segments").Int(0, 0), 11);
+    EXPECT_EQ(connection.Exec("SELECT to_regclass('corvanta.pages_rum') IS NULL").Text(0, 0), "t");
+    auto search = Qrptool("search --db '" + m_db + "' statement");
+    EXPECT_EQ(search.status, 0) << search.err;
+    EXPECT_EQ(Lines(search.out).size(), 11u) << search.out;
+}
+
 // With RUM on the server (scripts/setup installs it), a run leaves its
 // pages sealed into segments under RUM indexes (archive/pg_sealing.h).
 TEST_F(PostgresServer, PagesGoUnderRumIndexesWhenTheServerHasIt) {
