@@ -142,10 +142,10 @@ void PgSealer::Background() {
             if (!db)
                 db = std::make_unique<PgConnection>(m_uri);
             SealOne(*db, m_rum, m_segmentPages, m_segmentPages);
-        } catch (...) {
-            lock.lock();
-            m_failure = std::current_exception();
-            continue;
+        } catch (const IndexError&) {
+            // The pages stay where they were; the run's end seals them
+            // again, and says so if it cannot.
+            db.reset();
         }
         lock.lock();
     }
@@ -186,13 +186,10 @@ void PgSealer::SealAll() {
         failures[Sealers] = std::current_exception();
     }
     Stop();
-    std::exception_ptr failure = m_failure;
-    m_failure = nullptr;
     Start(); // for the next run
-    for (const std::exception_ptr& each : failures)
-        failure = failure ? failure : each;
-    if (failure)
-        std::rethrow_exception(failure);
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
 }
 
 } // namespace archive

@@ -57,7 +57,6 @@ private:
     std::condition_variable m_changed;
     int64_t m_waiting = 0; // pages stored since the last seal began
     bool m_closing = false;
-    std::exception_ptr m_failure;
     std::vector<std::thread> m_threads;
 };
 
