@@ -4,6 +4,7 @@
 #include "archive/page_match.h"
 #include "archive/pair_filter.h"
 #include "archive/xapian_index_folder.h"
+#include "archive/xapian_shard_search.h"
 #include "archive/xapian_shard_writer.h"
 #include "archive/xapian_terms.h"
 
@@ -211,15 +212,12 @@ public:
         PageQuery onPage(query);
         PhraseCheck check(onPage, m_folder);
         return Reading([&] {
-            Xapian::Enquire enquire(m_all);
-            enquire.set_query(XapianQuery(query));
-            // The parameters of SQLite's bm25(), so both rank alike.
-            enquire.set_weighting_scheme(Xapian::BM25Weight(1.2, 0, 1, 0.75, 0));
             std::vector<SearchHit> hits;
-            Xapian::MSet best = enquire.get_mset(0, Xapian::doccount(limit), 0, nullptr,
-                                                 onPage.HasPhrase() ? &check : nullptr);
-            for (auto it = best.begin(); it != best.end(); ++it) {
-                std::vector<std::string> fields = PageFields(it.get_document(), m_folder);
+            for (const RankedPage& page :
+                 BestPages(m_shards, m_all, XapianQuery(query), Xapian::doccount(limit),
+                           onPage.HasPhrase() ? &check : nullptr)) {
+                std::vector<std::string> fields =
+                    PageFields(m_shards[page.shard].get_document(page.docid), m_folder);
                 hits.push_back(
                     {fields[0], fields[1], int32_t(Number(fields[2])), MarkedPassage(query, fields[3])});
             }

@@ -1,0 +1,98 @@
+#include "archive/xapian_shard_search.h"
+
+#include "archive/global_bm25_weight.h"
+
+#include <algorithm>
+#include <exception>
+#include <map>
+#include <optional>
+#include <thread>
+
+namespace archive {
+
+namespace {
+
+// The docid of a shard's page in the database of all shards.
+Xapian::docid CombinedDocid(const RankedPage& page, size_t shards) {
+    return (page.docid - 1) * Xapian::docid(shards) + Xapian::docid(page.shard) + 1;
+}
+
+std::vector<RankedPage> Ranked(const Xapian::MSet& best, size_t shard) {
+    std::vector<RankedPage> pages;
+    for (auto it = best.begin(); it != best.end(); ++it)
+        pages.push_back({shard, *it, it.get_weight()});
+    return pages;
+}
+
+std::vector<RankedPage> SearchedTogether(const Xapian::Database& all, size_t shards,
+                                         const Xapian::Query& query, Xapian::doccount limit,
+                                         const Xapian::MatchDecider* decider) {
+    Xapian::Enquire enquire(all);
+    enquire.set_query(query);
+    enquire.set_weighting_scheme(Bm25());
+    std::vector<RankedPage> pages = Ranked(enquire.get_mset(0, limit, 0, nullptr, decider), 0);
+    for (RankedPage& page : pages) {
+        page.shard = (page.docid - 1) % shards;
+        page.docid = (page.docid - 1) / Xapian::docid(shards) + 1;
+    }
+    return pages;
+}
+
+} // namespace
+
+std::vector<RankedPage> BestPages(std::vector<Xapian::Database>& shards, const Xapian::Database& all,
+                                  const Xapian::Query& query, Xapian::doccount limit,
+                                  const Xapian::MatchDecider* decider) {
+    std::map<std::string, double> termWeights;
+    Xapian::doccount pages = all.get_doccount();
+    auto termWeight = [&](const std::string& term) {
+        auto known = termWeights.find(term);
+        if (known == termWeights.end())
+            known = termWeights.emplace(term, Bm25TermWeight(pages, all.get_termfreq(term))).first;
+        return known->second;
+    };
+    // A query of its own for each thread: copies of a Xapian::Query share
+    // what they hold, and count who holds it without locking.
+    std::vector<Xapian::Query> scaled;
+    for (size_t shard = 0; shard < shards.size() && shards.size() > 1; ++shard) {
+        std::optional<Xapian::Query> own = ScaledByTermWeight(query, termWeight);
+        if (!own)
+            break;
+        scaled.push_back(*own);
+    }
+    if (scaled.size() != shards.size() || shards.size() < 2)
+        return SearchedTogether(all, shards.size(), query, limit, decider);
+    // As Xapian's own average length of all.
+    double averageLength = pages ? double(all.get_total_length()) / pages : 0;
+    std::vector<std::vector<RankedPage>> best(shards.size());
+    std::vector<std::exception_ptr> failures(shards.size());
+    std::vector<std::thread> threads;
+    for (size_t shard = 0; shard < shards.size(); ++shard)
+        threads.emplace_back([&, shard] {
+            try {
+                Xapian::Enquire enquire(shards[shard]);
+                enquire.set_query(scaled[shard]);
+                enquire.set_weighting_scheme(GlobalBm25Weight(averageLength));
+                best[shard] = Ranked(enquire.get_mset(0, limit, 0, nullptr, decider), shard);
+            } catch (...) {
+                failures[shard] = std::current_exception();
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+    std::vector<RankedPage> merged;
+    for (const std::vector<RankedPage>& some : best)
+        merged.insert(merged.end(), some.begin(), some.end());
+    std::sort(merged.begin(), merged.end(), [&](const RankedPage& a, const RankedPage& b) {
+        if (a.weight != b.weight)
+            return a.weight > b.weight;
+        return CombinedDocid(a, shards.size()) < CombinedDocid(b, shards.size());
+    });
+    merged.resize(std::min<size_t>(merged.size(), limit));
+    return merged;
+}
+
+} // namespace archive

@@ -1,0 +1,31 @@
+#pragma once
+
+// The best pages of the shards of a Xapian index for a query, ranked as
+// Xapian::Enquire ranks them with archive::Bm25() on one Xapian::Database
+// holding every shard: the same pages with the same weights, in the same
+// order (pages of equal weight by their docid in that database). Each shard
+// is searched on a thread of its own, with the weight of each term over all
+// the shards (archive/global_bm25_weight.h), and the best of each merged; a
+// query that cannot be weighed so (a wildcard) is searched on all the shards
+// at once.
+
+#include <xapian.h>
+
+#include <vector>
+
+namespace archive {
+
+struct RankedPage {
+    size_t shard;
+    Xapian::docid docid; // in its shard
+    double weight;
+};
+
+// all holds shards, in their order. The decider, when given, keeps the
+// pages it accepts; it is called on several threads at once. Raises
+// Xapian::Error.
+std::vector<RankedPage> BestPages(std::vector<Xapian::Database>& shards, const Xapian::Database& all,
+                                  const Xapian::Query& query, Xapian::doccount limit,
+                                  const Xapian::MatchDecider* decider);
+
+} // namespace archive
