@@ -12,25 +12,41 @@ namespace archive {
 
 namespace {
 
+// Pages ranked for each page a costly check is to read, at first.
+constexpr Xapian::doccount RankedPerCheck = 16;
+
 // The docid of a shard's page in the database of all shards.
 Xapian::docid CombinedDocid(const RankedPage& page, size_t shards) {
     return (page.docid - 1) * Xapian::docid(shards) + Xapian::docid(page.shard) + 1;
 }
 
-std::vector<RankedPage> Ranked(const Xapian::MSet& best, size_t shard) {
+// Xapian ranks the pages `check.mayKeep` keeps; check.keeps then reads them
+// in that order until `limit` are kept, and asks for more when too few
+// were: so a costly test reads only the pages that rank best among those
+// the cheap one keeps, not every page the cheap one keeps that weighs enough
+// to be among the best while the search runs.
+std::vector<RankedPage> Ranked(Xapian::Enquire& enquire, size_t shard, Xapian::doccount limit,
+                               const PageCheck& check) {
     std::vector<RankedPage> pages;
-    for (auto it = best.begin(); it != best.end(); ++it)
-        pages.push_back({shard, *it, it.get_weight()});
-    return pages;
+    Xapian::doccount asked = check.keeps ? limit * RankedPerCheck : limit;
+    for (Xapian::doccount read = 0;; asked *= 4) {
+        Xapian::MSet best = enquire.get_mset(0, asked, 0, nullptr, check.mayKeep);
+        // The best `read` were read in an earlier round: they rank the same.
+        for (auto it = best[read]; it != best.end() && pages.size() < limit; ++it, ++read)
+            if (!check.keeps || (*check.keeps)(it.get_document()))
+                pages.push_back({shard, *it, it.get_weight()});
+        if (!check.keeps || pages.size() >= limit || best.size() < asked)
+            return pages;
+    }
 }
 
 std::vector<RankedPage> SearchedTogether(const Xapian::Database& all, size_t shards,
                                          const Xapian::Query& query, Xapian::doccount limit,
-                                         const Xapian::MatchDecider* decider) {
+                                         const PageCheck& check) {
     Xapian::Enquire enquire(all);
     enquire.set_query(query);
     enquire.set_weighting_scheme(Bm25());
-    std::vector<RankedPage> pages = Ranked(enquire.get_mset(0, limit, 0, nullptr, decider), 0);
+    std::vector<RankedPage> pages = Ranked(enquire, 0, limit, check);
     for (RankedPage& page : pages) {
         page.shard = (page.docid - 1) % shards;
         page.docid = (page.docid - 1) / Xapian::docid(shards) + 1;
@@ -42,7 +58,7 @@ std::vector<RankedPage> SearchedTogether(const Xapian::Database& all, size_t sha
 
 std::vector<RankedPage> BestPages(std::vector<Xapian::Database>& shards, const Xapian::Database& all,
                                   const Xapian::Query& query, Xapian::doccount limit,
-                                  const Xapian::MatchDecider* decider) {
+                                  const PageCheck& check) {
     std::map<std::string, double> termWeights;
     Xapian::doccount pages = all.get_doccount();
     auto termWeight = [&](const std::string& term) {
@@ -61,7 +77,7 @@ std::vector<RankedPage> BestPages(std::vector<Xapian::Database>& shards, const X
         scaled.push_back(*own);
     }
     if (scaled.size() != shards.size() || shards.size() < 2)
-        return SearchedTogether(all, shards.size(), query, limit, decider);
+        return SearchedTogether(all, shards.size(), query, limit, check);
     // As Xapian's own average length of all.
     double averageLength = pages ? double(all.get_total_length()) / pages : 0;
     std::vector<std::vector<RankedPage>> best(shards.size());
@@ -73,7 +89,7 @@ std::vector<RankedPage> BestPages(std::vector<Xapian::Database>& shards, const X
                 Xapian::Enquire enquire(shards[shard]);
                 enquire.set_query(scaled[shard]);
                 enquire.set_weighting_scheme(GlobalBm25Weight(averageLength));
-                best[shard] = Ranked(enquire.get_mset(0, limit, 0, nullptr, decider), shard);
+                best[shard] = Ranked(enquire, shard, limit, check);
             } catch (...) {
                 failures[shard] = std::current_exception();
             }

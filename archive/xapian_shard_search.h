@@ -21,11 +21,17 @@ struct RankedPage {
     double weight;
 };
 
-// all holds shards, in their order. The decider, when given, keeps the
-// pages it accepts; it is called on several threads at once. Raises
-// Xapian::Error.
+// Which of the pages the query finds are kept: those keeps accepts, when
+// given; mayKeep, when given, accepts at least those and costs less (it is
+// asked first). Both are called on several threads at once.
+struct PageCheck {
+    const Xapian::MatchDecider* mayKeep = nullptr;
+    const Xapian::MatchDecider* keeps = nullptr;
+};
+
+// all holds shards, in their order. Raises Xapian::Error.
 std::vector<RankedPage> BestPages(std::vector<Xapian::Database>& shards, const Xapian::Database& all,
                                   const Xapian::Query& query, Xapian::doccount limit,
-                                  const Xapian::MatchDecider* decider);
+                                  const PageCheck& check = {});
 
 } // namespace archive

@@ -136,14 +136,26 @@ std::vector<std::string> PageFields(const Xapian::Document& page, const std::str
     return *fields;
 }
 
-// Keeps the pages where the query's phrases are phrases.
+// Keeps the pages where the query's phrases may be phrases, by the page's
+// filter of words side by side.
+class PairsCheck : public Xapian::MatchDecider {
+public:
+    explicit PairsCheck(const PageQuery& query) : m_query(query) {}
+    bool operator()(const Xapian::Document& page) const override {
+        return m_query.MayMatch(page.get_value(PairFilterSlot));
+    }
+
+private:
+    const PageQuery& m_query;
+};
+
+// Keeps the pages where the query's phrases are phrases, by their text.
 class PhraseCheck : public Xapian::MatchDecider {
 public:
     PhraseCheck(const PageQuery& query, const std::string& indexName)
         : m_query(query), m_indexName(indexName) {}
     bool operator()(const Xapian::Document& page) const override {
-        return m_query.MayMatch(page.get_value(PairFilterSlot)) &&
-               m_query.Matches(PageFields(page, m_indexName)[3]);
+        return m_query.Matches(PageFields(page, m_indexName)[3]);
     }
 
 private:
@@ -210,12 +222,15 @@ public:
 
     std::vector<SearchHit> Search(const QueryNode& query, int limit) override {
         PageQuery onPage(query);
-        PhraseCheck check(onPage, m_folder);
+        PairsCheck mayHold(onPage);
+        PhraseCheck holds(onPage, m_folder);
+        PageCheck check;
+        if (onPage.HasPhrase())
+            check = {&mayHold, &holds};
         return Reading([&] {
             std::vector<SearchHit> hits;
             for (const RankedPage& page :
-                 BestPages(m_shards, m_all, XapianQuery(query), Xapian::doccount(limit),
-                           onPage.HasPhrase() ? &check : nullptr)) {
+                 BestPages(m_shards, m_all, XapianQuery(query), Xapian::doccount(limit), check)) {
                 std::vector<std::string> fields =
                     PageFields(m_shards[page.shard].get_document(page.docid), m_folder);
                 hits.push_back(

@@ -83,19 +83,26 @@ qrvtest::TempFolder* ShardSearch::s_folder = nullptr;
 std::vector<Xapian::Database>* ShardSearch::s_shards = nullptr;
 Xapian::Database* ShardSearch::s_all = nullptr;
 
-// Keeps the pages whose number in their shard is even.
-class EvenPages : public Xapian::MatchDecider {
+// Keeps the pages whose number in their shard is a multiple of `of`.
+class PagesNumbered : public Xapian::MatchDecider {
 public:
+    explicit PagesNumbered(int of) : m_of(of) {}
     bool operator()(const Xapian::Document& page) const override {
-        return std::stoi(page.get_data()) % 2 == 0;
+        return std::stoi(page.get_data()) % m_of == 0;
     }
+
+private:
+    int m_of;
 };
 
 struct SearchCase {
     const char* name;
     Xapian::Query query;
     Xapian::doccount limit;
-    bool evenPagesOnly;
+    // The search keeps the pages numbered by keptEvery (all for 0), found
+    // among those numbered by cheaplyKeptEvery, when not 0, as a cheap check.
+    int keptEvery;
+    int cheaplyKeptEvery;
 };
 
 void PrintTo(const SearchCase& c, std::ostream* out) {
@@ -112,15 +119,15 @@ class ShardSearchRanking : public ShardSearch, public ::testing::WithParamInterf
 
 TEST_P(ShardSearchRanking, IsThatOfAllShardsAsOne) {
     const SearchCase& c = GetParam();
-    EvenPages even;
-    const Xapian::MatchDecider* decider = c.evenPagesOnly ? &even : nullptr;
+    PagesNumbered cheaplyKept(c.cheaplyKeptEvery), kept(c.keptEvery);
+    archive::PageCheck check{c.cheaplyKeptEvery ? &cheaplyKept : nullptr, c.keptEvery ? &kept : nullptr};
     Xapian::Enquire enquire(*s_all);
     enquire.set_query(c.query);
     enquire.set_weighting_scheme(archive::Bm25());
-    Xapian::MSet expected = enquire.get_mset(0, c.limit, 0, nullptr, decider);
+    Xapian::MSet expected = enquire.get_mset(0, c.limit, 0, nullptr, check.keeps);
     ASSERT_GT(expected.size(), 0u);
 
-    std::vector<archive::RankedPage> found = archive::BestPages(*s_shards, *s_all, c.query, c.limit, decider);
+    std::vector<archive::RankedPage> found = archive::BestPages(*s_shards, *s_all, c.query, c.limit, check);
     ASSERT_EQ(found.size(), expected.size());
     size_t rank = 0;
     for (auto it = expected.begin(); it != expected.end(); ++it, ++rank) {
@@ -133,23 +140,26 @@ TEST_P(ShardSearchRanking, IsThatOfAllShardsAsOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Queries, ShardSearchRanking,
-    ::testing::Values(SearchCase{"FrequentWord", Q(Word(0)), 10, false},
-                      SearchCase{"RareWord", Q(Word(35)), 10, false},
-                      SearchCase{"TwoWords", Q(Q::OP_AND, Q(Word(1)), Q(Word(6))), 10, false},
-                      SearchCase{"ThreeWords", AllOf({Q(Word(2)), Q(Word(9)), Q(Word(4))}), 10, false},
-                      SearchCase{"EitherWord", Q(Q::OP_OR, Q(Word(3)), Q(Word(20))), 10, false},
-                      SearchCase{"WordNotAnother", Q(Q::OP_AND_NOT, Q(Word(0)), Q(Word(12))), 10, false},
-                      SearchCase{"SameWordTwice", Q(Q::OP_AND, Q(Word(5)), Q(Word(5))), 10, false},
-                      SearchCase{"EveryPageOfAWord", Q(Q::OP_OR, Q(Word(2)), Q(Word(30))), 2000, false},
-                      SearchCase{"TwoWordsOnPagesKept", Q(Q::OP_AND, Q(Word(1)), Q(Word(6))), 10, true},
-                      SearchCase{"Wildcard", Q(Q::OP_WILDCARD, "w1"), 10, false}),
+    ::testing::Values(
+        SearchCase{"FrequentWord", Q(Word(0)), 10, 0, 0}, SearchCase{"RareWord", Q(Word(35)), 10, 0, 0},
+        SearchCase{"TwoWords", Q(Q::OP_AND, Q(Word(1)), Q(Word(6))), 10, 0, 0},
+        SearchCase{"ThreeWords", AllOf({Q(Word(2)), Q(Word(9)), Q(Word(4))}), 10, 0, 0},
+        SearchCase{"EitherWord", Q(Q::OP_OR, Q(Word(3)), Q(Word(20))), 10, 0, 0},
+        SearchCase{"WordNotAnother", Q(Q::OP_AND_NOT, Q(Word(0)), Q(Word(12))), 10, 0, 0},
+        SearchCase{"SameWordTwice", Q(Q::OP_AND, Q(Word(5)), Q(Word(5))), 10, 0, 0},
+        SearchCase{"EveryPageOfAWord", Q(Q::OP_OR, Q(Word(2)), Q(Word(30))), 2000, 0, 0},
+        SearchCase{"TwoWordsOnPagesKept", Q(Q::OP_AND, Q(Word(1)), Q(Word(6))), 10, 2, 0},
+        SearchCase{"OnPagesKeptAfterACheapCheck", Q(Q::OP_OR, Q(Word(1)), Q(Word(6))), 10, 4, 2},
+        SearchCase{"OnPagesKeptAfterACheapCheckManyRounds", Q(Q::OP_OR, Q(Word(1)), Q(Word(6))), 2, 64, 2},
+        SearchCase{"WildcardOnPagesKeptAfterACheapCheck", Q(Q::OP_WILDCARD, "w1"), 30, 4, 2},
+        SearchCase{"Wildcard", Q(Q::OP_WILDCARD, "w1"), 10, 0, 0}),
     [](const ::testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.name); });
 
 // Pages that stand alike in every shard weigh the same: the database of
 // them all ranks them by docid, so they come shard by shard.
 TEST_F(ShardSearch, PagesOfEqualWeightComeAsInAllShards) {
     std::vector<archive::RankedPage> found =
-        archive::BestPages(*s_shards, *s_all, Q(Q::OP_OR, Q(Word(0)), Q(Word(1))), 2000, nullptr);
+        archive::BestPages(*s_shards, *s_all, Q(Q::OP_OR, Q(Word(0)), Q(Word(1))), 2000);
     size_t ties = 0;
     for (size_t i = 1; i < found.size(); ++i)
         ties += found[i].weight == found[i - 1].weight && found[i].shard != found[i - 1].shard;
