@@ -3,7 +3,9 @@
 #include "archive/global_bm25_weight.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
+#include <limits>
 #include <map>
 #include <optional>
 #include <thread>
@@ -14,6 +16,12 @@ namespace {
 
 // Pages ranked for each page a costly check is to read, at first.
 constexpr Xapian::doccount RankedPerCheck = 16;
+
+// count * by, or the most a doccount holds.
+Xapian::doccount Times(Xapian::doccount count, Xapian::doccount by) {
+    return Xapian::doccount(
+        std::min<uint64_t>(uint64_t(count) * by, std::numeric_limits<Xapian::doccount>::max()));
+}
 
 // The docid of a shard's page in the database of all shards.
 Xapian::docid CombinedDocid(const RankedPage& page, size_t shards) {
@@ -28,8 +36,8 @@ Xapian::docid CombinedDocid(const RankedPage& page, size_t shards) {
 std::vector<RankedPage> Ranked(Xapian::Enquire& enquire, size_t shard, Xapian::doccount limit,
                                const PageCheck& check) {
     std::vector<RankedPage> pages;
-    Xapian::doccount asked = check.keeps ? limit * RankedPerCheck : limit;
-    for (Xapian::doccount read = 0;; asked *= 4) {
+    Xapian::doccount asked = check.keeps ? Times(limit, RankedPerCheck) : limit;
+    for (Xapian::doccount read = 0;; asked = Times(asked, 4)) {
         Xapian::MSet best = enquire.get_mset(0, asked, 0, nullptr, check.mayKeep);
         // The best `read` were read in an earlier round: they rank the same.
         for (auto it = best[read]; it != best.end() && pages.size() < limit; ++it, ++read)
