@@ -15,7 +15,7 @@ namespace archive {
 namespace {
 
 // Pages ranked for each page a costly check is to read, at first.
-constexpr Xapian::doccount RankedPerCheck = 16;
+constexpr Xapian::doccount RankedPerCheck = 8;
 
 // count * by, or the most a doccount holds.
 Xapian::doccount Times(Xapian::doccount count, Xapian::doccount by) {
