@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 namespace archive {
@@ -90,18 +91,24 @@ std::vector<RankedPage> BestPages(std::vector<Xapian::Database>& shards, const X
     double averageLength = pages ? double(all.get_total_length()) / pages : 0;
     std::vector<std::vector<RankedPage>> best(shards.size());
     std::vector<std::exception_ptr> failures(shards.size());
+    auto search = [&](size_t shard) {
+        try {
+            Xapian::Enquire enquire(shards[shard]);
+            enquire.set_query(scaled[shard]);
+            enquire.set_weighting_scheme(GlobalBm25Weight(averageLength));
+            best[shard] = Ranked(enquire, shard, limit, check);
+        } catch (...) {
+            failures[shard] = std::current_exception();
+        }
+    };
     std::vector<std::thread> threads;
-    for (size_t shard = 0; shard < shards.size(); ++shard)
-        threads.emplace_back([&, shard] {
-            try {
-                Xapian::Enquire enquire(shards[shard]);
-                enquire.set_query(scaled[shard]);
-                enquire.set_weighting_scheme(GlobalBm25Weight(averageLength));
-                best[shard] = Ranked(enquire, shard, limit, check);
-            } catch (...) {
-                failures[shard] = std::current_exception();
-            }
-        });
+    for (size_t shard = 0; shard < shards.size(); ++shard) {
+        try {
+            threads.emplace_back(search, shard);
+        } catch (const std::system_error&) { // no thread to be had: this one searches
+            search(shard);
+        }
+    }
     for (std::thread& thread : threads)
         thread.join();
     for (const std::exception_ptr& failure : failures)

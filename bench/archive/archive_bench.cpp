@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -348,23 +349,25 @@ int main(int argc, char** argv) {
     try {
         std::string corpus = Corpus(pages);
         std::vector<QueryKind> kinds = QueryKinds(ReadWords(corpus), pages);
-        archivetest::PgTestServer server;
-        std::printf(
-            "corpus: %lld pages in %lld reports (%s)\n\n| store | -j | pages | time | speed | index |\n"
-            "|---|---|---|---|---|---|\n",
-            static_cast<long long>(pages), static_cast<long long>(pages / PagesPerReport), corpus.c_str());
+        std::printf("corpus: %lld pages in %lld reports (%s)\n", static_cast<long long>(pages),
+                    static_cast<long long>(pages / PagesPerReport), corpus.c_str());
         std::vector<StoreIndex> kept;
         const char* existing = std::getenv("ARCHIVE_BENCH_INDEX");
         for (const std::string& label : stores)
             if (existing && existing[0])
                 kept.push_back({label, existing});
+        std::optional<archivetest::PgTestServer> server;
+        if (kept.empty()) {
+            server.emplace();
+            std::printf("\n| store | -j | pages | time | speed | index |\n|---|---|---|---|---|---|\n");
+        }
         for (const std::string& store : kept.empty() ? stores : std::vector<std::string>{}) {
             std::string db;
             for (int count : workers) {
                 RemoveIndex(db);
-                db = NewIndex(store, count, server);
+                db = NewIndex(store, count, *server);
                 if (db.empty()) {
-                    std::printf("| %s | not measured: %s |\n", store.c_str(), server.Problem().c_str());
+                    std::printf("| %s | not measured: %s |\n", store.c_str(), server->Problem().c_str());
                     break;
                 }
                 MeasureIndexing(store, db, corpus, count, pages);
