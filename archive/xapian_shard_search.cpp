@@ -66,14 +66,18 @@ std::vector<RankedPage> SearchedTogether(const Xapian::Database& all, size_t sha
 } // namespace
 
 std::vector<RankedPage> BestPages(std::vector<Xapian::Database>& shards, const Xapian::Database& all,
-                                  const Xapian::Query& query, Xapian::doccount limit,
-                                  const PageCheck& check) {
+                                  const Xapian::Query& query, Xapian::doccount limit, const PageCheck& check,
+                                  uint64_t threadsFrom) {
     std::map<std::string, double> termWeights;
     Xapian::doccount pages = all.get_doccount();
+    uint64_t postings = 0; // the pages of the query's terms, summed
     auto termWeight = [&](const std::string& term) {
         auto known = termWeights.find(term);
-        if (known == termWeights.end())
-            known = termWeights.emplace(term, Bm25TermWeight(pages, all.get_termfreq(term))).first;
+        if (known == termWeights.end()) {
+            Xapian::doccount pagesWithTerm = all.get_termfreq(term);
+            postings += pagesWithTerm;
+            known = termWeights.emplace(term, Bm25TermWeight(pages, pagesWithTerm)).first;
+        }
         return known->second;
     };
     // A query of its own for each thread: copies of a Xapian::Query share
@@ -81,7 +85,7 @@ std::vector<RankedPage> BestPages(std::vector<Xapian::Database>& shards, const X
     std::vector<Xapian::Query> scaled;
     for (size_t shard = 0; shard < shards.size() && shards.size() > 1; ++shard) {
         std::optional<Xapian::Query> own = ScaledByTermWeight(query, termWeight);
-        if (!own)
+        if (!own || postings < threadsFrom)
             break;
         scaled.push_back(*own);
     }

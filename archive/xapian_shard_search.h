@@ -6,11 +6,12 @@
 // order (pages of equal weight by their docid in that database). Each shard
 // is searched on a thread of its own, with the weight of each term over all
 // the shards (archive/global_bm25_weight.h), and the best of each merged; a
-// query that cannot be weighed so (a wildcard) is searched on all the shards
-// at once.
+// query that cannot be weighed so (a wildcard), or that reads few pages, is
+// searched on all the shards at once.
 
 #include <xapian.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace archive {
@@ -29,9 +30,14 @@ struct PageCheck {
     const Xapian::MatchDecider* keeps = nullptr;
 };
 
+// The pages of a query's terms (summed) from which searching the shards
+// side by side is worth its threads: below, one thread is about as fast and
+// does less work.
+constexpr uint64_t PostingsWorthThreads = 50000;
+
 // all holds shards, in their order. Raises Xapian::Error.
 std::vector<RankedPage> BestPages(std::vector<Xapian::Database>& shards, const Xapian::Database& all,
                                   const Xapian::Query& query, Xapian::doccount limit,
-                                  const PageCheck& check = {});
+                                  const PageCheck& check = {}, uint64_t threadsFrom = PostingsWorthThreads);
 
 } // namespace archive

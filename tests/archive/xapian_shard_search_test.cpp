@@ -103,6 +103,8 @@ struct SearchCase {
     // among those numbered by cheaplyKeptEvery, when not 0, as a cheap check.
     int keptEvery;
     int cheaplyKeptEvery;
+    // The pages read from which the shards are searched side by side.
+    uint64_t threadsFrom = 0;
 };
 
 void PrintTo(const SearchCase& c, std::ostream* out) {
@@ -127,7 +129,8 @@ TEST_P(ShardSearchRanking, IsThatOfAllShardsAsOne) {
     Xapian::MSet expected = enquire.get_mset(0, c.limit, 0, nullptr, check.keeps);
     ASSERT_GT(expected.size(), 0u);
 
-    std::vector<archive::RankedPage> found = archive::BestPages(*s_shards, *s_all, c.query, c.limit, check);
+    std::vector<archive::RankedPage> found =
+        archive::BestPages(*s_shards, *s_all, c.query, c.limit, check, c.threadsFrom);
     ASSERT_EQ(found.size(), expected.size());
     size_t rank = 0;
     for (auto it = expected.begin(); it != expected.end(); ++it, ++rank) {
@@ -152,14 +155,16 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"OnPagesKeptAfterACheapCheck", Q(Q::OP_OR, Q(Word(1)), Q(Word(6))), 10, 4, 2},
         SearchCase{"OnPagesKeptAfterACheapCheckManyRounds", Q(Q::OP_OR, Q(Word(1)), Q(Word(6))), 2, 64, 2},
         SearchCase{"WildcardOnPagesKeptAfterACheapCheck", Q(Q::OP_WILDCARD, "w1"), 30, 4, 2},
-        SearchCase{"Wildcard", Q(Q::OP_WILDCARD, "w1"), 10, 0, 0}),
+        SearchCase{"Wildcard", Q(Q::OP_WILDCARD, "w1"), 10, 0, 0},
+        SearchCase{"FewPagesOnPagesKeptAfterACheapCheck", Q(Q::OP_OR, Q(Word(1)), Q(Word(6))), 10, 4, 2,
+                   archive::PostingsWorthThreads}),
     [](const ::testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.name); });
 
 // Pages that stand alike in every shard weigh the same: the database of
 // them all ranks them by docid, so they come shard by shard.
 TEST_F(ShardSearch, PagesOfEqualWeightComeAsInAllShards) {
     std::vector<archive::RankedPage> found =
-        archive::BestPages(*s_shards, *s_all, Q(Q::OP_OR, Q(Word(0)), Q(Word(1))), 2000);
+        archive::BestPages(*s_shards, *s_all, Q(Q::OP_OR, Q(Word(0)), Q(Word(1))), 2000, {}, 0);
     size_t ties = 0;
     for (size_t i = 1; i < found.size(); ++i)
         ties += found[i].weight == found[i - 1].weight && found[i].shard != found[i - 1].shard;
