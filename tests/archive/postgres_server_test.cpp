@@ -234,12 +234,13 @@ TEST_F(PostgresServer, PagesGoUnderRumIndexesWhenTheServerHasIt) {
         GTEST_SKIP() << "the server has no RUM extension (postgresql-15-rum)";
     EXPECT_EQ(connection.Exec("SELECT count(*) FROM corvanta.pages").Int(0, 0), 0);
     EXPECT_EQ(connection.Exec("SELECT sum(pages) FROM corvanta.segments").Int(0, 0), 11);
-    EXPECT_EQ(connection
-                  .Exec("SELECT count(*) FROM corvanta.segments s WHERE (SELECT string_agg(indexdef, ' ') FROM "
-                        "pg_indexes WHERE schemaname = 'corvanta' AND tablename = 'pages_' || s.id) NOT "
-                        "LIKE '%USING rum%'")
-                  .Int(0, 0),
-              0);
+    EXPECT_EQ(
+        connection
+            .Exec("SELECT count(*) FROM corvanta.segments s WHERE (SELECT string_agg(indexdef, ' ') FROM "
+                  "pg_indexes WHERE schemaname = 'corvanta' AND tablename = 'pages_' || s.id) NOT "
+                  "LIKE '%USING rum%'")
+            .Int(0, 0),
+        0);
     auto search = Qrptool("search --db '" + m_db + "' statement");
     EXPECT_EQ(search.status, 0) << search.err;
     EXPECT_EQ(Lines(search.out).size(), 11u) << search.out;
