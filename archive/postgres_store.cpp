@@ -112,17 +112,21 @@ public:
         PgTransaction transaction(m_db);
         // The upsert locks the report's row until the commit: a second run
         // storing the same report waits here, then replaces this one whole.
-        m_db.Exec(R"(INSERT INTO corvanta.reports
+        PgResult stored =
+            m_db.Exec(R"(INSERT INTO corvanta.reports
                          (machine, path, size, modified_ns, inode, page_count, lost_pages)
                      VALUES ($1, $2, $3, $4, $5, $6, $7)
                      ON CONFLICT (machine, path) DO UPDATE SET size = excluded.size,
                          modified_ns = excluded.modified_ns, inode = excluded.inode,
                          page_count = excluded.page_count, lost_pages = excluded.lost_pages,
-                         indexed_at = now())",
-                  {m_machine, path, std::to_string(report.stamp.size),
-                   std::to_string(report.stamp.modifiedNs), std::to_string(report.stamp.inode),
-                   std::to_string(report.pageCount), JoinPageNumbers(report.lostPages)});
-        DeleteEverywhere(path);
+                         indexed_at = now()
+                     RETURNING xmax = 0)",
+                      {m_machine, path, std::to_string(report.stamp.size),
+                       std::to_string(report.stamp.modifiedNs), std::to_string(report.stamp.inode),
+                       std::to_string(report.pageCount), JoinPageNumbers(report.lostPages)});
+        // A report new to the index has no pages anywhere yet.
+        if (stored.Text(0, 0) != "t")
+            DeleteEverywhere(path);
         m_db.Exec(R"(INSERT INTO corvanta.pages (machine, path, page, words, body, tsv, approximate)
                      SELECT $1, $2, n, w, b, v, a FROM unnest($3::integer[], $4::integer[], $5::text[],
                          $6::tsvector[], $7::boolean[]) AS t (n, w, b, v, a))",
