@@ -12,6 +12,11 @@ namespace {
 // Seals at once: RUM builds an index on one core.
 constexpr int Sealers = 3;
 
+// The fewest pages sealed into a segment of their own when a run ends;
+// fewer wait for the next run, found row by row meanwhile, so that runs of
+// a few changes do not leave a trail of small segments.
+constexpr int64_t FewestSealed = 1'000;
+
 // Reports whose pages wait, locked a few at a time.
 constexpr size_t ReportsPerLock = 64;
 
@@ -162,13 +167,14 @@ void PgSealer::SealAll() {
     try {
         PgConnection db(m_uri);
         int64_t left = db.Exec("SELECT count(*) FROM corvanta.pages").Int(0, 0);
-        int64_t share = std::clamp<int64_t>((left + Sealers - 1) / Sealers, 1, m_segmentPages);
+        int64_t fewest = std::min(FewestSealed, m_segmentPages);
+        int64_t share = std::clamp<int64_t>((left + Sealers - 1) / Sealers, fewest, m_segmentPages);
         std::vector<std::thread> sealers;
         for (int i = 0; i < Sealers; ++i)
-            sealers.emplace_back([this, &failures, i, share] {
+            sealers.emplace_back([this, &failures, i, share, fewest] {
                 try {
                     PgConnection db(m_uri);
-                    while (SealOne(db, m_rum, share, 1) > 0) {
+                    while (SealOne(db, m_rum, share, fewest) > 0) {
                     }
                 } catch (...) {
                     failures[i] = std::current_exception();
@@ -178,7 +184,7 @@ void PgSealer::SealAll() {
             sealer.join();
         Stop();
         // What a seal under way had to leave (a writer held it) is sealed too.
-        while (SealOne(db, m_rum, m_segmentPages, 1) > 0) {
+        while (SealOne(db, m_rum, m_segmentPages, fewest) > 0) {
         }
         // The room the pages took before they were sealed goes back.
         db.Exec("VACUUM corvanta.pages");

@@ -41,8 +41,9 @@ public:
     // Notes pages stored; each segment's worth starts a seal in the
     // background (a few at once, each on a connection of its own).
     void Stored(int64_t pages);
-    // Seals every page not yet sealed that no writer holds, beside the
-    // seals under way, and waits for them all. Raises IndexError when a seal
+    // Seals the pages not yet sealed that no writer holds, beside the
+    // seals under way, and waits for them all; fewer than a thousand may be
+    // left waiting for the next run. Raises IndexError when a seal
     // failed; its pages stay where they were, found as before.
     void SealAll();
 

@@ -95,6 +95,22 @@ TEST_F(PostgresSegments, ARunSealsEveryPageUnderRum) {
     EXPECT_EQ(best[0], "/a/march.qrp:2");
 }
 
+// Fewer pages than a thousand wait for the next run, found and ranked as
+// the sealed ones.
+TEST_F(PostgresSegments, ARunsFewPagesWaitForTheNext) {
+    std::string db = SharedPgServer().NewDatabase();
+    auto store = OpenIndexStore(db, true);
+    StoreReports(*store);
+    store->RecordRun("stored");
+    PgConnection connection(db);
+    EXPECT_EQ(connection.Exec("SELECT count(*) FROM corvanta.pages").Int(0, 0), 9);
+    EXPECT_EQ(connection.Exec("SELECT count(*) FROM corvanta.segments").Int(0, 0), 0);
+    std::vector<std::string> best = Hits(*store, "statement", 2);
+    ASSERT_EQ(best.size(), 2u);
+    EXPECT_EQ(best[0], "/a/march.qrp:2");
+    EXPECT_EQ(store->Stats().pages, 9);
+}
+
 struct SealedQuery {
     const char* name;
     const char* query;

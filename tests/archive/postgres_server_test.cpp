@@ -195,14 +195,16 @@ TEST_F(PostgresServer, AnIndexOfTheFirstVersionIsUpgradedAndReadAgain) {
 // by page, is sealed by the next run, which reads none of the unchanged
 // reports again.
 TEST_F(PostgresServer, AnIndexOfTheSecondVersionUnderRumIsSealedByTheNextRun) {
-    PgConnection connection(m_db);
+    // Segments of four pages, so that the run seals them all.
+    std::string db = SharedPgServer().NewDatabase(4);
+    PgConnection connection(db);
     if (connection.Exec("SELECT FROM pg_available_extensions WHERE name = 'rum'").Rows() == 0)
         GTEST_SKIP() << "the server has no RUM extension (postgresql-15-rum)";
     std::string tree = m_folder.File("tree");
     WriteStandardTree(tree);
-    ASSERT_EQ(Qrptool("index --db '" + m_db + "' tree").status, 1);
+    ASSERT_EQ(Qrptool("index --db '" + db + "' tree").status, 1);
     // The same reports as the second version kept them.
-    PgExecute(m_db, R"(CREATE TABLE corvanta.kept AS SELECT * FROM corvanta.pages WHERE false;
+    PgExecute(db, R"(CREATE TABLE corvanta.kept AS SELECT * FROM corvanta.pages WHERE false;
         DO $$ DECLARE s record; BEGIN
             FOR s IN SELECT id FROM corvanta.segments LOOP
                 EXECUTE format('INSERT INTO corvanta.kept SELECT * FROM corvanta.pages_%s', s.id);
@@ -212,14 +214,14 @@ TEST_F(PostgresServer, AnIndexOfTheSecondVersionUnderRumIsSealedByTheNextRun) {
         DROP TABLE corvanta.kept, corvanta.segments; DROP SEQUENCE corvanta.segment_ids;
         CREATE INDEX pages_rum ON corvanta.pages USING rum (tsv corvanta.rum_tsvector_ops);
         UPDATE corvanta.schema_version SET version = 2;)");
-    EXPECT_TRUE(Contains(Qrptool("search --db '" + m_db + "' statement").err,
+    EXPECT_TRUE(Contains(Qrptool("search --db '" + db + "' statement").err,
                          "the index is of an older version; run qrptool index"));
-    auto run = Qrptool("index --db '" + m_db + "' tree");
+    auto run = Qrptool("index --db '" + db + "' tree");
     EXPECT_TRUE(run.out.starts_with("indexed 0 reports (0 pages), 4 unchanged, ")) << run.out << run.err;
     EXPECT_EQ(connection.Exec("SELECT count(*) FROM corvanta.pages").Int(0, 0), 0);
     EXPECT_EQ(connection.Exec("SELECT sum(pages) FROM corvanta.segments").Int(0, 0), 11);
     EXPECT_EQ(connection.Exec("SELECT to_regclass('corvanta.pages_rum') IS NULL").Text(0, 0), "t");
-    auto search = Qrptool("search --db '" + m_db + "' statement");
+    auto search = Qrptool("search --db '" + db + "' statement");
     EXPECT_EQ(search.status, 0) << search.err;
     EXPECT_EQ(Lines(search.out).size(), 11u) << search.out;
 }
@@ -227,9 +229,11 @@ TEST_F(PostgresServer, AnIndexOfTheSecondVersionUnderRumIsSealedByTheNextRun) {
 // With RUM on the server (scripts/setup installs it), a run leaves its
 // pages sealed into segments under RUM indexes (archive/pg_sealing.h).
 TEST_F(PostgresServer, PagesGoUnderRumIndexesWhenTheServerHasIt) {
+    // Segments of four pages, so that the run seals them all.
+    std::string db = SharedPgServer().NewDatabase(4);
     WriteStandardTree(m_folder.File("tree"));
-    ASSERT_EQ(Qrptool("index --db '" + m_db + "' tree").status, 1);
-    PgConnection connection(m_db);
+    ASSERT_EQ(Qrptool("index --db '" + db + "' tree").status, 1);
+    PgConnection connection(db);
     if (connection.Exec("SELECT FROM pg_available_extensions WHERE name = 'rum'").Rows() == 0)
         GTEST_SKIP() << "the server has no RUM extension (postgresql-15-rum)";
     EXPECT_EQ(connection.Exec("SELECT count(*) FROM corvanta.pages").Int(0, 0), 0);
@@ -241,7 +245,7 @@ TEST_F(PostgresServer, PagesGoUnderRumIndexesWhenTheServerHasIt) {
                   "LIKE '%USING rum%'")
             .Int(0, 0),
         0);
-    auto search = Qrptool("search --db '" + m_db + "' statement");
+    auto search = Qrptool("search --db '" + db + "' statement");
     EXPECT_EQ(search.status, 0) << search.err;
     EXPECT_EQ(Lines(search.out).size(), 11u) << search.out;
 }
