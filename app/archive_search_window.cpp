@@ -1,5 +1,6 @@
 #include "app/archive_search_window.h"
 
+#include "app/archive_failure_text.h"
 #include "app/open_report.h"
 #include "archive/chosen_folders.h"
 #include "archive/index_store.h"
@@ -195,7 +196,7 @@ void TArchiveSearch::StartSearch() {
         try {
             hits = desktop::SearchArchive(query, ShownHits);
         } catch (const std::exception& failure) {
-            error = QString::fromUtf8(failure.what());
+            error = ArchiveFailureText(ArchiveTask::Search, failure);
         }
         QMetaObject::invokeMethod(
             qApp,
@@ -288,7 +289,7 @@ void TArchiveSearch::SaveFolders() {
     try {
         archive::SaveChosenFolders(folders);
     } catch (const archive::IndexError& error) {
-        IndexStatus->setText(QString::fromUtf8(error.what()));
+        IndexStatus->setText(ArchiveFailureText(ArchiveTask::SaveFolders, error));
     }
 }
 
@@ -323,7 +324,7 @@ void TArchiveSearch::StartIndexing() {
             store->RecordRun(run.Describe());
             summary = RunSummary(run);
         } catch (const std::exception& error) {
-            summary = QString::fromUtf8(error.what());
+            summary = ArchiveFailureText(ArchiveTask::Index, error);
         }
         QMetaObject::invokeMethod(
             qApp,

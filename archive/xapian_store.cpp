@@ -54,7 +54,9 @@ int64_t Number(const std::string& text) {
 
 std::vector<ReportRecord> UnpackRecords(const std::string& packed, const std::string& indexName) {
     std::vector<ReportRecord> records;
-    auto damaged = [&] { return IndexError(indexName + ": the index is damaged (a report's entry)"); };
+    auto damaged = [&] {
+        return IndexError(indexName, "the index is damaged (a report's entry)", IndexFailure::Damaged);
+    };
     auto list = UnpackFields(packed);
     if (!list)
         throw damaged();
@@ -131,7 +133,7 @@ void RemoveStoredReport(Xapian::WritableDatabase& db, const std::string& machine
 std::vector<std::string> PageFields(const Xapian::Document& page, const std::string& indexName) {
     auto fields = UnpackFields(page.get_data());
     if (!fields || fields->size() != 4)
-        throw IndexError(indexName + ": the index is damaged (a page's entry)");
+        throw IndexError(indexName, "the index is damaged (a page's entry)", IndexFailure::Damaged);
     return *fields;
 }
 
@@ -175,7 +177,8 @@ public:
         : m_folder(folder), m_machine(machine) {
         std::vector<std::string> shards = ReadShardFolders(folder);
         if (shards.empty() && !create)
-            throw IndexError(folder + ": no index here yet; make one with qrptool index");
+            throw IndexError(folder, "no index here yet; make one with qrptool index",
+                             IndexFailure::NoIndexYet);
         if (shards.empty())
             shards = MakeIndexFolder(folder, NewIndexShards);
         for (size_t shard = 0; create && shard < shards.size(); ++shard)
@@ -268,8 +271,12 @@ private:
                 m_shards.emplace_back(shard);
                 m_all.add_database(m_shards.back());
             }
+        } catch (const Xapian::DatabaseCorruptError& error) {
+            throw IndexError(m_folder, "cannot open the index: " + error.get_description(),
+                             IndexFailure::Damaged);
         } catch (const Xapian::Error& error) {
-            throw IndexError(m_folder + ": cannot open the index: " + error.get_description());
+            throw IndexError(m_folder, "cannot open the index: " + error.get_description(),
+                             IndexFailure::CannotOpen);
         }
     }
 
@@ -331,6 +338,9 @@ private:
             } catch (const Xapian::DatabaseModifiedError&) {
                 if (attempt == ModifiedRetries)
                     throw IndexError(m_folder + ": the index changes too fast to be read; try again");
+            } catch (const Xapian::DatabaseCorruptError& error) {
+                throw IndexError(m_folder, "cannot read the index: " + error.get_description(),
+                                 IndexFailure::Damaged);
             } catch (const Xapian::Error& error) {
                 throw IndexError(m_folder + ": cannot read the index: " + error.get_description());
             }

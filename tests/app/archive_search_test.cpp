@@ -159,6 +159,54 @@ private slots:
         QTRY_COMPARE(search->CountLabel->text(), QStringLiteral("Nenhuma página encontrada"));
     }
 
+    // What keeps a search from the index is said in Portuguese, naming the
+    // index: none made yet, one that cannot be opened, one damaged.
+    void saysInPortugueseWhyTheIndexCannotBeSearched_data() {
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("no index yet") << QString() << QStringLiteral("index.xapian")
+                                      << QStringLiteral("ainda não há índice; indexe as pastas com "
+                                                        "\"Indexar agora\"");
+        QTest::newRow("shard missing") << QStringLiteral("index.xapian") << QStringLiteral("index.xapian")
+                                       << QStringLiteral("não é possível abri-lo (");
+        QTest::newRow("damaged") << QStringLiteral("index.sqlite") << QStringLiteral("index.sqlite")
+                                 << QStringLiteral("o índice está danificado (");
+    }
+    void saysInPortugueseWhyTheIndexCannotBeSearched() {
+        QFETCH(QString, made);
+        QFETCH(QString, index);
+        QFETCH(QString, said);
+        QTemporaryDir data;
+        const QString corvanta = data.filePath(QStringLiteral("corvanta"));
+        QVERIFY(QDir().mkpath(corvanta));
+        if (made == QStringLiteral("index.xapian")) {
+            // A format file naming a shard that is not there.
+            QVERIFY(QDir().mkpath(corvanta + QStringLiteral("/index.xapian")));
+            QFile format(corvanta + QStringLiteral("/index.xapian/corvanta-index"));
+            QVERIFY(format.open(QIODevice::WriteOnly));
+            format.write("corvanta archive index, Xapian, version 1\nshard: shard-0\n");
+        } else if (made == QStringLiteral("index.sqlite")) {
+            // The older index's file, holding no database.
+            QFile file(corvanta + QStringLiteral("/index.sqlite"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(4096, 'x'));
+        }
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", data.path().toUtf8());
+        TArchiveSearch* search = OpenSearch();
+        QSignalSpy shown(search, &TArchiveSearch::SearchShown);
+        QTest::keyClicks(search->QueryField, Word.toLower());
+        const bool answered = shown.wait(10000);
+        qputenv("XDG_DATA_HOME", dataHome);
+        QVERIFY(answered);
+        const QString lead =
+            QStringLiteral("Não foi possível pesquisar no índice %1/%2: ").arg(corvanta, index);
+        const QString text = search->CountLabel->text();
+        QVERIFY2(text.startsWith(lead + said), qPrintable(text));
+        QCOMPARE(search->HitList->count(), 0);
+    }
+
     // A folder removed in the window is gone from the remembered list.
     void aFolderRemovedIsForgotten() {
         TArchiveSearch* search = OpenSearch();
