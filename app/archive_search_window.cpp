@@ -310,16 +310,27 @@ void TArchiveSearch::StartIndexing() {
             },
             Qt::QueuedConnection);
     };
+    archive::WriteWait wait;
+    wait.stop = &m_stopIndexing;
+    wait.waiting = [window](const std::string& index) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [window, index = QFile::decodeName(QByteArray::fromStdString(index))] {
+                if (window)
+                    window->ShowWaiting(index);
+            },
+            Qt::QueuedConnection);
+    };
     m_stopIndexing = false;
     IndexNow->setEnabled(false);
     StopIndexing->setEnabled(true);
     IndexProgress->setRange(0, 0);
     IndexProgress->show();
     IndexStatus->setText(tr("Indexing…"));
-    m_indexer = std::thread([this, window, options] {
+    m_indexer = std::thread([this, window, options, wait] {
         QString summary;
         try {
-            const std::unique_ptr<archive::IndexStore> store = archive::OpenIndexStore("", true);
+            const std::unique_ptr<archive::IndexStore> store = archive::OpenIndexStore("", true, wait);
             const archive::IndexRunSummary run = archive::IndexFolders(*store, options, m_stopIndexing);
             store->RecordRun(run.Describe());
             summary = RunSummary(run);
@@ -334,6 +345,10 @@ void TArchiveSearch::StartIndexing() {
             },
             Qt::QueuedConnection);
     });
+}
+
+void TArchiveSearch::ShowWaiting(const QString& index) {
+    IndexStatus->setText(tr("Waiting for another qrptool index to finish with the index %1…").arg(index));
 }
 
 void TArchiveSearch::ShowIndexProgress(qint64 done, qint64 total) {

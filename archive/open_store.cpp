@@ -67,7 +67,7 @@ std::string MachineName() {
     return name;
 }
 
-std::unique_ptr<IndexStore> OpenIndexStore(const std::string& db, bool create) {
+std::unique_ptr<IndexStore> OpenIndexStore(const std::string& db, bool create, const WriteWait& wait) {
     if (IsPostgresUri(db))
         return OpenPostgresStore(db, MachineName(), create);
     if (!db.empty() && NamesSqliteFile(db))
@@ -77,7 +77,7 @@ std::unique_ptr<IndexStore> OpenIndexStore(const std::string& db, bool create) {
         return OpenSqliteStore(OlderDefaultIndexFile(), MachineName(), false);
     if (create && db.empty())
         MakeFolders(folder.substr(0, folder.rfind('/')));
-    return archive::OpenXapianStore(folder, MachineName(), create);
+    return archive::OpenXapianStore(folder, MachineName(), create, wait);
 }
 
 } // namespace archive

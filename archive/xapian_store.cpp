@@ -1,5 +1,6 @@
 #include "archive/xapian_store.h"
 
+#include "archive/index_write_lock.h"
 #include "archive/packed_fields.h"
 #include "archive/page_match.h"
 #include "archive/pair_filter.h"
@@ -24,6 +25,7 @@ namespace fs = std::filesystem;
 constexpr int NewIndexShards = 4;
 constexpr const char* ReportKeyPrefix = "report:";
 constexpr const char* LastRunKey = "last-run";
+constexpr const char* WriteLockFile = "/corvanta-index.lock";
 constexpr int ModifiedRetries = 5;
 constexpr Xapian::valueno PairFilterSlot = 0;
 
@@ -173,7 +175,7 @@ int64_t FolderBytes(const std::string& folder) {
 
 class XapianStore : public IndexStore {
 public:
-    XapianStore(const std::string& folder, const std::string& machine, bool create)
+    XapianStore(const std::string& folder, const std::string& machine, bool create, const WriteWait& wait)
         : m_folder(folder), m_machine(machine) {
         std::vector<std::string> shards = ReadShardFolders(folder);
         if (shards.empty() && !create)
@@ -181,6 +183,12 @@ public:
                              IndexFailure::NoIndexYet);
         if (shards.empty())
             shards = MakeIndexFolder(folder, NewIndexShards);
+        if (create) {
+            // The run before may have compacted shards: their folders are read
+            // again once it is done.
+            m_writeLock = std::make_unique<IndexWriteLock>(folder + WriteLockFile, folder, wait);
+            shards = ReadShardFolders(folder);
+        }
         for (size_t shard = 0; create && shard < shards.size(); ++shard)
             m_writers.push_back(std::make_unique<XapianShardWriter>(shards[shard], folder));
         OpenShards(shards);
@@ -359,6 +367,7 @@ private:
         });
     }
 
+    std::unique_ptr<IndexWriteLock> m_writeLock; // let go last, once the writers have committed
     std::string m_folder;
     std::string m_machine;
     std::vector<std::unique_ptr<XapianShardWriter>> m_writers;
@@ -373,8 +382,8 @@ bool IsXapianIndex(const std::string& folder) {
 }
 
 std::unique_ptr<IndexStore> OpenXapianStore(const std::string& folder, const std::string& machine,
-                                            bool create) {
-    return std::make_unique<XapianStore>(folder, machine, create);
+                                            bool create, const WriteWait& wait) {
+    return std::make_unique<XapianStore>(folder, machine, create, wait);
 }
 
 } // namespace archive

@@ -136,6 +136,10 @@
         <source>Indexing: %1 of %2 pages</source>
         <translation>Indexando: %1 de %2 páginas</translation>
     </message>
+    <message>
+        <source>Waiting for another qrptool index to finish with the index %1…</source>
+        <translation>Aguardando outro qrptool index terminar com o índice %1…</translation>
+    </message>
 </context>
 <context>
     <name>app::TPrincipal</name>

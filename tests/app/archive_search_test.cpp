@@ -7,6 +7,8 @@
 #include "app/archive_search_window.h"
 #include "app/principal.h"
 #include "archive/chosen_folders.h"
+#include "archive/index_write_lock.h"
+#include "archive/open_store.h"
 #include "document/report_document.h"
 #include "document/word_search.h"
 #include "preview/preview_control.h"
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -157,6 +160,37 @@ private slots:
         search->QueryField->clear();
         QTest::keyClicks(search->QueryField, QStringLiteral("zebra"));
         QTRY_COMPARE(search->CountLabel->text(), QStringLiteral("Nenhuma página encontrada"));
+    }
+
+    // While another qrptool index writes the index, "Index now" waits and
+    // says so; "Stop" ends the wait, and once the other run is done a run
+    // indexes.
+    void indexingWaitsForAnotherRunUntilStopped() {
+        TArchiveSearch* search = OpenSearch();
+        QVERIFY(Index(search)); // the index is made
+        const QString index = QFile::decodeName(QByteArray::fromStdString(archive::DefaultIndexFolder()));
+        {
+            const archive::IndexWriteLock other(archive::DefaultIndexFolder() + "/corvanta-index.lock",
+                                                "other", {});
+            QSignalSpy ended(search, &TArchiveSearch::IndexingEnded);
+            search->IndexNow->click();
+            QTRY_COMPARE(
+                search->IndexStatus->text(),
+                QStringLiteral("Aguardando outro qrptool index terminar com o índice %1…").arg(index));
+            QVERIFY(search->IndexProgress->isVisible());
+            QVERIFY(ended.isEmpty());
+            search->StopIndexing->click();
+            QVERIFY(ended.wait(10000));
+            QCOMPARE(
+                search->IndexStatus->text(),
+                QStringLiteral("Não foi possível indexar no índice %1: outro qrptool index está gravando "
+                               "este índice")
+                    .arg(index));
+            QVERIFY(search->IndexNow->isEnabled());
+        }
+        QVERIFY(Index(search));
+        QVERIFY2(search->IndexStatus->text().startsWith(QStringLiteral("0 relatório(s) indexado(s)")),
+                 qPrintable(search->IndexStatus->text()));
     }
 
     // What keeps a search from the index is said in Portuguese, naming the
