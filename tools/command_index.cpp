@@ -117,7 +117,7 @@ int IndexRun(IndexStore& store, const std::vector<std::string>& roots, int worke
     try {
         store.RecordRun(summary.Describe());
     } catch (const IndexError& error) {
-        std::cerr << "qrptool: " << error.what() << "\n";
+        Complain(error.what(), ExitFailure);
         ++summary.problems;
     }
     std::cout << summary.Describe() << "\n";
