@@ -5,6 +5,7 @@
 #include "archive/page_match.h"
 #include "archive/pair_filter.h"
 #include "archive/xapian_index_folder.h"
+#include "archive/xapian_shard_search.h"
 #include "archive/xapian_shard_writer.h"
 #include "archive/xapian_terms.h"
 
@@ -139,14 +140,26 @@ std::vector<std::string> PageFields(const Xapian::Document& page, const std::str
     return *fields;
 }
 
-// Keeps the pages where the query's phrases are phrases.
+// Keeps the pages where the query's phrases may be phrases, by the page's
+// filter of words side by side.
+class PairsCheck : public Xapian::MatchDecider {
+public:
+    explicit PairsCheck(const PageQuery& query) : m_query(query) {}
+    bool operator()(const Xapian::Document& page) const override {
+        return m_query.MayMatch(page.get_value(PairFilterSlot));
+    }
+
+private:
+    const PageQuery& m_query;
+};
+
+// Keeps the pages where the query's phrases are phrases, by their text.
 class PhraseCheck : public Xapian::MatchDecider {
 public:
     PhraseCheck(const PageQuery& query, const std::string& indexName)
         : m_query(query), m_indexName(indexName) {}
     bool operator()(const Xapian::Document& page) const override {
-        return m_query.MayMatch(page.get_value(PairFilterSlot)) &&
-               m_query.Matches(PageFields(page, m_indexName)[3]);
+        return m_query.Matches(PageFields(page, m_indexName)[3]);
     }
 
 private:
@@ -220,17 +233,17 @@ public:
 
     std::vector<SearchHit> Search(const QueryNode& query, int limit) override {
         PageQuery onPage(query);
-        PhraseCheck check(onPage, m_folder);
+        PairsCheck mayHold(onPage);
+        PhraseCheck holds(onPage, m_folder);
+        PageCheck check;
+        if (onPage.HasPhrase())
+            check = {&mayHold, &holds};
         return Reading([&] {
-            Xapian::Enquire enquire(m_all);
-            enquire.set_query(XapianQuery(query));
-            // The parameters of SQLite's bm25(), so both rank alike.
-            enquire.set_weighting_scheme(Xapian::BM25Weight(1.2, 0, 1, 0.75, 0));
             std::vector<SearchHit> hits;
-            Xapian::MSet best = enquire.get_mset(0, Xapian::doccount(limit), 0, nullptr,
-                                                 onPage.HasPhrase() ? &check : nullptr);
-            for (auto it = best.begin(); it != best.end(); ++it) {
-                std::vector<std::string> fields = PageFields(it.get_document(), m_folder);
+            for (const RankedPage& page :
+                 BestPages(m_shards, m_all, XapianQuery(query), Xapian::doccount(limit), check)) {
+                std::vector<std::string> fields =
+                    PageFields(m_shards[page.shard].get_document(page.docid), m_folder);
                 hits.push_back(
                     {fields[0], fields[1], int32_t(Number(fields[2])), MarkedPassage(query, fields[3])});
             }
