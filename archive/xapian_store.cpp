@@ -1,5 +1,6 @@
 #include "archive/xapian_store.h"
 
+#include "archive/index_write_lock.h"
 #include "archive/packed_fields.h"
 #include "archive/page_match.h"
 #include "archive/pair_filter.h"
@@ -25,6 +26,7 @@ namespace fs = std::filesystem;
 constexpr int NewIndexShards = 4;
 constexpr const char* ReportKeyPrefix = "report:";
 constexpr const char* LastRunKey = "last-run";
+constexpr const char* WriteLockFile = "/corvanta-index.lock";
 constexpr int ModifiedRetries = 5;
 constexpr Xapian::valueno PairFilterSlot = 0;
 
@@ -55,7 +57,9 @@ int64_t Number(const std::string& text) {
 
 std::vector<ReportRecord> UnpackRecords(const std::string& packed, const std::string& indexName) {
     std::vector<ReportRecord> records;
-    auto damaged = [&] { return IndexError(indexName + ": the index is damaged (a report's entry)"); };
+    auto damaged = [&] {
+        return IndexError(indexName, "the index is damaged (a report's entry)", IndexFailure::Damaged);
+    };
     auto list = UnpackFields(packed);
     if (!list)
         throw damaged();
@@ -132,7 +136,7 @@ void RemoveStoredReport(Xapian::WritableDatabase& db, const std::string& machine
 std::vector<std::string> PageFields(const Xapian::Document& page, const std::string& indexName) {
     auto fields = UnpackFields(page.get_data());
     if (!fields || fields->size() != 4)
-        throw IndexError(indexName + ": the index is damaged (a page's entry)");
+        throw IndexError(indexName, "the index is damaged (a page's entry)", IndexFailure::Damaged);
     return *fields;
 }
 
@@ -184,13 +188,20 @@ int64_t FolderBytes(const std::string& folder) {
 
 class XapianStore : public IndexStore {
 public:
-    XapianStore(const std::string& folder, const std::string& machine, bool create)
+    XapianStore(const std::string& folder, const std::string& machine, bool create, const WriteWait& wait)
         : m_folder(folder), m_machine(machine) {
         std::vector<std::string> shards = ReadShardFolders(folder);
         if (shards.empty() && !create)
-            throw IndexError(folder + ": no index here yet; make one with qrptool index");
+            throw IndexError(folder, "no index here yet; make one with qrptool index",
+                             IndexFailure::NoIndexYet);
         if (shards.empty())
             shards = MakeIndexFolder(folder, NewIndexShards);
+        if (create) {
+            // The run before may have compacted shards: their folders are read
+            // again once it is done.
+            m_writeLock = std::make_unique<IndexWriteLock>(folder + WriteLockFile, folder, wait);
+            shards = ReadShardFolders(folder);
+        }
         for (size_t shard = 0; create && shard < shards.size(); ++shard)
             m_writers.push_back(std::make_unique<XapianShardWriter>(shards[shard], folder));
         OpenShards(shards);
@@ -281,8 +292,12 @@ private:
                 m_shards.emplace_back(shard);
                 m_all.add_database(m_shards.back());
             }
+        } catch (const Xapian::DatabaseCorruptError& error) {
+            throw IndexError(m_folder, "cannot open the index: " + error.get_description(),
+                             IndexFailure::Damaged);
         } catch (const Xapian::Error& error) {
-            throw IndexError(m_folder + ": cannot open the index: " + error.get_description());
+            throw IndexError(m_folder, "cannot open the index: " + error.get_description(),
+                             IndexFailure::CannotOpen);
         }
     }
 
@@ -344,6 +359,9 @@ private:
             } catch (const Xapian::DatabaseModifiedError&) {
                 if (attempt == ModifiedRetries)
                     throw IndexError(m_folder + ": the index changes too fast to be read; try again");
+            } catch (const Xapian::DatabaseCorruptError& error) {
+                throw IndexError(m_folder, "cannot read the index: " + error.get_description(),
+                                 IndexFailure::Damaged);
             } catch (const Xapian::Error& error) {
                 throw IndexError(m_folder + ": cannot read the index: " + error.get_description());
             }
@@ -362,6 +380,7 @@ private:
         });
     }
 
+    std::unique_ptr<IndexWriteLock> m_writeLock; // let go last, once the writers have committed
     std::string m_folder;
     std::string m_machine;
     std::vector<std::unique_ptr<XapianShardWriter>> m_writers;
@@ -376,8 +395,8 @@ bool IsXapianIndex(const std::string& folder) {
 }
 
 std::unique_ptr<IndexStore> OpenXapianStore(const std::string& folder, const std::string& machine,
-                                            bool create) {
-    return std::make_unique<XapianStore>(folder, machine, create);
+                                            bool create, const WriteWait& wait) {
+    return std::make_unique<XapianStore>(folder, machine, create, wait);
 }
 
 } // namespace archive
