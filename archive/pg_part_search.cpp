@@ -1,5 +1,6 @@
 #include "archive/pg_part_search.h"
 
+#include "archive/pg_merging.h"
 #include "archive/pg_sealing.h"
 
 #include <algorithm>
@@ -64,6 +65,8 @@ std::vector<std::vector<PgRankedPage>> PgPartSearch::RunShare(PgConnection& db,
 std::vector<std::vector<PgRankedPage>> PgPartSearch::Run(const std::vector<PgPartQuery>& queries) {
     if (m_rum.empty())
         return RunShare(m_db, {"corvanta.pages"}, queries);
+    // Held from before the snapshot: no part it lists is dropped meanwhile.
+    PgPartsInUse inUse(m_db);
     PgTransaction transaction(m_db, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
     std::string snapshot = m_db.Exec("SELECT pg_export_snapshot()").Text(0, 0);
     std::vector<std::string> parts = PageParts(m_db);

@@ -1,5 +1,7 @@
 #include "archive/pg_sealing.h"
 
+#include "archive/pg_merging.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -60,10 +62,8 @@ int64_t SealOne(PgConnection& db, const std::string& rum, int64_t segmentPages, 
     }
     if (machines.empty() || pages < least)
         return 0;
-    std::string id = db.Exec("SELECT nextval('corvanta.segment_ids')").Text(0, 0);
+    std::string id = CreateSegment(db);
     std::string table = "corvanta.pages_" + id;
-    db.Exec("CREATE TABLE " + table +
-            " (LIKE corvanta.pages INCLUDING DEFAULTS INCLUDING STORAGE INCLUDING COMPRESSION)");
     int64_t sealed =
         db.Exec("WITH moved AS (DELETE FROM corvanta.pages p USING unnest($1::text[], $2::text[]) AS m "
                 "(machine, path) WHERE p.machine = m.machine AND p.path = m.path RETURNING p.*), "
@@ -71,17 +71,28 @@ int64_t SealOne(PgConnection& db, const std::string& rum, int64_t segmentPages, 
                     table + " SELECT * FROM moved RETURNING 1) SELECT count(*) FROM copied",
                 {TextArrayLiteral(machines), TextArrayLiteral(paths)})
             .Int(0, 0);
-    // Built in one go, in the memory that takes.
-    db.Exec("SET LOCAL maintenance_work_mem = '256MB'");
-    db.Exec("CREATE INDEX pages_" + id + "_rum ON " + table + " USING rum (tsv " + rum +
-            ".rum_tsvector_ops)");
-    db.Exec("ALTER TABLE " + table + " ADD PRIMARY KEY (machine, path, page)");
-    db.Exec("INSERT INTO corvanta.segments (id, pages) VALUES ($1, $2)", {id, std::to_string(sealed)});
+    ListSegment(db, rum, id, sealed);
     transaction.Commit();
     return sealed;
 }
 
 } // namespace
+
+std::string CreateSegment(PgConnection& db) {
+    std::string id = db.Exec("SELECT nextval('corvanta.segment_ids')").Text(0, 0);
+    db.Exec("CREATE TABLE corvanta.pages_" + id +
+            " (LIKE corvanta.pages INCLUDING DEFAULTS INCLUDING STORAGE INCLUDING COMPRESSION)");
+    return id;
+}
+
+void ListSegment(PgConnection& db, const std::string& rum, const std::string& id, int64_t pages) {
+    // Built in one go, in the memory that takes.
+    db.Exec("SET LOCAL maintenance_work_mem = '256MB'");
+    db.Exec("CREATE INDEX pages_" + id + "_rum ON corvanta.pages_" + id + " USING rum (tsv " + rum +
+            ".rum_tsvector_ops)");
+    db.Exec("ALTER TABLE corvanta.pages_" + id + " ADD PRIMARY KEY (machine, path, page)");
+    db.Exec("INSERT INTO corvanta.segments (id, pages) VALUES ($1, $2)", {id, std::to_string(pages)});
+}
 
 std::vector<std::string> PageParts(PgConnection& db) {
     std::vector<std::string> parts = {"corvanta.pages"};
@@ -188,6 +199,7 @@ void PgSealer::SealAll() {
         }
         // The room the pages took before they were sealed goes back.
         db.Exec("VACUUM corvanta.pages");
+        MergeSegments(db, m_rum, m_segmentPages);
     } catch (...) {
         failures[Sealers] = std::current_exception();
     }

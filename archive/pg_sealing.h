@@ -30,6 +30,12 @@ std::vector<std::string> PageParts(PgConnection& db);
 inline constexpr int64_t DefaultSegmentPages = 10'000;
 int64_t SegmentPages(PgConnection& db);
 
+// A new segment table, empty, in the transaction under way; its id.
+std::string CreateSegment(PgConnection& db);
+// Builds the RUM index of the segment filled in the transaction under way
+// and lists it with its pages.
+void ListSegment(PgConnection& db, const std::string& rum, const std::string& id, int64_t pages);
+
 class PgSealer {
 public:
     // rum is the RUM extension's schema, quoted.
@@ -43,7 +49,8 @@ public:
     void Stored(int64_t pages);
     // Seals the pages not yet sealed that no writer holds, beside the
     // seals under way, and waits for them all; fewer than a thousand may be
-    // left waiting for the next run. Raises IndexError when a seal
+    // left waiting for the next run. Then merges the segments
+    // (archive/pg_merging.h). Raises IndexError when a seal or a merge
     // failed; its pages stay where they were, found as before.
     void SealAll();
 

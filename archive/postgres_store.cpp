@@ -2,6 +2,7 @@
 
 #include "archive/page_match.h"
 #include "archive/pg_connection.h"
+#include "archive/pg_merging.h"
 #include "archive/pg_part_search.h"
 #include "archive/pg_sealing.h"
 #include "archive/pg_text_search.h"
@@ -177,6 +178,7 @@ public:
 
     IndexStats Stats() override {
         IndexStats stats;
+        PgPartsInUse inUse(m_db);
         PgTransaction transaction(m_db, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
         std::string pages, bytes;
         for (const std::string& part : PageParts(m_db)) {
@@ -220,6 +222,7 @@ private:
     // locked its row.
     void DeleteEverywhere(const std::string& path) {
         std::string sql;
+        PgPartsInUse::InTransaction(m_db);
         std::vector<std::string> parts = PageParts(m_db);
         for (size_t i = 1; i < parts.size(); ++i)
             sql += std::string(sql.empty() ? "WITH " : ", ") + "s" + std::to_string(i) + " AS (DELETE FROM " +

@@ -1,0 +1,153 @@
+#include "archive/pg_merging.h"
+
+#include "archive/pg_sealing.h"
+
+#include <vector>
+
+namespace archive {
+
+namespace {
+
+constexpr const char* PartsKey = "hashtext('corvanta archive parts')";
+// One run merges at a time; another run's end leaves the merging to it.
+constexpr const char* MergingKey = "hashtext('corvanta archive merging')";
+
+struct Segment {
+    std::string id;
+    int64_t pages;
+};
+
+std::vector<Segment> Segments(PgConnection& db) {
+    PgResult rows = db.Exec("SELECT id, pages FROM corvanta.segments ORDER BY id");
+    std::vector<Segment> segments;
+    for (int row = 0; row < rows.Rows(); ++row)
+        segments.push_back({rows.Text(row, 0), rows.Int(row, 1)});
+    return segments;
+}
+
+// Tier 0 is below the segment size, each tier above MergeFactor times the
+// one below; segments of largest pages or more are merged no more.
+int Tier(int64_t pages, int64_t segmentPages) {
+    int tier = 0;
+    for (int64_t bound = segmentPages; pages >= bound; bound *= MergeFactor)
+        ++tier;
+    return tier;
+}
+
+// The oldest segments of the lowest tier that holds MergeFactor of them, as
+// many as take the merged segment to largest; none when no tier is full.
+std::vector<Segment> NextMerge(const std::vector<Segment>& segments, int64_t segmentPages, int64_t largest) {
+    for (int tier = 0; tier < Tier(largest, segmentPages); ++tier) {
+        std::vector<Segment> members;
+        for (const Segment& segment : segments)
+            if (Tier(segment.pages, segmentPages) == tier)
+                members.push_back(segment);
+        if (int64_t(members.size()) < MergeFactor)
+            continue;
+        std::vector<Segment> merged;
+        int64_t pages = 0;
+        for (size_t i = 0; i < members.size() && (merged.size() < 2 || pages < largest); ++i) {
+            merged.push_back(members[i]);
+            pages += members[i].pages;
+        }
+        return merged;
+    }
+    return {};
+}
+
+std::vector<std::string> Ids(const std::vector<Segment>& segments) {
+    std::vector<std::string> ids;
+    for (const Segment& segment : segments)
+        ids.push_back(segment.id);
+    return ids;
+}
+
+// Moves the segments' pages into one new segment, in one transaction.
+void MergeOne(PgConnection& db, const std::string& rum, const std::vector<Segment>& segments) {
+    PgTransaction transaction(db);
+    std::string pages;
+    for (const Segment& segment : segments)
+        pages +=
+            std::string(pages.empty() ? "" : " UNION ALL ") + "SELECT * FROM corvanta.pages_" + segment.id;
+    // A writer at one of these reports finishes first, and its changes are
+    // merged; one coming to them now waits, then finds the merged segment.
+    db.Exec("SELECT FROM corvanta.reports r WHERE (r.machine, r.path) IN (SELECT machine, path FROM (" +
+            pages + ") p) ORDER BY r.machine, r.path FOR UPDATE OF r");
+    std::string id = CreateSegment(db);
+    int64_t merged = db.Exec("WITH copied AS (INSERT INTO corvanta.pages_" + id + " " + pages +
+                             " RETURNING 1) SELECT count(*) FROM copied")
+                         .Int(0, 0);
+    db.Exec("DELETE FROM corvanta.segments WHERE id = ANY($1::integer[])", {TextArrayLiteral(Ids(segments))});
+    ListSegment(db, rum, id, merged);
+    transaction.Commit();
+}
+
+// Takes the segments that removals emptied off the list.
+void UnlistEmptied(PgConnection& db) {
+    std::vector<std::string> emptied;
+    for (const Segment& segment : Segments(db))
+        if (db.Exec("SELECT NOT EXISTS (SELECT FROM corvanta.pages_" + segment.id + ")").Text(0, 0) == "t")
+            emptied.push_back(segment.id);
+    if (!emptied.empty())
+        db.Exec("DELETE FROM corvanta.segments WHERE id = ANY($1::integer[])", {TextArrayLiteral(emptied)});
+}
+
+// Drops the segment tables no longer listed, once nothing reads them.
+void DropUnlisted(PgConnection& db) {
+    PgTransaction transaction(db);
+    db.Exec(std::string("SELECT pg_advisory_xact_lock(") + PartsKey + ")");
+    PgResult unlisted =
+        db.Exec("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE "
+                "n.nspname = 'corvanta' AND c.relkind = 'r' AND c.relname ~ '^pages_[0-9]+$' AND NOT EXISTS "
+                "(SELECT FROM corvanta.segments s WHERE 'pages_' || s.id = c.relname)");
+    std::string tables;
+    for (int row = 0; row < unlisted.Rows(); ++row)
+        tables += std::string(tables.empty() ? "" : ", ") + "corvanta." + unlisted.Text(row, 0);
+    if (!tables.empty())
+        db.Exec("DROP TABLE " + tables);
+    transaction.Commit();
+}
+
+} // namespace
+
+PgPartsInUse::PgPartsInUse(PgConnection& db) : m_db(db) {
+    m_db.Exec(std::string("SELECT pg_advisory_lock_shared(") + PartsKey + ")");
+}
+
+PgPartsInUse::~PgPartsInUse() {
+    try {
+        m_db.Exec(std::string("SELECT pg_advisory_unlock_shared(") + PartsKey + ")");
+    } catch (const IndexError&) {
+        // The connection is lost, and the lock with it.
+    }
+}
+
+void PgPartsInUse::InTransaction(PgConnection& db) {
+    db.Exec(std::string("SELECT pg_advisory_xact_lock_shared(") + PartsKey + ")");
+}
+
+void MergeSegments(PgConnection& db, const std::string& rum, int64_t segmentPages) {
+    if (db.Exec(std::string("SELECT pg_try_advisory_lock(") + MergingKey + ")").Text(0, 0) != "t")
+        return;
+    auto unlock = [&db] {
+        try {
+            db.Exec(std::string("SELECT pg_advisory_unlock(") + MergingKey + ")");
+        } catch (const IndexError&) {
+            // The connection is lost, and the lock with it.
+        }
+    };
+    try {
+        UnlistEmptied(db);
+        int64_t largest = segmentPages * MergeFactor;
+        for (std::vector<Segment> next; !(next = NextMerge(Segments(db), segmentPages, largest)).empty();)
+            MergeOne(db, rum, next);
+        DropUnlisted(db);
+    } catch (const IndexError& failure) {
+        unlock();
+        throw IndexError(std::string(failure.what()) +
+                         " (while merging segments; those listed stay as they were)");
+    }
+    unlock();
+}
+
+} // namespace archive
