@@ -137,10 +137,10 @@ void MergeSegments(PgConnection& db, const std::string& rum, int64_t segmentPage
         }
     };
     try {
-        UnlistEmptied(db);
         int64_t largest = segmentPages * MergeFactor;
         for (std::vector<Segment> next; !(next = NextMerge(Segments(db), segmentPages, largest)).empty();)
             MergeOne(db, rum, next);
+        UnlistEmptied(db);
         DropUnlisted(db);
     } catch (const IndexError& failure) {
         unlock();

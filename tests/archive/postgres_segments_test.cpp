@@ -11,6 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
+#include <set>
+#include <thread>
 
 using namespace archive;
 
@@ -54,6 +58,17 @@ std::vector<std::string> Hits(IndexStore& store, const std::string& query, int l
 std::vector<std::string> Sorted(std::vector<std::string> hits) {
     std::sort(hits.begin(), hits.end());
     return hits;
+}
+
+// A new index that never seals: its role may not install RUM.
+std::unique_ptr<IndexStore> GinStore() {
+    std::string plain = SharedPgServer().NewDatabase();
+    std::string name = plain.substr(plain.find(":///") + 4, plain.find('?') - plain.find(":///") - 4);
+    PgExecute(plain,
+              "DO $$ BEGIN CREATE ROLE clerk LOGIN; EXCEPTION WHEN duplicate_object THEN NULL; END $$; "
+              "GRANT CREATE ON DATABASE " +
+                  name + " TO clerk");
+    return OpenIndexStore(plain.replace(plain.find("user=postgres"), 13, "user=clerk"), true);
 }
 
 class PostgresSegments : public testing::Test {
@@ -120,13 +135,7 @@ class SealedPagesFound : public PostgresSegments, public testing::WithParamInter
 
 // The same pages as an index that never seals (a role without RUM).
 TEST_P(SealedPagesFound, AsTheGinIndexFindsThem) {
-    std::string plain = SharedPgServer().NewDatabase();
-    std::string name = plain.substr(plain.find(":///") + 4, plain.find('?') - plain.find(":///") - 4);
-    PgExecute(plain,
-              "DO $$ BEGIN CREATE ROLE clerk LOGIN; EXCEPTION WHEN duplicate_object THEN NULL; END $$; "
-              "GRANT CREATE ON DATABASE " +
-                  name + " TO clerk");
-    auto gin = OpenIndexStore(plain.replace(plain.find("user=postgres"), 13, "user=clerk"), true);
+    auto gin = GinStore();
     StoreReports(*gin);
     StoreReports(*m_store);
     m_store->RecordRun("stored");
@@ -159,6 +168,151 @@ TEST_F(PostgresSegments, AReportReplacedOrRemovedAfterSealingLeavesNoPageBehind)
     EXPECT_EQ(Hits(*m_store, "march"), std::vector<std::string>{});
     EXPECT_EQ(Hits(*m_store, "statement"), std::vector<std::string>{"/a/long.qrp:2"});
     EXPECT_EQ(m_store->Stats().pages, 4);
+}
+
+// One run's report, as the watch service stores them: three pages, the
+// third of three runs saying "ledger" more often than any other page.
+IndexedReport RunReport(int run) {
+    std::string last = run == 7    ? "ledger ledger ledger ledger ledger"
+                       : run == 23 ? "ledger ledger ledger ledger"
+                       : run == 41 ? "ledger ledger ledger"
+                                   : "closing note";
+    return Report("/r/run" + std::to_string(run) + ".qrp",
+                  {"ledger entry " + std::to_string(run), "ledger total", last});
+}
+
+// Under a segment size of two every run seals its three pages into a
+// segment; ten of those are merged, seven at a time, into segments of
+// twenty pages or more, which are merged no more.
+class PostgresMerging : public PostgresSegments {
+protected:
+    void Runs(int first, int count) {
+        for (int run = first; run < first + count; ++run) {
+            m_store->PutReport(RunReport(run));
+            m_store->RecordRun("run " + std::to_string(run));
+        }
+    }
+    int64_t Segments() { return Count("SELECT count(*) FROM corvanta.segments"); }
+    int64_t MergedSegments() { return Count("SELECT count(*) FROM corvanta.segments WHERE pages >= 20"); }
+    // Segment tables left behind, listed no more.
+    int64_t Unlisted() {
+        return Count("SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE "
+                     "n.nspname = 'corvanta' AND c.relkind = 'r' AND c.relname ~ '^pages_[0-9]+$' AND NOT "
+                     "EXISTS (SELECT FROM corvanta.segments s WHERE 'pages_' || s.id = c.relname)");
+    }
+    // Waits until done says so, for ten seconds at most.
+    bool Until(const std::function<bool()>& done) {
+        for (int i = 0; i < 1000; ++i) {
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    // Some session of the index waits for a lock of this kind ("relation",
+    // "transactionid", "advisory").
+    bool Waits(const std::string& kind) {
+        return Count("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+                     "wait_event_type = 'Lock' AND wait_event = '" +
+                     kind + "'") > 0;
+    }
+};
+
+TEST_F(PostgresMerging, ManySmallRunsLeaveFewSegmentsEveryPageFoundOnceRankedAsInOnePart) {
+    Runs(0, 60);
+    // 180 pages: eight or nine merged segments, fewer than ten small ones.
+    EXPECT_LE(Segments(), 180 / 20 + 10);
+    EXPECT_EQ(Unlisted(), 0);
+    EXPECT_EQ(m_store->Stats().pages, 180);
+    auto gin = GinStore();
+    auto unsealed = OpenIndexStore(SharedPgServer().NewDatabase(), true);
+    for (int run = 0; run < 60; ++run) {
+        gin->PutReport(RunReport(run));
+        unsealed->PutReport(RunReport(run));
+    }
+    unsealed->RecordRun("all at once");
+    std::vector<std::string> hits = Hits(*m_store, "ledger", 1000);
+    EXPECT_EQ(hits.size(), 123u);
+    EXPECT_EQ(std::set<std::string>(hits.begin(), hits.end()).size(), hits.size());
+    EXPECT_EQ(Sorted(hits), Sorted(Hits(*gin, "ledger", 1000)));
+    EXPECT_EQ(Hits(*m_store, "ledger", 3), Hits(*unsealed, "ledger", 3));
+    EXPECT_EQ(Hits(*m_store, "ledger", 3),
+              (std::vector<std::string>{"/r/run7.qrp:3", "/r/run23.qrp:3", "/r/run41.qrp:3"}));
+}
+
+TEST_F(PostgresMerging, AReportReplacedOrRemovedInAMergedSegmentLeavesNoPageBehind) {
+    Runs(0, 10);
+    ASSERT_EQ(MergedSegments(), 1);
+    m_store->PutReport(Report("/r/run3.qrp", {"balance carried"}));
+    m_store->RemoveReport("/r/run5.qrp");
+    EXPECT_EQ(Hits(*m_store, "balance"), std::vector<std::string>{"/r/run3.qrp:1"});
+    EXPECT_EQ(Hits(*m_store, "ledger", 1000).size(), 17u);
+    Runs(10, 10);
+    EXPECT_EQ(MergedSegments(), 2);
+    EXPECT_EQ(Hits(*m_store, "balance"), std::vector<std::string>{"/r/run3.qrp:1"});
+    EXPECT_EQ(Hits(*m_store, "ledger", 1000).size(), 37u);
+    EXPECT_EQ(m_store->Stats().pages, 55);
+}
+
+TEST_F(PostgresMerging, ASegmentEmptiedByRemovalsIsDropped) {
+    Runs(0, 3);
+    m_store->RemoveReport("/r/run1.qrp");
+    m_store->RecordRun("removed");
+    EXPECT_EQ(Segments(), 2);
+    EXPECT_EQ(Unlisted(), 0);
+    EXPECT_EQ(Hits(*m_store, "ledger", 1000).size(), 4u);
+}
+
+// A writer removing a report while a merge would move it: the merge waits
+// for it and leaves the report out.
+TEST_F(PostgresMerging, AWriterAtAReportAMergeMovesIsNotLost) {
+    Runs(0, 9);
+    PgConnection writer(m_db);
+    PgTransaction removal(writer);
+    writer.Exec("SELECT FROM corvanta.reports WHERE path = '/r/run2.qrp' FOR UPDATE");
+    std::future<void> run = std::async(
+        std::launch::async, [&] { Runs(9, 1); });
+    bool waited = Until([&] { return Waits("transactionid"); });
+    writer.Exec("DELETE FROM corvanta.reports WHERE path = '/r/run2.qrp'");
+    PgResult segments = writer.Exec("SELECT id FROM corvanta.segments");
+    for (int row = 0; row < segments.Rows(); ++row)
+        writer.Exec("DELETE FROM corvanta.pages_" + segments.Text(row, 0) + " WHERE path = '/r/run2.qrp'");
+    removal.Commit();
+    run.get();
+    EXPECT_TRUE(waited);
+    // Seven merged into one of eighteen pages, three left.
+    EXPECT_EQ(Segments(), 4);
+    EXPECT_EQ(Hits(*m_store, "\"entry 2\""), std::vector<std::string>{});
+    EXPECT_EQ(m_store->Stats().pages, 27);
+}
+
+// A search that listed the segments before a merge reads them all, though
+// the merge ends while it reads: their tables stay until it is done.
+TEST_F(PostgresMerging, ASearchDuringAMergeFindsEveryPageOnce) {
+    Runs(0, 16);
+    ASSERT_EQ(MergedSegments(), 1);
+    std::string merged = std::to_string(Count("SELECT id FROM corvanta.segments WHERE pages >= 20"));
+    int64_t before = Segments();
+    // The search stops at the merged segment, which no merge reads.
+    PgConnection holder(m_db);
+    PgTransaction hold(holder);
+    holder.Exec("LOCK TABLE corvanta.pages_" + merged + " IN ACCESS EXCLUSIVE MODE");
+    auto searcher = OpenIndexStore(m_db, false);
+    std::future<std::vector<std::string>> search = std::async(
+        std::launch::async, [&] { return Hits(*searcher, "ledger", 1000); });
+    bool searching = Until([&] { return Waits("relation"); });
+    std::future<void> run = std::async(
+        std::launch::async, [&] { Runs(16, 1); });
+    bool mergedMeanwhile = Until([&] { return Segments() < before; });
+    hold.Commit();
+    std::vector<std::string> hits = search.get();
+    run.get();
+    EXPECT_TRUE(searching);
+    EXPECT_TRUE(mergedMeanwhile);
+    EXPECT_EQ(hits.size(), 33u);
+    EXPECT_EQ(std::set<std::string>(hits.begin(), hits.end()).size(), hits.size());
+    EXPECT_EQ(Unlisted(), 0);
+    EXPECT_EQ(Hits(*m_store, "ledger", 1000).size(), 35u);
 }
 
 } // namespace
