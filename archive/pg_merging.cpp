@@ -82,12 +82,18 @@ void MergeOne(PgConnection& db, const std::string& rum, const std::vector<Segmen
     transaction.Commit();
 }
 
-// Takes the segments that removals emptied off the list.
+// Takes the segments that removals emptied off the list: those the
+// server's statistics count no page in (a removal shows there within a
+// second or so; one not shown yet waits for the next run), once looked in.
 void UnlistEmptied(PgConnection& db) {
+    PgResult counted = db.Exec(
+        "SELECT s.id FROM corvanta.segments s LEFT JOIN pg_stat_user_tables t ON t.schemaname = 'corvanta' "
+        "AND t.relname = 'pages_' || s.id WHERE coalesce(t.n_live_tup, 0) = 0 ORDER BY s.id");
     std::vector<std::string> emptied;
-    for (const Segment& segment : Segments(db))
-        if (db.Exec("SELECT NOT EXISTS (SELECT FROM corvanta.pages_" + segment.id + ")").Text(0, 0) == "t")
-            emptied.push_back(segment.id);
+    for (int row = 0; row < counted.Rows(); ++row)
+        if (db.Exec("SELECT NOT EXISTS (SELECT FROM corvanta.pages_" + counted.Text(row, 0) + ")")
+                .Text(0, 0) == "t")
+            emptied.push_back(counted.Text(row, 0));
     if (!emptied.empty())
         db.Exec("DELETE FROM corvanta.segments WHERE id = ANY($1::integer[])", {TextArrayLiteral(emptied)});
 }

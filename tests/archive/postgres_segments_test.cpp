@@ -256,7 +256,16 @@ TEST_F(PostgresMerging, AReportReplacedOrRemovedInAMergedSegmentLeavesNoPageBehi
 
 TEST_F(PostgresMerging, ASegmentEmptiedByRemovalsIsDropped) {
     Runs(0, 3);
+    std::string emptied = std::to_string(Count("SELECT min(id) + 1 FROM corvanta.segments"));
     m_store->RemoveReport("/r/run1.qrp");
+    // As soon as the server's statistics count the removal: a session
+    // reports them a second after it last did, when it next is idle.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    m_store->Stats();
+    EXPECT_TRUE(Until([&] {
+        return Count("SELECT n_live_tup FROM pg_stat_user_tables WHERE relname = 'pages_" + emptied + "'") ==
+               0;
+    }));
     m_store->RecordRun("removed");
     EXPECT_EQ(Segments(), 2);
     EXPECT_EQ(Unlisted(), 0);
@@ -289,11 +298,14 @@ TEST_F(PostgresMerging, AWriterAtAReportAMergeMovesIsNotLost) {
 // A search that listed the segments before a merge reads them all, though
 // the merge ends while it reads: their tables stay until it is done.
 TEST_F(PostgresMerging, ASearchDuringAMergeFindsEveryPageOnce) {
-    Runs(0, 16);
-    ASSERT_EQ(MergedSegments(), 1);
-    std::string merged = std::to_string(Count("SELECT id FROM corvanta.segments WHERE pages >= 20"));
-    int64_t before = Segments();
-    // The search stops at the merged segment, which no merge reads.
+    // Two merged segments and nine small ones: twelve parts over eight
+    // connections, so that the one that asks the first merged segment
+    // asks a small one after it, which the next run merges.
+    Runs(0, 23);
+    ASSERT_EQ(MergedSegments(), 2);
+    ASSERT_EQ(Segments(), 11);
+    std::string merged = std::to_string(Count("SELECT min(id) FROM corvanta.segments WHERE pages >= 20"));
+    // The search stops at the first merged segment, which no merge reads.
     PgConnection holder(m_db);
     PgTransaction hold(holder);
     holder.Exec("LOCK TABLE corvanta.pages_" + merged + " IN ACCESS EXCLUSIVE MODE");
@@ -302,17 +314,21 @@ TEST_F(PostgresMerging, ASearchDuringAMergeFindsEveryPageOnce) {
         std::launch::async, [&] { return Hits(*searcher, "ledger", 1000); });
     bool searching = Until([&] { return Waits("relation"); });
     std::future<void> run = std::async(
-        std::launch::async, [&] { Runs(16, 1); });
-    bool mergedMeanwhile = Until([&] { return Segments() < before; });
+        std::launch::async, [&] { Runs(23, 1); });
+    bool mergedMeanwhile = Until([&] { return Segments() < 11; });
+    // The old segments' tables go once the search is done (or would go now).
+    Until([&] {
+        return Waits("advisory") || run.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
     hold.Commit();
     std::vector<std::string> hits = search.get();
     run.get();
     EXPECT_TRUE(searching);
     EXPECT_TRUE(mergedMeanwhile);
-    EXPECT_EQ(hits.size(), 33u);
+    EXPECT_EQ(hits.size(), 47u);
     EXPECT_EQ(std::set<std::string>(hits.begin(), hits.end()).size(), hits.size());
     EXPECT_EQ(Unlisted(), 0);
-    EXPECT_EQ(Hits(*m_store, "ledger", 1000).size(), 35u);
+    EXPECT_EQ(Hits(*m_store, "ledger", 1000).size(), 50u);
 }
 
 } // namespace
