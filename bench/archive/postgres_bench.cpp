@@ -1,10 +1,12 @@
-// archive_postgres_bench [--pages=N] [--writers=W] [--gin] [benchmark flags]:
+// archive_postgres_bench [--pages=N] [--writers=W] [--runs=R] [--gin] [benchmark flags]:
 // the PostgreSQL index on N distinct text-heavy pages (default 100,000) in a
 // server of the benchmark's own (with --gin, as a plain role that cannot
 // install RUM, so the pages stay under the GIN index): pages stored per
 // second through W writers at once (default 4, as qrptool index -j 4 stores),
-// bytes per page, and the median and 95th percentile of 30 queries of each kind the archive is searched
-// with, the 20 best hits with their passages.
+// bytes per page, the parts a search asks (with --runs, the pages are
+// stored by R runs one after the other, as the watch service stores bursts
+// of changes, e.g. --pages=100000 --runs=100), and the median and 95th percentile of 30 queries of each kind
+// the archive is searched with, the 20 best hits with their passages.
 //
 // The pages are ledgers and statements in Portuguese: names with accents,
 // dates (12/07/2015), amounts (1.234,56), tax numbers (61.366.597/0001-05),
@@ -13,6 +15,7 @@
 
 #include "archive/open_store.h"
 #include "archive/parallel_storing.h"
+#include "archive/pg_connection.h"
 #include "archive/word_tokens.h"
 #include "tests/archive/pg_test_server.h"
 
@@ -90,6 +93,7 @@ std::string PageText(const std::vector<std::string>& words, Draw& draw) {
 struct Index {
     std::unique_ptr<IndexStore> store;
     int64_t pages = 0;
+    int64_t parts = 0; // corvanta.pages and the segments
     double seconds = 0;
 };
 
@@ -98,9 +102,11 @@ Index& TheIndex() {
     return index;
 }
 
-// Stores the pages as qrptool index does with `writers` workers: each
-// writer on a connection of its own; the run's end seals what is left.
-void Fill(IndexStore& store, int64_t pages, const std::vector<std::string>& words, int writers) {
+// Stores pages first to last as one run of qrptool index does with
+// `writers` workers: each writer on a connection of its own; the run's end
+// seals what is left.
+void Run(IndexStore& store, int64_t first, int64_t last, const std::vector<std::string>& words, int writers,
+         Draw& draw) {
     std::vector<std::unique_ptr<IndexStore>> connections;
     for (int i = 0; i < writers; ++i)
         connections.push_back(store.OpenWriter());
@@ -109,14 +115,13 @@ void Fill(IndexStore& store, int64_t pages, const std::vector<std::string>& word
                          if (error)
                              throw IndexError(report.path + ": " + *error);
                      });
-    Draw draw(7);
-    for (int64_t first = 0; first < pages; first += PagesPerReport) {
-        IndexedReport report{"/archive/report-" + std::to_string(first / PagesPerReport) + ".qrp",
+    for (int64_t start = first; start < last; start += PagesPerReport) {
+        IndexedReport report{"/archive/report-" + std::to_string(start / PagesPerReport) + ".qrp",
                              {1, 1, 1},
                              PagesPerReport,
                              {},
                              {}};
-        for (int n = 1; n <= PagesPerReport && first + n <= pages; ++n) {
+        for (int n = 1; n <= PagesPerReport && start + n <= last; ++n) {
             std::string text = PageText(words, draw);
             int64_t count = CountWords(text);
             report.pages.push_back({n, std::move(text), count});
@@ -127,6 +132,15 @@ void Fill(IndexStore& store, int64_t pages, const std::vector<std::string>& word
     store.RecordRun("filled");
 }
 
+// Stores the pages in `runs` runs of whole reports.
+void Fill(IndexStore& store, int64_t pages, const std::vector<std::string>& words, int writers, int runs) {
+    Draw draw(7);
+    int64_t reports = (pages + PagesPerReport - 1) / PagesPerReport;
+    for (int run = 0; run < runs; ++run)
+        Run(store, reports * run / runs * PagesPerReport,
+            std::min(pages, reports * (run + 1) / runs * PagesPerReport), words, writers, draw);
+}
+
 void Storing(benchmark::State& state) {
     Index& index = TheIndex();
     for (auto _ : state)
@@ -134,6 +148,7 @@ void Storing(benchmark::State& state) {
     IndexStats stats = index.store->Stats();
     state.counters["pages_per_s"] = double(index.pages) / index.seconds;
     state.counters["bytes_per_page"] = double(stats.bytesOnDisk) / double(std::max<int64_t>(stats.pages, 1));
+    state.counters["parts"] = double(index.parts);
 }
 
 void Searching(benchmark::State& state, std::vector<std::string> queries) {
@@ -195,12 +210,15 @@ int main(int argc, char** argv) {
     int64_t pages = 100'000;
     bool gin = false;
     int writers = 4;
+    int runs = 1;
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i)
         if (std::strcmp(argv[i], "--gin") == 0)
             gin = true;
         else if (std::strncmp(argv[i], "--writers=", 10) == 0)
             writers = std::max(1, std::atoi(argv[i] + 10));
+        else if (std::strncmp(argv[i], "--runs=", 7) == 0)
+            runs = std::max(1, std::atoi(argv[i] + 7));
         else if (std::strncmp(argv[i], "--pages=", 8) == 0)
             pages = std::max<int64_t>(PagesPerReport, std::atoll(argv[i] + 8));
         else
@@ -224,8 +242,9 @@ int main(int argc, char** argv) {
     index.store = OpenIndexStore(uri, true);
     index.pages = pages;
     auto start = std::chrono::steady_clock::now();
-    Fill(*index.store, pages, words, writers);
+    Fill(*index.store, pages, words, writers, runs);
     index.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    index.parts = PgConnection(uri).Exec("SELECT count(*) + 1 FROM corvanta.segments").Int(0, 0);
     index.store->Search(ParseSearchQuery(words[0]), 20); // warms the caches
     benchmark::RegisterBenchmark("PostgresIndex/store", Storing)->UseManualTime()->Iterations(1);
     for (auto& [kind, queries] : QueryKinds(words))
