@@ -61,8 +61,9 @@ double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-// Runs program with args; its standard output, or nothing when output is null.
-int Run(const std::vector<std::string>& args, std::string* output = nullptr) {
+// Runs program with args; its standard output, or nothing when output is null;
+// its standard error only when told to show it.
+int Run(const std::vector<std::string>& args, std::string* output = nullptr, bool showErrors = false) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
         return -1;
@@ -72,7 +73,8 @@ int Run(const std::vector<std::string>& args, std::string* output = nullptr) {
         dup2(pipeEnds[1], STDOUT_FILENO);
         close(pipeEnds[0]);
         close(pipeEnds[1]);
-        std::freopen("/dev/null", "w", stderr);
+        if (!showErrors)
+            std::freopen("/dev/null", "w", stderr);
         std::vector<char*> argv;
         for (const std::string& arg : args)
             argv.push_back(const_cast<char*>(arg.c_str()));
@@ -266,6 +268,7 @@ std::set<std::string> BestTen(const std::string& output) {
 
 struct KindResult {
     double median = 0, p95 = 0, hits = 0;
+    int failed = 0; // searches that ended in trouble (exit 2, as grep)
     std::vector<std::set<std::string>> best;
 };
 
@@ -280,8 +283,10 @@ KindResult MeasureKind(const StoreIndex& index, const QueryKind& kind) {
     for (const std::string& query : kind.queries) {
         std::string output;
         auto start = Clock::now();
-        search(query, &output);
+        int status = search(query, &output);
         ms.push_back(Seconds(start) * 1000);
+        if (status > 1 && result.failed++ == 0)
+            Run({Qrptool(index.name), "search", "--db", index.db, query}, nullptr, true); // says why
         result.hits += double(std::count(output.begin(), output.end(), '\n'));
         result.best.push_back(BestTen(output));
     }
@@ -310,6 +315,8 @@ void MeasureSearches(const std::vector<StoreIndex>& indexes, const std::vector<Q
         for (size_t s = 0; s < indexes.size(); ++s) {
             KindResult result = MeasureKind(indexes[s], kind);
             std::printf(" %.1f / %.1f (%.0f)", result.median, result.p95, result.hits);
+            if (result.failed)
+                std::printf(" %d of %zu FAILED", result.failed, kind.queries.size());
             if (s == 0) {
                 first = result.best;
             } else {
