@@ -98,10 +98,8 @@ void UnlistEmptied(PgConnection& db) {
         db.Exec("DELETE FROM corvanta.segments WHERE id = ANY($1::integer[])", {TextArrayLiteral(emptied)});
 }
 
-// Drops the segment tables no longer listed, once nothing reads them.
-void DropUnlisted(PgConnection& db) {
-    PgTransaction transaction(db);
-    db.Exec(std::string("SELECT pg_advisory_xact_lock(") + PartsKey + ")");
+// The segment tables no longer listed, as a list for DROP TABLE.
+std::string Unlisted(PgConnection& db) {
     PgResult unlisted =
         db.Exec("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE "
                 "n.nspname = 'corvanta' AND c.relkind = 'r' AND c.relname ~ '^pages_[0-9]+$' AND NOT EXISTS "
@@ -109,7 +107,16 @@ void DropUnlisted(PgConnection& db) {
     std::string tables;
     for (int row = 0; row < unlisted.Rows(); ++row)
         tables += std::string(tables.empty() ? "" : ", ") + "corvanta." + unlisted.Text(row, 0);
-    if (!tables.empty())
+    return tables;
+}
+
+// Drops the segment tables no longer listed, once nothing reads them.
+void DropUnlisted(PgConnection& db) {
+    if (Unlisted(db).empty())
+        return;
+    PgTransaction transaction(db);
+    db.Exec(std::string("SELECT pg_advisory_xact_lock(") + PartsKey + ")");
+    if (std::string tables = Unlisted(db); !tables.empty())
         db.Exec("DROP TABLE " + tables);
     transaction.Commit();
 }
