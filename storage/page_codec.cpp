@@ -28,14 +28,14 @@ void TQRCompress::ResetTree() {
         Children[2 * i + 1] = uint16_t(2 * i + 2);
     }
     for (uint16_t n = 1; n <= 512; ++n)
-        ParentLink[n] = uint8_t((n - 1) / 2);
+        ParentLink[n] = uint16_t((n - 1) / 2);
 }
 
 namespace {
 
 // Semi-splaying: each pass swaps the node with its parent's sibling and goes
 // on from the former grandparent, roughly halving the path just used.
-inline void Splay(uint16_t* children, uint8_t* parents, uint16_t value) {
+inline void Splay(uint16_t* children, uint16_t* parents, uint16_t value) {
     uint16_t node = uint16_t(value + 256);
     for (;;) {
         uint16_t parent = parents[node];
@@ -48,8 +48,8 @@ inline void Splay(uint16_t* children, uint8_t* parents, uint16_t value) {
         uint16_t uncle = children[2 * grand + uncleSide];
         children[2 * grand + uncleSide] = node;
         children[2 * parent + (children[2 * parent] == node ? 0 : 1)] = uncle;
-        parents[node] = uint8_t(grand);
-        parents[uncle] = uint8_t(parent);
+        parents[node] = grand;
+        parents[uncle] = parent;
         node = grand;
         if (node == 0)
             return;
@@ -105,17 +105,23 @@ uint8_t TQRCompress::DecodeByte() {
     return byte;
 }
 
-// The loop keeps the codec's state in locals (stores into the tree, of
-// bytes, could otherwise alias the members, which would then be read again
-// at every bit) and puts it back at the end, also when the stream ends first.
+// The loop keeps the codec's state in locals (stores into the tree could
+// otherwise alias the members, which would then be read again at every bit)
+// and puts it back at the end, also when the stream ends first. The walk down
+// notes its nodes and the side taken at each, so the splay that follows, the
+// same as SplayUp's, needs no look-ups of parents: the nodes it pairs are the
+// path's, two by two from the leaf.
 void TQRCompress::DecodeInto(uint8_t* out, size_t count) {
     uint16_t* children = Children.data();
-    uint8_t* parents = ParentLink.data();
+    uint16_t* parents = ParentLink.data();
     unsigned bitIndex = BitIndex;
     unsigned input = InputByte;
+    // A leaf lies at most 256 inner nodes deep.
+    std::array<uint16_t, 258> path;
+    std::array<uint8_t, 258> sides;
     try {
         for (size_t i = 0; i < count; ++i) {
-            unsigned node = 0;
+            unsigned node = 0, depth = 0;
             do {
                 if (bitIndex == 7) {
                     input = m_next < m_used ? m_buffer[size_t(m_next++)] : NextInputByte();
@@ -123,12 +129,24 @@ void TQRCompress::DecodeInto(uint8_t* out, size_t count) {
                 } else {
                     ++bitIndex;
                 }
-                node = children[2 * node + ((input >> bitIndex) & 1)];
+                unsigned side = (input >> bitIndex) & 1;
+                path[depth] = uint16_t(node);
+                sides[depth] = uint8_t(side);
+                ++depth;
+                node = children[2 * node + side];
             } while (node <= 255);
+            path[depth] = uint16_t(node);
+            for (unsigned k = depth; k >= 2; k -= 2) {
+                uint16_t moved = path[k], parent = path[k - 1], grand = path[k - 2];
+                unsigned uncleAt = 2u * grand + 1u - sides[k - 2];
+                uint16_t uncle = children[uncleAt];
+                children[uncleAt] = moved;
+                children[2u * parent + sides[k - 1]] = uncle;
+                parents[moved] = grand;
+                parents[uncle] = parent;
+            }
             // Leaf 512 is reached only by damaged data; it yields 0 and splays as usual.
-            uint16_t symbol = uint16_t(node - 256);
-            Splay(children, parents, symbol);
-            out[i] = uint8_t(symbol);
+            out[i] = uint8_t(node - 256);
         }
     } catch (...) {
         BitIndex = uint8_t(bitIndex);

@@ -73,7 +73,7 @@ private:
     std::array<uint16_t, 512> Children{};
     uint16_t OutputByte = 0;
     platform::TStream* DataStream = nullptr; // not owned
-    std::array<uint8_t, 513> ParentLink{};
+    std::array<uint16_t, 513> ParentLink{};  // wider than needed: stores of bytes would alias everything
 
     // Encoder: m_used bytes wait to be written. Decoder: the bytes from
     // m_next to m_used were read ahead and not yet decoded.
