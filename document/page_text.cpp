@@ -141,6 +141,8 @@ PageText ReadPageText(const TMetafile& page) {
             std::isfinite(run.end.y()) && std::isfinite(run.emHeight))
             text.runs.push_back(RunInMm(run));
     };
+    // Only where the strings are matters: their glyphs need not be drawn.
+    options.drawString = [](const PlacedString&) {};
     QPainter painter(&device);
     PlayMetafile(painter, QRectF(QPointF(0, 0), points), page, options);
     painter.end();
