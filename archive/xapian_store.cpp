@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int NewIndexShards = 4;
+constexpr int NewIndexShards = 8;
 constexpr const char* ReportKeyPrefix = "report:";
 constexpr const char* LastRunKey = "last-run";
 constexpr int ModifiedRetries = 5;
@@ -96,14 +96,10 @@ Xapian::Document PageDocument(const std::string& machine, const std::string& pat
     Xapian::Document document;
     // Each word once, with the times it is on the page: fewer look-ups in
     // the document's own term list than one call per word.
-    std::vector<std::string> words = WordTerms(page.text);
-    document.add_value(PairFilterSlot, PairFilter(words));
-    std::sort(words.begin(), words.end());
-    for (size_t at = 0, end = 0; at < words.size(); at = end) {
-        for (end = at + 1; end < words.size() && words[end] == words[at];)
-            ++end;
-        document.add_term(words[at], Xapian::termcount(end - at));
-    }
+    PageTerms terms(page.text);
+    document.add_value(PairFilterSlot, PairFilter(terms.InOrder()));
+    for (const auto& [word, times] : terms.Counted())
+        document.add_term(std::string(word), Xapian::termcount(times));
     document.add_boolean_term(term);
     document.set_data(PackFields({machine, path, std::to_string(page.number), page.text}));
     return document;
