@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <thread>
 #include <tuple>
 #include <type_traits>
 
@@ -22,6 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int NewIndexShards = 8;
+constexpr size_t CompactingAtOnce = 4;
 constexpr const char* ReportKeyPrefix = "report:";
 constexpr const char* LastRunKey = "last-run";
 constexpr int ModifiedRetries = 5;
@@ -270,23 +272,33 @@ private:
     }
 
     // After a run that stored many pages: each shard that grew by a quarter
-    // or more is compacted, one after the other (so the disk holds at most
-    // one shard twice), then the format file names the compacted shards and
-    // the old ones go.
+    // or more is compacted, a few side by side (so the disk holds at most
+    // that many shards twice), then the format file names the compacted
+    // shards and the old ones go.
     void CompactWhereWorthIt() {
         std::vector<std::string> shards = ReadShardFolders(m_folder), compacted = shards;
         if (shards.size() != m_writers.size())
             return;
-        std::exception_ptr failure;
-        for (size_t shard = 0; shard < shards.size() && !failure; ++shard) {
-            if (!m_writers[shard]->WorthCompacting())
-                continue;
-            try {
-                m_writers[shard]->CompactInto(NextShardFolder(shards[shard]));
-                compacted[shard] = NextShardFolder(shards[shard]);
-            } catch (...) {
-                failure = std::current_exception();
-            }
+        std::vector<size_t> worth;
+        for (size_t shard = 0; shard < shards.size(); ++shard)
+            if (m_writers[shard]->WorthCompacting())
+                worth.push_back(shard);
+        std::vector<std::exception_ptr> failures(shards.size());
+        for (size_t from = 0; from < worth.size() && std::none_of(failures.begin(), failures.end(),
+                                                                  [](const auto& f) { return bool(f); });
+             from += CompactingAtOnce) {
+            std::vector<std::thread> compacting;
+            for (size_t at = from; at < std::min(worth.size(), from + CompactingAtOnce); ++at)
+                compacting.emplace_back([&, shard = worth[at]] {
+                    try {
+                        m_writers[shard]->CompactInto(NextShardFolder(shards[shard]));
+                        compacted[shard] = NextShardFolder(shards[shard]);
+                    } catch (...) {
+                        failures[shard] = std::current_exception();
+                    }
+                });
+            for (std::thread& thread : compacting)
+                thread.join();
         }
         if (compacted != shards) {
             WriteShardFolders(m_folder, compacted);
@@ -295,8 +307,9 @@ private:
                 if (compacted[shard] != shards[shard])
                     fs::remove_all(shards[shard]);
         }
-        if (failure)
-            std::rethrow_exception(failure);
+        for (const std::exception_ptr& failure : failures)
+            if (failure)
+                std::rethrow_exception(failure);
     }
 
     XapianShardWriter& WriterAt(size_t shard) {
