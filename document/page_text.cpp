@@ -48,6 +48,7 @@ std::vector<double> EdgesInMm(const PlayedText& played) {
         std::abs(along.y()) > 1e-3 * std::max(1.0, std::abs(along.x())))
         return {};
     std::vector<double> edges;
+    edges.reserve(played.text.size() + 1);
     for (size_t i = 0; i < played.text.size(); ++i) {
         const double x = played.charOrigins[i].x() / PointsPerMm;
         if (!std::isfinite(x))

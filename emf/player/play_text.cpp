@@ -251,6 +251,8 @@ bool GlyphTransformSane(const QTransform& toOutput, double pixelSize) {
 // Hands the string, placed on the page, to the caller's text-run observer.
 void ReportTextRun(EmfPlayback& pb, const Glyphs& glyphs, const TextFrame& frame, QPointF start, double em) {
     PlayedText run;
+    run.text.reserve(glyphs.chars.size());
+    run.charOrigins.reserve(glyphs.chars.size());
     for (size_t i = 0; i < glyphs.chars.size(); ++i) {
         run.text.push_back(glyphs.chars[i].code);
         run.charOrigins.push_back(frame.toOutput.map(start + glyphs.positions[i]));
