@@ -114,6 +114,7 @@ Glyphs Layout(const TextItem& item, const TextFrame& frame, const QRawFont& raw,
     size_t units = item.dx.size() / (pairs ? 2 : 1);
     size_t unit = 0;
     QPointF pen;
+    glyphs.positions.reserve(glyphs.chars.size());
     for (size_t i = 0; i < glyphs.chars.size(); ++i) {
         glyphs.positions.push_back(pen);
         QPointF advance;
