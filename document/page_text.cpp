@@ -25,8 +25,19 @@ constexpr double SpaceGap = 1.0 / 3;      // of the font height
 // Of the em height, above and below the baseline: a usual Latin face.
 constexpr double Ascent = 0.9, Descent = 0.2;
 
+// QString::fromUcs4 runs a converter, costly on the many short strings of a
+// page; a string of characters of the first plane that need no care (no
+// surrogates, no byte order mark) is copied unit by unit, as the converter
+// would give it.
 QString ToQString(const std::u32string& text) {
-    return QString::fromUcs4(text.data(), qsizetype(text.size()));
+    bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](char32_t c) {
+        return c < 0xD800 || (c >= 0xE000 && c <= 0xFFFF && c != 0xFEFF && c != 0xFFFE);
+    });
+    if (!plain)
+        return QString::fromUcs4(text.data(), qsizetype(text.size()));
+    QString copy(qsizetype(text.size()), Qt::Uninitialized);
+    std::transform(text.begin(), text.end(), copy.data(), [](char32_t c) { return QChar(char16_t(c)); });
+    return copy;
 }
 
 // The page's size in points; text positions need no true size, so a page
