@@ -1,5 +1,6 @@
 #include "app/archive_search_window.h"
 
+#include "app/archive_failure_text.h"
 #include "app/open_report.h"
 #include "archive/chosen_folders.h"
 #include "archive/index_store.h"
@@ -195,7 +196,7 @@ void TArchiveSearch::StartSearch() {
         try {
             hits = desktop::SearchArchive(query, ShownHits);
         } catch (const std::exception& failure) {
-            error = QString::fromUtf8(failure.what());
+            error = ArchiveFailureText(ArchiveTask::Search, failure);
         }
         QMetaObject::invokeMethod(
             qApp,
@@ -288,7 +289,7 @@ void TArchiveSearch::SaveFolders() {
     try {
         archive::SaveChosenFolders(folders);
     } catch (const archive::IndexError& error) {
-        IndexStatus->setText(QString::fromUtf8(error.what()));
+        IndexStatus->setText(ArchiveFailureText(ArchiveTask::SaveFolders, error));
     }
 }
 
@@ -309,21 +310,32 @@ void TArchiveSearch::StartIndexing() {
             },
             Qt::QueuedConnection);
     };
+    archive::WriteWait wait;
+    wait.stop = &m_stopIndexing;
+    wait.waiting = [window](const std::string& index) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [window, index = QFile::decodeName(QByteArray::fromStdString(index))] {
+                if (window)
+                    window->ShowWaiting(index);
+            },
+            Qt::QueuedConnection);
+    };
     m_stopIndexing = false;
     IndexNow->setEnabled(false);
     StopIndexing->setEnabled(true);
     IndexProgress->setRange(0, 0);
     IndexProgress->show();
     IndexStatus->setText(tr("Indexing…"));
-    m_indexer = std::thread([this, window, options] {
+    m_indexer = std::thread([this, window, options, wait] {
         QString summary;
         try {
-            const std::unique_ptr<archive::IndexStore> store = archive::OpenIndexStore("", true);
+            const std::unique_ptr<archive::IndexStore> store = archive::OpenIndexStore("", true, wait);
             const archive::IndexRunSummary run = archive::IndexFolders(*store, options, m_stopIndexing);
             store->RecordRun(run.Describe());
             summary = RunSummary(run);
         } catch (const std::exception& error) {
-            summary = QString::fromUtf8(error.what());
+            summary = ArchiveFailureText(ArchiveTask::Index, error);
         }
         QMetaObject::invokeMethod(
             qApp,
@@ -333,6 +345,10 @@ void TArchiveSearch::StartIndexing() {
             },
             Qt::QueuedConnection);
     });
+}
+
+void TArchiveSearch::ShowWaiting(const QString& index) {
+    IndexStatus->setText(tr("Waiting for another qrptool index to finish with the index %1…").arg(index));
 }
 
 void TArchiveSearch::ShowIndexProgress(qint64 done, qint64 total) {

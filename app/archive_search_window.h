@@ -6,7 +6,8 @@
 // picture of the page; a hit opens its page in a preview with the words
 // marked and the find bar filled. The folders to index are chosen here and
 // remembered (the list qrptool index --watch reads too); an index run goes on
-// a worker with its progress shown, and can be stopped.
+// a worker with its progress shown (or that it waits for another qrptool
+// index writing the index), and can be stopped.
 
 #include "desktop/archive_hits.h"
 
@@ -66,6 +67,7 @@ private:
     void ForgetFolder();
     void SaveFolders();
     void StartIndexing();
+    void ShowWaiting(const QString& index);
     void ShowIndexProgress(qint64 done, qint64 total);
     void EndIndexing(const QString& summary);
     void JoinIndexer();

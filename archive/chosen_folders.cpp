@@ -40,12 +40,13 @@ void SaveChosenFolders(const std::vector<std::string>& folders) {
                 out << folder << "\n";
         out.flush();
         if (!out)
-            throw IndexError(file.string() + ": cannot write the list of folders: " + std::strerror(errno));
+            throw IndexError(file.string(),
+                             std::string("cannot write the list of folders: ") + std::strerror(errno));
     }
     fs::rename(made, file, error);
     if (error) {
         fs::remove(made, error);
-        throw IndexError(file.string() + ": cannot write the list of folders: " + error.message());
+        throw IndexError(file.string(), "cannot write the list of folders: " + error.message());
     }
 }
 

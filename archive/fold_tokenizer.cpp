@@ -51,7 +51,7 @@ void RegisterFoldTokenizer(SqliteDatabase& db) {
     static fts5_tokenizer tokenizer = {Create, Delete, Tokenize};
     fts5_api* api = Fts5Api(db);
     if (!api || api->xCreateTokenizer(api, FoldTokenizerName, nullptr, &tokenizer, nullptr) != SQLITE_OK)
-        throw IndexError(db.FileName() + ": cannot set up full-text search (FTS5)");
+        throw IndexError(db.FileName(), "cannot set up full-text search (FTS5)");
 }
 
 } // namespace archive

@@ -20,9 +20,34 @@
 
 namespace archive {
 
+// The failures a front end may put in words of its own; the rest are Other
+// and say what failed in their detail.
+enum class IndexFailure {
+    Other,
+    NoIndexYet, // nothing indexed there yet
+    Damaged,    // the index's files do not read as an index
+    Busy,       // another qrptool index is writing it
+    CannotOpen, // the file, folder or server cannot be opened
+};
+
 class IndexError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    // "INDEX: DETAIL".
+    IndexError(const std::string& index, const std::string& detail,
+               IndexFailure failure = IndexFailure::Other)
+        : std::runtime_error(index + ": " + detail), m_index(index), m_detail(detail), m_failure(failure) {}
+    // A message that names its index itself.
+    explicit IndexError(const std::string& message) : std::runtime_error(message), m_detail(message) {}
+
+    // The index named, empty when the message names it itself.
+    const std::string& Index() const { return m_index; }
+    const std::string& Detail() const { return m_detail; }
+    IndexFailure Failure() const { return m_failure; }
+
+private:
+    std::string m_index;
+    std::string m_detail;
+    IndexFailure m_failure = IndexFailure::Other;
 };
 
 // What tells an unchanged file from a changed one.

@@ -19,7 +19,8 @@ void MakeFolders(const std::string& folder) {
     for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         std::string part = folder.substr(0, slash);
         if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            throw IndexError(part + ": cannot make the index's folder: " + std::strerror(errno));
+            throw IndexError(part, std::string("cannot make the index's folder: ") + std::strerror(errno),
+                             IndexFailure::CannotOpen);
         if (slash == std::string::npos)
             return;
     }
@@ -66,7 +67,7 @@ std::string MachineName() {
     return name;
 }
 
-std::unique_ptr<IndexStore> OpenIndexStore(const std::string& db, bool create) {
+std::unique_ptr<IndexStore> OpenIndexStore(const std::string& db, bool create, const WriteWait& wait) {
     if (IsPostgresUri(db))
         return OpenPostgresStore(db, MachineName(), create);
     if (!db.empty() && NamesSqliteFile(db))
@@ -76,7 +77,7 @@ std::unique_ptr<IndexStore> OpenIndexStore(const std::string& db, bool create) {
         return OpenSqliteStore(OlderDefaultIndexFile(), MachineName(), false);
     if (create && db.empty())
         MakeFolders(folder.substr(0, folder.rfind('/')));
-    return archive::OpenXapianStore(folder, MachineName(), create);
+    return archive::OpenXapianStore(folder, MachineName(), create, wait);
 }
 
 } // namespace archive

@@ -9,6 +9,7 @@
 // (index.sqlite), if there is one.
 
 #include "archive/index_store.h"
+#include "archive/index_write_lock.h"
 
 #include <memory>
 #include <string>
@@ -23,7 +24,9 @@ std::string MachineName();
 
 // Opens the index db names (empty: the default one). With create, for
 // indexing: a missing index is made (with its folder) and an older one
-// upgraded. Raises IndexError.
-std::unique_ptr<IndexStore> OpenIndexStore(const std::string& db, bool create);
+// upgraded; a Xapian index another run is writing is waited for as wait says
+// (SQLite waits on its own a while, PostgreSQL takes many writers). Raises
+// IndexError.
+std::unique_ptr<IndexStore> OpenIndexStore(const std::string& db, bool create, const WriteWait& wait = {});
 
 } // namespace archive

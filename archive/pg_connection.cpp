@@ -156,7 +156,8 @@ void PgConnection::Connect() {
         std::string message = Trimmed(PQerrorMessage(m_connection));
         std::string server = Server(m_connection);
         Close();
-        throw IndexError(m_name + ": cannot connect (" + server + "): " + Redacted(message));
+        throw IndexError(m_name, "cannot connect (" + server + "): " + Redacted(message),
+                         IndexFailure::CannotOpen);
     }
     PQsetNoticeProcessor(m_connection, IgnoreNotice, nullptr);
     PQsetnonblocking(m_connection, 1);

@@ -50,7 +50,7 @@ void SqliteDatabase::Open(const std::string& name, int flags) {
         std::string message = m_db ? sqlite3_errmsg(m_db) : "out of memory";
         sqlite3_close(m_db);
         m_db = nullptr;
-        throw IndexError(m_fileName + ": cannot open the index: " + message);
+        throw IndexError(m_fileName, "cannot open the index: " + message, IndexFailure::CannotOpen);
     }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, BusyTimeoutMs);
@@ -70,7 +70,12 @@ void SqliteDatabase::Exec(const std::string& sql) {
 }
 
 void SqliteDatabase::Fail(const std::string& what) const {
-    throw IndexError(m_fileName + ": " + what + ": " + sqlite3_errmsg(m_db));
+    const int code = sqlite3_extended_errcode(m_db) & 0xFF;
+    const IndexFailure failure = code == SQLITE_CORRUPT || code == SQLITE_NOTADB ? IndexFailure::Damaged
+                                 : code == SQLITE_BUSY || code == SQLITE_LOCKED  ? IndexFailure::Busy
+                                 : code == SQLITE_CANTOPEN                       ? IndexFailure::CannotOpen
+                                                                                 : IndexFailure::Other;
+    throw IndexError(m_fileName, what + ": " + sqlite3_errmsg(m_db), failure);
 }
 
 SqliteStatement::SqliteStatement(SqliteDatabase& db, const std::string& sql) : m_db(db) {

@@ -174,7 +174,7 @@ private:
             m_db.Fail("not an index");
         }
         if (objects > 0 && StoredVersion() == 0)
-            throw IndexError(Name() + ": not an index: the database holds other tables");
+            throw IndexError(Name(), "not an index: the database holds other tables");
     }
 
     int64_t StoredVersion() {
@@ -188,14 +188,14 @@ private:
     void Upgrade(bool create) {
         int64_t version = StoredVersion();
         if (version > SchemaVersion)
-            throw IndexError(Name() + ": the index was made by a newer qrptool (schema version " +
-                             std::to_string(version) + ")");
+            throw IndexError(Name(), "the index was made by a newer qrptool (schema version " +
+                                         std::to_string(version) + ")");
         if (version == SchemaVersion)
             return;
         if (!create)
-            throw IndexError(Name() + (version == 0
-                                           ? ": no index here yet; make one with qrptool index"
-                                           : ": the index is of an older version; run qrptool index"));
+            throw version == 0 ? IndexError(Name(), "no index here yet; make one with qrptool index",
+                                            IndexFailure::NoIndexYet)
+                               : IndexError(Name(), "the index is of an older version; run qrptool index");
         SqliteTransaction transaction(m_db);
         for (version = StoredVersion(); version < SchemaVersion; ++version)
             m_db.Exec(SchemaSteps[version]);
@@ -253,7 +253,8 @@ std::string Fts5Expression(const QueryNode& query) {
 std::unique_ptr<IndexStore> OpenSqliteStore(const std::string& fileName, const std::string& machine,
                                             bool create) {
     if (!create && !FileExists(fileName))
-        throw IndexError(fileName + ": no index here yet; make one with qrptool index");
+        throw IndexError(fileName, "no index here yet; make one with qrptool index",
+                         IndexFailure::NoIndexYet);
     return std::make_unique<SqliteStore>(fileName, machine, create);
 }
 

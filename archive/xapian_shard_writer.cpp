@@ -20,9 +20,10 @@ Xapian::WritableDatabase OpenShard(const std::string& folder, const std::string&
         return Xapian::WritableDatabase(folder, Xapian::DB_CREATE_OR_OPEN | Xapian::DB_BACKEND_GLASS,
                                         BlockSize);
     } catch (const Xapian::DatabaseLockError&) {
-        throw IndexError(indexName + ": another qrptool index is writing this index");
+        throw IndexError(indexName, "another qrptool index is writing this index", IndexFailure::Busy);
     } catch (const Xapian::Error& error) {
-        throw IndexError(indexName + ": cannot open the index for writing: " + error.get_description());
+        throw IndexError(indexName, "cannot open the index for writing: " + error.get_description(),
+                         IndexFailure::CannotOpen);
     }
 }
 

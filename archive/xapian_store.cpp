@@ -1,9 +1,11 @@
 #include "archive/xapian_store.h"
 
+#include "archive/index_write_lock.h"
 #include "archive/packed_fields.h"
 #include "archive/page_match.h"
 #include "archive/pair_filter.h"
 #include "archive/xapian_index_folder.h"
+#include "archive/xapian_shard_search.h"
 #include "archive/xapian_shard_writer.h"
 #include "archive/xapian_terms.h"
 
@@ -26,6 +28,7 @@ constexpr int NewIndexShards = 8;
 constexpr size_t CompactingAtOnce = 4;
 constexpr const char* ReportKeyPrefix = "report:";
 constexpr const char* LastRunKey = "last-run";
+constexpr const char* WriteLockFile = "/corvanta-index.lock";
 constexpr int ModifiedRetries = 5;
 constexpr Xapian::valueno PairFilterSlot = 0;
 
@@ -56,7 +59,9 @@ int64_t Number(const std::string& text) {
 
 std::vector<ReportRecord> UnpackRecords(const std::string& packed, const std::string& indexName) {
     std::vector<ReportRecord> records;
-    auto damaged = [&] { return IndexError(indexName + ": the index is damaged (a report's entry)"); };
+    auto damaged = [&] {
+        return IndexError(indexName, "the index is damaged (a report's entry)", IndexFailure::Damaged);
+    };
     auto list = UnpackFields(packed);
     if (!list)
         throw damaged();
@@ -129,18 +134,30 @@ void RemoveStoredReport(Xapian::WritableDatabase& db, const std::string& machine
 std::vector<std::string> PageFields(const Xapian::Document& page, const std::string& indexName) {
     auto fields = UnpackFields(page.get_data());
     if (!fields || fields->size() != 4)
-        throw IndexError(indexName + ": the index is damaged (a page's entry)");
+        throw IndexError(indexName, "the index is damaged (a page's entry)", IndexFailure::Damaged);
     return *fields;
 }
 
-// Keeps the pages where the query's phrases are phrases.
+// Keeps the pages where the query's phrases may be phrases, by the page's
+// filter of words side by side.
+class PairsCheck : public Xapian::MatchDecider {
+public:
+    explicit PairsCheck(const PageQuery& query) : m_query(query) {}
+    bool operator()(const Xapian::Document& page) const override {
+        return m_query.MayMatch(page.get_value(PairFilterSlot));
+    }
+
+private:
+    const PageQuery& m_query;
+};
+
+// Keeps the pages where the query's phrases are phrases, by their text.
 class PhraseCheck : public Xapian::MatchDecider {
 public:
     PhraseCheck(const PageQuery& query, const std::string& indexName)
         : m_query(query), m_indexName(indexName) {}
     bool operator()(const Xapian::Document& page) const override {
-        return m_query.MayMatch(page.get_value(PairFilterSlot)) &&
-               m_query.Matches(PageFields(page, m_indexName)[3]);
+        return m_query.Matches(PageFields(page, m_indexName)[3]);
     }
 
 private:
@@ -169,13 +186,20 @@ int64_t FolderBytes(const std::string& folder) {
 
 class XapianStore : public IndexStore {
 public:
-    XapianStore(const std::string& folder, const std::string& machine, bool create)
+    XapianStore(const std::string& folder, const std::string& machine, bool create, const WriteWait& wait)
         : m_folder(folder), m_machine(machine) {
         std::vector<std::string> shards = ReadShardFolders(folder);
         if (shards.empty() && !create)
-            throw IndexError(folder + ": no index here yet; make one with qrptool index");
+            throw IndexError(folder, "no index here yet; make one with qrptool index",
+                             IndexFailure::NoIndexYet);
         if (shards.empty())
             shards = MakeIndexFolder(folder, NewIndexShards);
+        if (create) {
+            // The run before may have compacted shards: their folders are read
+            // again once it is done.
+            m_writeLock = std::make_unique<IndexWriteLock>(folder + WriteLockFile, folder, wait);
+            shards = ReadShardFolders(folder);
+        }
         for (size_t shard = 0; create && shard < shards.size(); ++shard)
             m_writers.push_back(std::make_unique<XapianShardWriter>(shards[shard], folder));
         OpenShards(shards);
@@ -207,17 +231,17 @@ public:
 
     std::vector<SearchHit> Search(const QueryNode& query, int limit) override {
         PageQuery onPage(query);
-        PhraseCheck check(onPage, m_folder);
+        PairsCheck mayHold(onPage);
+        PhraseCheck holds(onPage, m_folder);
+        PageCheck check;
+        if (onPage.HasPhrase())
+            check = {&mayHold, &holds};
         return Reading([&] {
-            Xapian::Enquire enquire(m_all);
-            enquire.set_query(XapianQuery(query));
-            // The parameters of SQLite's bm25(), so both rank alike.
-            enquire.set_weighting_scheme(Xapian::BM25Weight(1.2, 0, 1, 0.75, 0));
             std::vector<SearchHit> hits;
-            Xapian::MSet best = enquire.get_mset(0, Xapian::doccount(limit), 0, nullptr,
-                                                 onPage.HasPhrase() ? &check : nullptr);
-            for (auto it = best.begin(); it != best.end(); ++it) {
-                std::vector<std::string> fields = PageFields(it.get_document(), m_folder);
+            for (const RankedPage& page :
+                 BestPages(m_shards, m_all, XapianQuery(query), Xapian::doccount(limit), check)) {
+                std::vector<std::string> fields =
+                    PageFields(m_shards[page.shard].get_document(page.docid), m_folder);
                 hits.push_back(
                     {fields[0], fields[1], int32_t(Number(fields[2])), MarkedPassage(query, fields[3])});
             }
@@ -266,8 +290,12 @@ private:
                 m_shards.emplace_back(shard);
                 m_all.add_database(m_shards.back());
             }
+        } catch (const Xapian::DatabaseCorruptError& error) {
+            throw IndexError(m_folder, "cannot open the index: " + error.get_description(),
+                             IndexFailure::Damaged);
         } catch (const Xapian::Error& error) {
-            throw IndexError(m_folder + ": cannot open the index: " + error.get_description());
+            throw IndexError(m_folder, "cannot open the index: " + error.get_description(),
+                             IndexFailure::CannotOpen);
         }
     }
 
@@ -340,6 +368,9 @@ private:
             } catch (const Xapian::DatabaseModifiedError&) {
                 if (attempt == ModifiedRetries)
                     throw IndexError(m_folder + ": the index changes too fast to be read; try again");
+            } catch (const Xapian::DatabaseCorruptError& error) {
+                throw IndexError(m_folder, "cannot read the index: " + error.get_description(),
+                                 IndexFailure::Damaged);
             } catch (const Xapian::Error& error) {
                 throw IndexError(m_folder + ": cannot read the index: " + error.get_description());
             }
@@ -358,6 +389,7 @@ private:
         });
     }
 
+    std::unique_ptr<IndexWriteLock> m_writeLock; // let go last, once the writers have committed
     std::string m_folder;
     std::string m_machine;
     std::vector<std::unique_ptr<XapianShardWriter>> m_writers;
@@ -372,8 +404,8 @@ bool IsXapianIndex(const std::string& folder) {
 }
 
 std::unique_ptr<IndexStore> OpenXapianStore(const std::string& folder, const std::string& machine,
-                                            bool create) {
-    return std::make_unique<XapianStore>(folder, machine, create);
+                                            bool create, const WriteWait& wait) {
+    return std::make_unique<XapianStore>(folder, machine, create, wait);
 }
 
 } // namespace archive

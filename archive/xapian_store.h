@@ -9,6 +9,7 @@
 // shard's metadata, the report's stamp, page count and pages lost.
 
 #include "archive/index_store.h"
+#include "archive/index_write_lock.h"
 
 #include <memory>
 #include <string>
@@ -19,9 +20,10 @@ namespace archive {
 bool IsXapianIndex(const std::string& folder);
 
 // Opens the index in folder. With create, a missing index is made (in a new
-// or empty folder); without it, a missing index raises IndexError ("no index
-// here yet").
+// or empty folder) and the index's write lock is held until the store is
+// closed, waiting for another run as wait says; without it, a missing index
+// raises IndexError ("no index here yet").
 std::unique_ptr<IndexStore> OpenXapianStore(const std::string& folder, const std::string& machine,
-                                            bool create);
+                                            bool create, const WriteWait& wait = {});
 
 } // namespace archive

@@ -1,9 +1,11 @@
 // qrptool index [--db DB] [-j N] PATH...: brings the archive index up to date
 // with the reports under the folders given; with --watch it stays, and does
 // so again after each burst of changes under them (the folders chosen in the
-// viewer when none is named); qrptool index --stats [--db DB] describes the
-// index. Ctrl+C or SIGTERM stops a run after the report being
-// stored (a second one stops it at once; the index stays whole either way).
+// viewer when none is named), holding the index only while it indexes;
+// qrptool index --stats [--db DB] describes the index. A run waits, saying
+// so, while another qrptool index writes the index. Ctrl+C or SIGTERM stops
+// the wait, or a run after the report being stored (a second one stops it at
+// once; the index stays whole either way).
 
 #include "archive/chosen_folders.h"
 #include "archive/folder_watch.h"
@@ -104,7 +106,6 @@ int IndexRun(IndexStore& store, const std::vector<std::string>& roots, int worke
             bar = std::make_unique<ProgressBar>(total);
         bar->Show(done);
     };
-    CatchStopSignals();
     IndexRunSummary summary = IndexFolders(store, options, StopRequested);
     bar.reset();
     for (const DamagedReport& report : summary.damaged)
@@ -116,21 +117,34 @@ int IndexRun(IndexStore& store, const std::vector<std::string>& roots, int worke
     try {
         store.RecordRun(summary.Describe());
     } catch (const IndexError& error) {
-        std::cerr << "qrptool: " << error.what() << "\n";
+        Complain(error.what(), ExitFailure);
         ++summary.problems;
     }
     std::cout << summary.Describe() << "\n";
     return summary.problems > 0 || summary.stopped ? ExitFailure : ExitOk;
 }
 
+// Opens the index to write it, waiting while another run writes it.
+std::unique_ptr<IndexStore> OpenForWriting(const std::string& db) {
+    WriteWait wait;
+    wait.stop = &StopRequested;
+    wait.waiting = [](const std::string& index) {
+        std::cerr << "qrptool: waiting for another qrptool index to finish with " << ShownText(index)
+                  << std::endl;
+    };
+    return OpenIndexStore(db, true, wait);
+}
+
 // Indexes, then again after each burst of changes, until stopped. A watch is
-// made before each run, so what changes during a run makes the next one.
+// made before each run, so what changes during a run makes the next one; the
+// index is open only during a run, so that other runs may write it between.
+// A run after the first that cannot open the index says so and the watch
+// goes on; one stopped while it waits for another run ends the watch.
 // Without named folders the chosen ones are watched, and read again when
 // their list changes.
-int WatchRun(IndexStore& store, const std::vector<std::string>& named, int workers) {
+int WatchRun(const std::string& db, const std::vector<std::string>& named, int workers) {
     GuiApplicationScope gui;
-    CatchStopSignals();
-    while (!StopRequested) {
+    for (bool first = true; !StopRequested; first = false) {
         const std::vector<std::string> roots = named.empty() ? ChosenFolders() : named;
         FolderWatch watch(roots,
                           [](const std::string& path, const std::string& message) { Fail(path, message); });
@@ -138,8 +152,17 @@ int WatchRun(IndexStore& store, const std::vector<std::string>& named, int worke
             watch.WatchFile(ChosenFoldersFile());
         if (roots.empty())
             std::cout << "no folders to index yet (" << ChosenFoldersFile() << " lists none)" << std::endl;
-        else
-            IndexRun(store, roots, workers);
+        else {
+            try {
+                IndexRun(*OpenForWriting(db), roots, workers);
+            } catch (const IndexError& error) {
+                if (StopRequested)
+                    break; // stopped while waiting for another run
+                if (first)
+                    throw;
+                Complain(error.what(), ExitFailure);
+            }
+        }
         std::cout.flush();
         if (!watch.WaitForChanges(QuietMs, StopRequested))
             break;
@@ -160,10 +183,10 @@ int RunIndex(const ToolArgs& tool) {
         return UsageError("-j takes a number of workers from 1 to 256");
     std::string db = tool.Option("--db").value_or("");
     try {
-        std::unique_ptr<IndexStore> store = OpenIndexStore(db, !stats);
         if (stats)
-            return ShowStats(*store);
-        return watch ? WatchRun(*store, tool.args, *workers) : IndexRun(*store, tool.args, *workers);
+            return ShowStats(*OpenIndexStore(db, false));
+        CatchStopSignals();
+        return watch ? WatchRun(db, tool.args, *workers) : IndexRun(*OpenForWriting(db), tool.args, *workers);
     } catch (const IndexError& error) {
         return Complain(error.what(), ExitFailure);
     }

@@ -1,10 +1,12 @@
 // qrptool printers: one line per print queue, "NAME: STATE, MAKE AND MODEL",
 // the system's default marked with "*" (the others with a blank); the state
 // is idle, printing or stopped, or rejecting when the queue refuses new jobs.
-// A spooler that is down or silent is exit 1 with what failed.
+// A spooler that is down or silent is exit 1 with what failed. What the
+// spooler gives (names, models, its messages) is shown escaped.
 
 #include "platform/device/cups_server.h"
 #include "platform/exceptions.h"
+#include "tools/report_files.h"
 #include "tools/shown_text.h"
 #include "tools/tool_command.h"
 
@@ -35,8 +37,7 @@ int RunPrinters(const ToolArgs&) {
     try {
         queues = platform::CupsServer().Queues();
     } catch (const platform::EPrinter& error) {
-        std::cerr << "qrptool: " << error.what() << "\n";
-        return ExitFailure;
+        return Complain(error.what(), ExitFailure);
     }
     if (queues.empty())
         std::cerr << "qrptool: no printer is installed\n";

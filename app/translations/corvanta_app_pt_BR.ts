@@ -2,6 +2,49 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pt_BR">
 <context>
+    <name>app::ArchiveFailure</name>
+    <message>
+        <source>Could not search the archive: %1</source>
+        <translation>Não foi possível pesquisar no arquivo: %1</translation>
+    </message>
+    <message>
+        <source>Could not search the index %1: %2</source>
+        <translation>Não foi possível pesquisar no índice %1: %2</translation>
+    </message>
+    <message>
+        <source>Could not index: %1</source>
+        <translation>Não foi possível indexar: %1</translation>
+    </message>
+    <message>
+        <source>Could not index into the index %1: %2</source>
+        <translation>Não foi possível indexar no índice %1: %2</translation>
+    </message>
+    <message>
+        <source>Could not save the list of folders: %1</source>
+        <translation>Não foi possível gravar a lista de pastas: %1</translation>
+    </message>
+    <message>
+        <source>Could not save the list of folders %1: %2</source>
+        <translation>Não foi possível gravar a lista de pastas %1: %2</translation>
+    </message>
+    <message>
+        <source>there is no index yet; index the folders with &quot;Index now&quot;</source>
+        <translation>ainda não há índice; indexe as pastas com &quot;Indexar agora&quot;</translation>
+    </message>
+    <message>
+        <source>the index is damaged (%1)</source>
+        <translation>o índice está danificado (%1)</translation>
+    </message>
+    <message>
+        <source>another qrptool index is writing this index</source>
+        <translation>outro qrptool index está gravando este índice</translation>
+    </message>
+    <message>
+        <source>cannot open it (%1)</source>
+        <translation>não é possível abri-lo (%1)</translation>
+    </message>
+</context>
+<context>
     <name>app::TArchiveSearch</name>
     <message>
         <source>%1 report(s) indexed (%2 pages), %3 unchanged, %4 removed</source>
@@ -92,6 +135,10 @@
     <message>
         <source>Indexing: %1 of %2 pages</source>
         <translation>Indexando: %1 de %2 páginas</translation>
+    </message>
+    <message>
+        <source>Waiting for another qrptool index to finish with the index %1…</source>
+        <translation>Aguardando outro qrptool index terminar com o índice %1…</translation>
     </message>
 </context>
 <context>

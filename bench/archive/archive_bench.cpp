@@ -13,6 +13,11 @@
 // the first store did. QRPTOOL=PATH in the environment measures another
 // qrptool (one built from an earlier version, say) with the same corpus, and
 // QRPTOOL_SQLITE=PATH (or _XAPIAN, _POSTGRESQL) another for one store only.
+// ARCHIVE_BENCH_INDEX=DB searches the existing index DB (left as it is) and
+// indexes nothing: each name of STORES is then a label for a qrptool,
+// QRPTOOL_LABEL=PATH (the one built when unset), so that two versions can be
+// timed on one big index in one run: QRPTOOL_BEFORE=OLD archive_bench
+// 1000000 before,after.
 
 #include "archive/open_store.h"
 #include "bench/archive/archive_corpus.h"
@@ -27,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -343,19 +349,25 @@ int main(int argc, char** argv) {
     try {
         std::string corpus = Corpus(pages);
         std::vector<QueryKind> kinds = QueryKinds(ReadWords(corpus), pages);
-        archivetest::PgTestServer server;
-        std::printf(
-            "corpus: %lld pages in %lld reports (%s)\n\n| store | -j | pages | time | speed | index |\n"
-            "|---|---|---|---|---|---|\n",
-            static_cast<long long>(pages), static_cast<long long>(pages / PagesPerReport), corpus.c_str());
+        std::printf("corpus: %lld pages in %lld reports (%s)\n", static_cast<long long>(pages),
+                    static_cast<long long>(pages / PagesPerReport), corpus.c_str());
         std::vector<StoreIndex> kept;
-        for (const std::string& store : stores) {
+        const char* existing = std::getenv("ARCHIVE_BENCH_INDEX");
+        for (const std::string& label : stores)
+            if (existing && existing[0])
+                kept.push_back({label, existing});
+        std::optional<archivetest::PgTestServer> server;
+        if (kept.empty()) {
+            server.emplace();
+            std::printf("\n| store | -j | pages | time | speed | index |\n|---|---|---|---|---|---|\n");
+        }
+        for (const std::string& store : kept.empty() ? stores : std::vector<std::string>{}) {
             std::string db;
             for (int count : workers) {
                 RemoveIndex(db);
-                db = NewIndex(store, count, server);
+                db = NewIndex(store, count, *server);
                 if (db.empty()) {
-                    std::printf("| %s | not measured: %s |\n", store.c_str(), server.Problem().c_str());
+                    std::printf("| %s | not measured: %s |\n", store.c_str(), server->Problem().c_str());
                     break;
                 }
                 MeasureIndexing(store, db, corpus, count, pages);
@@ -365,7 +377,8 @@ int main(int argc, char** argv) {
         }
         MeasureSearches(kept, kinds);
         for (const StoreIndex& index : kept)
-            RemoveIndex(index.db);
+            if (!existing || !existing[0])
+                RemoveIndex(index.db);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "archive_bench: %s\n", error.what());
         return 1;

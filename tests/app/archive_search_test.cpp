@@ -7,6 +7,8 @@
 #include "app/archive_search_window.h"
 #include "app/principal.h"
 #include "archive/chosen_folders.h"
+#include "archive/index_write_lock.h"
+#include "archive/open_store.h"
 #include "document/report_document.h"
 #include "document/word_search.h"
 #include "preview/preview_control.h"
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -157,6 +160,85 @@ private slots:
         search->QueryField->clear();
         QTest::keyClicks(search->QueryField, QStringLiteral("zebra"));
         QTRY_COMPARE(search->CountLabel->text(), QStringLiteral("Nenhuma página encontrada"));
+    }
+
+    // While another qrptool index writes the index, "Index now" waits and
+    // says so; "Stop" ends the wait, and once the other run is done a run
+    // indexes.
+    void indexingWaitsForAnotherRunUntilStopped() {
+        TArchiveSearch* search = OpenSearch();
+        QVERIFY(Index(search)); // the index is made
+        const QString index = QFile::decodeName(QByteArray::fromStdString(archive::DefaultIndexFolder()));
+        {
+            const archive::IndexWriteLock other(archive::DefaultIndexFolder() + "/corvanta-index.lock",
+                                                "other", {});
+            QSignalSpy ended(search, &TArchiveSearch::IndexingEnded);
+            search->IndexNow->click();
+            QTRY_COMPARE(
+                search->IndexStatus->text(),
+                QStringLiteral("Aguardando outro qrptool index terminar com o índice %1…").arg(index));
+            QVERIFY(search->IndexProgress->isVisible());
+            QVERIFY(ended.isEmpty());
+            search->StopIndexing->click();
+            QVERIFY(ended.wait(10000));
+            QCOMPARE(
+                search->IndexStatus->text(),
+                QStringLiteral("Não foi possível indexar no índice %1: outro qrptool index está gravando "
+                               "este índice")
+                    .arg(index));
+            QVERIFY(search->IndexNow->isEnabled());
+        }
+        QVERIFY(Index(search));
+        QVERIFY2(search->IndexStatus->text().startsWith(QStringLiteral("0 relatório(s) indexado(s)")),
+                 qPrintable(search->IndexStatus->text()));
+    }
+
+    // What keeps a search from the index is said in Portuguese, naming the
+    // index: none made yet, one that cannot be opened, one damaged.
+    void saysInPortugueseWhyTheIndexCannotBeSearched_data() {
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("no index yet") << QString() << QStringLiteral("index.xapian")
+                                      << QStringLiteral("ainda não há índice; indexe as pastas com "
+                                                        "\"Indexar agora\"");
+        QTest::newRow("shard missing") << QStringLiteral("index.xapian") << QStringLiteral("index.xapian")
+                                       << QStringLiteral("não é possível abri-lo (");
+        QTest::newRow("damaged") << QStringLiteral("index.sqlite") << QStringLiteral("index.sqlite")
+                                 << QStringLiteral("o índice está danificado (");
+    }
+    void saysInPortugueseWhyTheIndexCannotBeSearched() {
+        QFETCH(QString, made);
+        QFETCH(QString, index);
+        QFETCH(QString, said);
+        QTemporaryDir data;
+        const QString corvanta = data.filePath(QStringLiteral("corvanta"));
+        QVERIFY(QDir().mkpath(corvanta));
+        if (made == QStringLiteral("index.xapian")) {
+            // A format file naming a shard that is not there.
+            QVERIFY(QDir().mkpath(corvanta + QStringLiteral("/index.xapian")));
+            QFile format(corvanta + QStringLiteral("/index.xapian/corvanta-index"));
+            QVERIFY(format.open(QIODevice::WriteOnly));
+            format.write("corvanta archive index, Xapian, version 1\nshard: shard-0\n");
+        } else if (made == QStringLiteral("index.sqlite")) {
+            // The older index's file, holding no database.
+            QFile file(corvanta + QStringLiteral("/index.sqlite"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(4096, 'x'));
+        }
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", data.path().toUtf8());
+        TArchiveSearch* search = OpenSearch();
+        QSignalSpy shown(search, &TArchiveSearch::SearchShown);
+        QTest::keyClicks(search->QueryField, Word.toLower());
+        const bool answered = shown.wait(10000);
+        qputenv("XDG_DATA_HOME", dataHome);
+        QVERIFY(answered);
+        const QString lead =
+            QStringLiteral("Não foi possível pesquisar no índice %1/%2: ").arg(corvanta, index);
+        const QString text = search->CountLabel->text();
+        QVERIFY2(text.startsWith(lead + said), qPrintable(text));
+        QCOMPARE(search->HitList->count(), 0);
     }
 
     // A folder removed in the window is gone from the remembered list.

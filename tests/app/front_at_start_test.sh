@@ -6,28 +6,39 @@
 #
 #   front_at_start_test.sh VIEWER MAKE_SAMPLE_REPORT [STARTS]
 #
-# Exits 77 (skipped) when Xvfb, openbox or the X tools are missing. The
-# program's windows are told apart by their X ids: the main window is made
-# before the preview, so the preview has the higher id.
+# Exits 77 (skipped) when Xvfb, openbox or the X tools are missing. The X
+# server picks a free display itself (-displayfd), so runs side by side never
+# meet on one display. The program's windows are told apart by their X ids:
+# the main window is made before the preview, so the preview has the higher
+# id.
 set -uo pipefail
 
 viewer=$1
 make_sample=$2
 starts=${3:-8}
 
-for tool in xvfb-run openbox xprop; do
+for tool in Xvfb openbox xprop; do
     if ! command -v "$tool" >/dev/null; then
         echo "skipped: $tool is not installed"
         exit 77
     fi
 done
 
-if [[ -z ${INSIDE_XVFB:-} ]]; then
-    INSIDE_XVFB=1 exec xvfb-run -a -s '-screen 0 1280x1024x24' "$0" "$@"
-fi
-
 folder=$(mktemp -d)
-trap 'kill $wm 2>/dev/null; rm -rf "$folder"' EXIT
+wm=
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$folder/display" >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $wm 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$folder"' EXIT
+for _ in $(seq 1 100); do
+    [[ -s $folder/display ]] && break
+    sleep 0.1
+done
+display=$(head -n 1 "$folder/display")
+if [[ -z $display ]]; then
+    echo "Xvfb did not start"
+    exit 1
+fi
+export DISPLAY=:$display
 QT_QPA_PLATFORM=offscreen "$make_sample" "$folder/report.qrp" 2 >/dev/null 2>&1 || exit 1
 export QT_QPA_PLATFORM=xcb
 openbox >/dev/null 2>&1 &

@@ -11,7 +11,9 @@
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -224,6 +226,40 @@ private slots:
         QCOMPARE(dialog->nameFilters(), QStringList{QStringLiteral("Relatórios salvos (*.QRP)")});
         QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptOpen);
         QCOMPARE(dialog->fileMode(), QFileDialog::AnyFile);
+    }
+
+    // Qt's own texts in the open dialog (its buttons and labels) speak
+    // Brazilian Portuguese as the viewer's do.
+    void openDialogSpeaksPortuguese_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Cancel") << QString() << int(QDialogButtonBox::Cancel) << QStringLiteral("Cancelar");
+        QTest::newRow("Open") << QString() << int(QDialogButtonBox::Open) << QStringLiteral("&Abrir");
+        QTest::newRow("Look in") << QStringLiteral("lookInLabel") << 0 << QStringLiteral("Procurar em:");
+        QTest::newRow("File name") << QStringLiteral("fileNameLabel") << 0
+                                   << QStringLiteral("&Nome do arquivo:");
+    }
+    void openDialogSpeaksPortuguese() {
+        QFETCH(QString, label);
+        QFETCH(int, button);
+        QFETCH(QString, text);
+        TPrincipal principal;
+        QFileDialog* dialog = principal.AbreRelatorio;
+        dialog->show();
+        QString shown;
+        if (label.isEmpty()) {
+            auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            QVERIFY(buttons != nullptr);
+            QVERIFY(buttons->button(QDialogButtonBox::StandardButton(button)) != nullptr);
+            shown = buttons->button(QDialogButtonBox::StandardButton(button))->text();
+        } else {
+            auto* shownLabel = dialog->findChild<QLabel*>(label);
+            QVERIFY(shownLabel != nullptr);
+            shown = shownLabel->text();
+        }
+        dialog->close();
+        QCOMPARE(shown, text);
     }
 
     // The dialog offers the file chosen last time again.

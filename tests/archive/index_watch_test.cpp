@@ -2,13 +2,19 @@
 // qrptool process watching folders, reports written, moved in and removed
 // there, and qrptool search finding each change; SIGTERM ends it cleanly.
 // Without folders named it watches the folders chosen in the viewer, and
-// takes a new choice as the list changes.
+// takes a new choice as the list changes. Between its runs another qrptool
+// index may write the index; a run that finds another writing a Xapian
+// index waits for it, saying so, until Ctrl+C.
 #include "tests/archive/archive_fixtures.h"
 #include "tests/support/qrp_builder.h"
 #include "tests/tools/tool_runner.h"
 
 #include <QProcess>
 #include <QThread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -40,16 +46,20 @@ protected:
         }
     }
 
-    void StartWatching(const QStringList& folders) {
+    // Starts "qrptool index [OPTIONS] --db DB FOLDERS".
+    void StartIndexing(QProcess& run, const QStringList& options, const QStringList& folders) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(folder.File("config")));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        watcher.setProcessEnvironment(environment);
-        watcher.start(QStringLiteral(QRPTOOL_PATH),
-                      QStringList{QStringLiteral("index"), QStringLiteral("--watch"), QStringLiteral("--db"),
-                                  QString::fromStdString(db)} +
-                          folders);
-        ASSERT_TRUE(watcher.waitForStarted());
+        run.setProcessEnvironment(environment);
+        run.start(QStringLiteral(QRPTOOL_PATH),
+                  QStringList{QStringLiteral("index")} + options +
+                      QStringList{QStringLiteral("--db"), QString::fromStdString(db)} + folders);
+        ASSERT_TRUE(run.waitForStarted());
+    }
+
+    void StartWatching(const QStringList& folders) {
+        StartIndexing(watcher, {QStringLiteral("--watch")}, folders);
         // The first run is over when its summary is printed.
         QByteArray said;
         ASSERT_TRUE(WaitUntil([&] {
@@ -118,6 +128,99 @@ TEST_F(IndexWatch, WithoutFoldersWatchesTheChosenOnesAndTheirChanges) {
     fs::rename(list + ".new", list);
     WriteReport(folder.File("elsewhere/second.qrp"), "penguin");
     EXPECT_TRUE(WaitUntil([&] { return Found("penguin", "second.qrp"); }));
+}
+
+} // namespace
+
+namespace {
+
+// The same on a Xapian index, which takes one writer at a time.
+class SecondWriter : public IndexWatch {
+protected:
+    SecondWriter() { db = folder.File("index.xapian"); }
+
+    QString Archive() { return QString::fromStdString(folder.File("archive")); }
+
+    // Whether a run other than this process holds the index's write lock.
+    bool WriteLockHeld() {
+        const int fd = open((db + "/corvanta-index.lock").c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        const bool held = flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        close(fd);
+        return held;
+    }
+
+    // Sends a signal to the run while it runs (a pid of 0 would signal the
+    // test's own process group).
+    static void Signal(QProcess& run, int signal) {
+        ASSERT_NE(run.state(), QProcess::NotRunning);
+        ASSERT_GT(run.processId(), 0);
+        ASSERT_EQ(::kill(pid_t(run.processId()), signal), 0);
+    }
+
+    // Reads the run's stderr until it says it waits for another run.
+    bool SaysItWaits(QProcess& run, QByteArray& said) {
+        return WaitUntil([&] {
+            run.waitForReadyRead(100);
+            said += run.readAllStandardError();
+            return said.contains("qrptool: waiting for another qrptool index to finish with " +
+                                 QByteArray(db.c_str()) + "\n");
+        });
+    }
+};
+
+// The watch holds the index only while it indexes: a run between its runs
+// writes the index without waiting.
+TEST_F(SecondWriter, RunsWhileTheWatchWaitsForChanges) {
+    WriteReport(folder.File("archive/first.qrp"), "walrus");
+    StartWatching({Archive()});
+    WriteReport(folder.File("elsewhere/second.qrp"), "penguin");
+    const tooltest::ToolRun run =
+        tooltest::RunQrptool(folder.Path(), "index --db '" + db + "' '" + folder.File("archive") + "' '" +
+                                                folder.File("elsewhere") + "'");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(Found("penguin", "second.qrp"));
+}
+
+// A run that finds another writing the index waits for it, saying so, and
+// then indexes; Ctrl+C ends a wait. The first run is held still (SIGSTOP)
+// while it holds the index.
+TEST_F(SecondWriter, WaitsForTheRunWritingTheIndexUntilCtrlC) {
+    const std::vector<archivetest::PageLines> pages(20, {"Ledger walrus"});
+    for (int report = 0; report < 300; ++report)
+        qrvtest::WriteFile(folder.File("archive/r" + std::to_string(report) + ".qrp"),
+                           archivetest::TextReport(pages));
+    QProcess first;
+    StartIndexing(first, {QStringLiteral("-j"), QStringLiteral("1")}, {Archive()});
+    while (!WriteLockHeld() && first.state() != QProcess::NotRunning)
+        first.waitForFinished(1);
+    ASSERT_NE(first.state(), QProcess::NotRunning) << "the first run ended without holding the index";
+    Signal(first, SIGSTOP);
+    ASSERT_TRUE(WriteLockHeld()) << "the first run ended before it could be held still";
+
+    QProcess stopped;
+    StartIndexing(stopped, {}, {Archive()});
+    QByteArray said;
+    EXPECT_TRUE(SaysItWaits(stopped, said)) << said.toStdString();
+    EXPECT_FALSE(stopped.waitForFinished(500));
+    Signal(stopped, SIGINT);
+    EXPECT_TRUE(stopped.waitForFinished(5000));
+    said += stopped.readAllStandardError();
+    EXPECT_NE(stopped.exitCode(), 0);
+    EXPECT_TRUE(said.contains(": another qrptool index is writing this index\n")) << said.toStdString();
+
+    QProcess second;
+    StartIndexing(second, {}, {Archive()});
+    said.clear();
+    EXPECT_TRUE(SaysItWaits(second, said)) << said.toStdString();
+    Signal(first, SIGCONT);
+    ASSERT_TRUE(first.waitForFinished(60000));
+    EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+    ASSERT_TRUE(second.waitForFinished(60000));
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    EXPECT_TRUE(second.readAllStandardOutput().contains("300 unchanged"));
 }
 
 } // namespace

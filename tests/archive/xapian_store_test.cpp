@@ -1,6 +1,7 @@
 // The Xapian index's own folder: a compaction cut short (the run killed
 // while it wrote a shard's new folder) leaves a folder the format file does
-// not name, which the next compaction writes over.
+// not name, which the next compaction writes over. One store writes it at a
+// time; searches read beside the writer.
 
 #include "archive/open_store.h"
 #include "archive/word_tokens.h"
@@ -37,6 +38,38 @@ TEST(XapianIndex, ACompactionCutShortIsWrittenOver) {
     auto reader = archive::OpenIndexStore(index, false);
     EXPECT_EQ(reader->Search(archive::ParseSearchQuery("alpha"), 100).size(), 9u);
     EXPECT_EQ(reader->Stats().reports, 9);
+}
+
+// A second store to write it, not told to wait, says at once that another
+// run writes the index; one told to wait waits until stopped. Searching
+// needs no lock.
+TEST(XapianIndex, OneWriterAtATime) {
+    qrvtest::TempFolder folder;
+    const std::string index = folder.File("index.xapian");
+    auto writer = archive::OpenIndexStore(index, true);
+    writer->PutReport(OnePageReport("/r/first.qrp", "alpha"));
+    writer->Commit();
+    try {
+        archive::OpenIndexStore(index, true);
+        ADD_FAILURE() << "a second writer opened the index";
+    } catch (const archive::IndexError& error) {
+        EXPECT_EQ(error.Failure(), archive::IndexFailure::Busy);
+        EXPECT_EQ(std::string(error.what()), index + ": another qrptool index is writing this index");
+    }
+    std::atomic<bool> stop{false};
+    std::vector<std::string> told;
+    archive::WriteWait wait;
+    wait.stop = &stop;
+    wait.waiting = [&](const std::string& name) {
+        told.push_back(name);
+        stop = true; // stops the wait once it has begun
+    };
+    EXPECT_THROW(archive::OpenIndexStore(index, true, wait), archive::IndexError);
+    EXPECT_EQ(told, std::vector<std::string>{index});
+    EXPECT_EQ(archive::OpenIndexStore(index, false)->Search(archive::ParseSearchQuery("alpha"), 10).size(),
+              1u);
+    writer.reset();
+    EXPECT_NO_THROW(archive::OpenIndexStore(index, true));
 }
 
 } // namespace

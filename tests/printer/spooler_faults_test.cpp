@@ -1,6 +1,8 @@
-// qrptool print and printers against a spooler that is down, one that never
-// answers, and a private CUPS scheduler of the test's own with a paused queue
-// and one that rejects jobs. The system's spooler is not touched.
+// qrptool print and printers against a spooler that is down (also at a name
+// holding control characters, which the messages show escaped), one that
+// never answers, and a private CUPS scheduler of the test's own with a
+// paused queue and one that rejects jobs. The system's spooler is not
+// touched.
 #include "tests/printer/printer_test_support.h"
 #include "tests/support/private_spooler.h"
 
@@ -42,15 +44,16 @@ ToolResult RunQrptool(const QString& server, const QStringList& arguments) {
             QString::fromUtf8(process.readAllStandardError())};
 }
 
-enum class Spooler { Down, Silent, Private };
+enum class Spooler { Down, DownAtAnOddName, Silent, Private };
 
 struct SpoolerCase {
     const char* name;
     Spooler spooler;
     std::vector<const char*> arguments; // FILE stands for a three-page report
     int status;
-    const char* output; // in stdout or stderr, SERVER standing for the server
-    const char* queue;  // the private queue that must (or must not) hold the job
+    const char*
+        output; // in stdout or stderr, SERVER standing for the server, SOCKET for the private one's socket
+    const char* queue; // the private queue that must (or must not) hold the job
     bool queued;
 };
 
@@ -68,6 +71,8 @@ protected:
         switch (GetParam().spooler) {
         case Spooler::Down:
             return spooler->Socket(); // never started
+        case Spooler::DownAtAnOddName:
+            return spooler->Socket() + QStringLiteral("\x1b]0;owned\x07"); // would set the terminal's title
         case Spooler::Silent:
             silent = std::make_unique<SilentServer>();
             return silent->Address();
@@ -94,7 +99,9 @@ TEST_P(SpoolerFaults, SaysWhatBecameOfThePrint) {
     const ToolResult run = RunQrptool(server, arguments);
     ASSERT_NE(run.status, -1) << "qrptool still waited after " << RunLimitMs << " ms";
     EXPECT_EQ(run.status, c.status) << run.err.toStdString();
-    const QString expected = QString::fromUtf8(c.output).replace(QStringLiteral("SERVER"), server);
+    const QString expected = QString::fromUtf8(c.output)
+                                 .replace(QStringLiteral("SERVER"), server)
+                                 .replace(QStringLiteral("SOCKET"), spooler->Socket());
     EXPECT_TRUE((run.out + run.err).contains(expected))
         << "expected: " << expected.toStdString() << "\nstdout: " << run.out.toStdString()
         << "\nstderr: " << run.err.toStdString();
@@ -112,6 +119,20 @@ INSTANTIATE_TEST_SUITE_P(
                     {"printers"},
                     1,
                     "qrptool: the print spooler (SERVER) is not running",
+                    nullptr,
+                    false},
+        SpoolerCase{"PrintersWithTheSpoolerDownAtAnOddName",
+                    Spooler::DownAtAnOddName,
+                    {"printers"},
+                    1,
+                    "qrptool: the print spooler (SOCKET\\x1b]0;owned\\x07) is not running\n",
+                    nullptr,
+                    false},
+        SpoolerCase{"PrintWithTheSpoolerDownAtAnOddName",
+                    Spooler::DownAtAnOddName,
+                    {"print", "FILE"},
+                    1,
+                    "fatura.qrp: the print spooler (SOCKET\\x1b]0;owned\\x07) is not running\n",
                     nullptr,
                     false},
         SpoolerCase{"PrintersWithASilentSpooler",

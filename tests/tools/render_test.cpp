@@ -255,9 +255,11 @@ TEST_F(Render, PdfHasEveryPageAtItsSizeWithItsText) {
 // Pages are drawn in parts on worker threads and joined; the file must be the
 // same, byte for byte, however many workers there are and from run to run.
 TEST_F(Render, PdfBytesDoNotDependOnWorkers) {
-    ASSERT_EQ(Run("render many.qrp -o one.pdf -j 1").status, 0);
-    ASSERT_EQ(Run("render many.qrp -o three.pdf -j 3").status, 0);
-    ASSERT_EQ(Run("render many.qrp -o again.pdf -j 2").status, 0);
+    for (const char* run : {"render many.qrp -o one.pdf -j 1", "render many.qrp -o three.pdf -j 3",
+                            "render many.qrp -o again.pdf -j 2"}) {
+        const ToolRun made = Run(run);
+        ASSERT_EQ(made.status, 0) << run << ": " << made.err;
+    }
     Bytes one = ReadFile(File("one.pdf"));
     ASSERT_GT(one.size(), 1000u);
     EXPECT_EQ(one, ReadFile(File("three.pdf")));
