@@ -27,7 +27,7 @@ size_t Bit(uint64_t hash, int which) {
 
 } // namespace
 
-std::string PairFilter(const std::vector<std::string>& words) {
+std::string PairFilter(const std::vector<std::string_view>& words) {
     std::string filter(FilterBits / 8, '\0');
     for (size_t i = 0; i + 1 < words.size(); ++i) {
         uint64_t hash = PairHash(words[i], words[i + 1]);

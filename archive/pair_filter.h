@@ -13,7 +13,7 @@
 namespace archive {
 
 // The filter of a page's words (index terms, in page order).
-std::string PairFilter(const std::vector<std::string>& words);
+std::string PairFilter(const std::vector<std::string_view>& words);
 // Whether the page of filter may hold the word `first` followed by `second`;
 // a filter of another size may hold anything.
 bool MayHoldPair(std::string_view filter, std::string_view first, std::string_view second);

@@ -78,7 +78,7 @@ std::string_view Fold(std::string_view word, bool ascii, std::string& scratch) {
 
 } // namespace
 
-bool WordReader::Next(std::string_view& folded, size_t& start, size_t& end) {
+bool WordReader::NextRange(size_t& start, size_t& end, bool& ascii) {
     size_t length = 1;
     for (;; m_at += length) {
         if (m_at >= m_text.size())
@@ -89,7 +89,7 @@ bool WordReader::Next(std::string_view& folded, size_t& start, size_t& end) {
             break;
     }
     start = m_at;
-    bool ascii = true;
+    ascii = true;
     for (;;) {
         ascii = ascii && length == 1;
         m_at += length;
@@ -101,6 +101,13 @@ bool WordReader::Next(std::string_view& folded, size_t& start, size_t& end) {
             break;
     }
     end = m_at;
+    return true;
+}
+
+bool WordReader::Next(std::string_view& folded, size_t& start, size_t& end) {
+    bool ascii = true;
+    if (!NextRange(start, end, ascii))
+        return false;
     folded = Fold(m_text.substr(start, end - start), ascii, m_scratch);
     return true;
 }
@@ -121,8 +128,12 @@ void ForEachWord(std::string_view text,
 }
 
 int64_t CountWords(std::string_view text) {
+    // Where words begin and end does not depend on their folded forms.
+    WordReader reader(text);
     int64_t count = 0;
-    ForEachWord(text, [&](std::string_view, size_t, size_t) { return ++count, true; });
+    size_t start = 0, end = 0;
+    for (bool ascii = true; reader.NextRange(start, end, ascii);)
+        ++count;
     return count;
 }
 

@@ -25,6 +25,9 @@ class WordReader {
 public:
     explicit WordReader(std::string_view text) : m_text(text) {}
     bool Next(std::string_view& folded, size_t& start, size_t& end);
+    // Only the next word's byte range, unfolded; ascii tells whether it is
+    // all ASCII.
+    bool NextRange(size_t& start, size_t& end, bool& ascii);
 
 private:
     std::string_view m_text;

@@ -8,13 +8,17 @@ namespace archive {
 
 namespace {
 
-constexpr size_t MaxWaiting = 2;
+constexpr size_t MaxWaiting = 4;
 constexpr int64_t MaxUncommittedPages = 20000;
 constexpr int CommitCostShare = 10; // a commit takes at most a tenth of the time
+// Blocks of twice Xapian's usual size: the compressed text of a page and its
+// term list each fit in one item, and fuller blocks make the index smaller.
+constexpr int BlockSize = 16384;
 
 Xapian::WritableDatabase OpenShard(const std::string& folder, const std::string& indexName) {
     try {
-        return Xapian::WritableDatabase(folder, Xapian::DB_CREATE_OR_OPEN | Xapian::DB_BACKEND_GLASS);
+        return Xapian::WritableDatabase(folder, Xapian::DB_CREATE_OR_OPEN | Xapian::DB_BACKEND_GLASS,
+                                        BlockSize);
     } catch (const Xapian::DatabaseLockError&) {
         throw IndexError(indexName, "another qrptool index is writing this index", IndexFailure::Busy);
     } catch (const Xapian::Error& error) {
@@ -68,7 +72,7 @@ void XapianShardWriter::CompactInto(const std::string& into) {
     std::error_code ignored;
     std::filesystem::remove_all(into, ignored); // left by a compaction cut short
     try {
-        Xapian::Database(m_folder).compact(into, Xapian::DBCOMPACT_NO_RENUMBER);
+        Xapian::Database(m_folder).compact(into, Xapian::DBCOMPACT_NO_RENUMBER, BlockSize);
         Xapian::WritableDatabase compacted(into, Xapian::DB_OPEN | Xapian::DB_BACKEND_GLASS);
         m_db.close();
         m_db = compacted;

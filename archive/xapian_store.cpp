@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <thread>
 #include <tuple>
 #include <type_traits>
 
@@ -23,7 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int NewIndexShards = 4;
+constexpr int NewIndexShards = 8;
+constexpr size_t CompactingAtOnce = 4;
 constexpr const char* ReportKeyPrefix = "report:";
 constexpr const char* LastRunKey = "last-run";
 constexpr const char* WriteLockFile = "/corvanta-index.lock";
@@ -101,14 +103,10 @@ Xapian::Document PageDocument(const std::string& machine, const std::string& pat
     Xapian::Document document;
     // Each word once, with the times it is on the page: fewer look-ups in
     // the document's own term list than one call per word.
-    std::vector<std::string> words = WordTerms(page.text);
-    document.add_value(PairFilterSlot, PairFilter(words));
-    std::sort(words.begin(), words.end());
-    for (size_t at = 0, end = 0; at < words.size(); at = end) {
-        for (end = at + 1; end < words.size() && words[end] == words[at];)
-            ++end;
-        document.add_term(words[at], Xapian::termcount(end - at));
-    }
+    PageTerms terms(page.text);
+    document.add_value(PairFilterSlot, PairFilter(terms.InOrder()));
+    for (const auto& [word, times] : terms.Counted())
+        document.add_term(std::string(word), Xapian::termcount(times));
     document.add_boolean_term(term);
     document.set_data(PackFields({machine, path, std::to_string(page.number), page.text}));
     return document;
@@ -302,23 +300,33 @@ private:
     }
 
     // After a run that stored many pages: each shard that grew by a quarter
-    // or more is compacted, one after the other (so the disk holds at most
-    // one shard twice), then the format file names the compacted shards and
-    // the old ones go.
+    // or more is compacted, a few side by side (so the disk holds at most
+    // that many shards twice), then the format file names the compacted
+    // shards and the old ones go.
     void CompactWhereWorthIt() {
         std::vector<std::string> shards = ReadShardFolders(m_folder), compacted = shards;
         if (shards.size() != m_writers.size())
             return;
-        std::exception_ptr failure;
-        for (size_t shard = 0; shard < shards.size() && !failure; ++shard) {
-            if (!m_writers[shard]->WorthCompacting())
-                continue;
-            try {
-                m_writers[shard]->CompactInto(NextShardFolder(shards[shard]));
-                compacted[shard] = NextShardFolder(shards[shard]);
-            } catch (...) {
-                failure = std::current_exception();
-            }
+        std::vector<size_t> worth;
+        for (size_t shard = 0; shard < shards.size(); ++shard)
+            if (m_writers[shard]->WorthCompacting())
+                worth.push_back(shard);
+        std::vector<std::exception_ptr> failures(shards.size());
+        for (size_t from = 0; from < worth.size() && std::none_of(failures.begin(), failures.end(),
+                                                                  [](const auto& f) { return bool(f); });
+             from += CompactingAtOnce) {
+            std::vector<std::thread> compacting;
+            for (size_t at = from; at < std::min(worth.size(), from + CompactingAtOnce); ++at)
+                compacting.emplace_back([&, shard = worth[at]] {
+                    try {
+                        m_writers[shard]->CompactInto(NextShardFolder(shards[shard]));
+                        compacted[shard] = NextShardFolder(shards[shard]);
+                    } catch (...) {
+                        failures[shard] = std::current_exception();
+                    }
+                });
+            for (std::thread& thread : compacting)
+                thread.join();
         }
         if (compacted != shards) {
             WriteShardFolders(m_folder, compacted);
@@ -327,8 +335,9 @@ private:
                 if (compacted[shard] != shards[shard])
                     fs::remove_all(shards[shard]);
         }
-        if (failure)
-            std::rethrow_exception(failure);
+        for (const std::exception_ptr& failure : failures)
+            if (failure)
+                std::rethrow_exception(failure);
     }
 
     XapianShardWriter& WriterAt(size_t shard) {

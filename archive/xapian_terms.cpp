@@ -2,6 +2,7 @@
 
 #include "archive/word_tokens.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -93,6 +94,34 @@ std::vector<std::string> WordTerms(std::string_view text) {
         return true;
     });
     return terms;
+}
+
+PageTerms::PageTerms(std::string_view text) {
+    // Offsets first: the views are made once the buffer no longer grows.
+    std::vector<std::pair<size_t, size_t>> spans;
+    m_buffer.reserve(text.size());
+    WordReader reader(text);
+    std::string_view folded;
+    size_t start = 0, end = 0;
+    while (reader.Next(folded, start, end)) {
+        size_t at = m_buffer.size();
+        if (folded.size() <= MaxWholeTerm)
+            m_buffer.append(folded);
+        else
+            m_buffer.append(WordTerm(folded));
+        spans.emplace_back(at, m_buffer.size() - at);
+    }
+    std::string_view all(m_buffer);
+    m_inOrder.reserve(spans.size());
+    for (auto [at, length] : spans)
+        m_inOrder.push_back(all.substr(at, length));
+    std::vector<std::string_view> sorted = m_inOrder;
+    std::sort(sorted.begin(), sorted.end());
+    for (size_t at = 0, next = 0; at < sorted.size(); at = next) {
+        for (next = at + 1; next < sorted.size() && sorted[next] == sorted[at];)
+            ++next;
+        m_counted.emplace_back(sorted[at], uint32_t(next - at));
+    }
 }
 
 Xapian::Query XapianQuery(const QueryNode& query) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace archive {
@@ -21,6 +22,23 @@ namespace archive {
 std::string WordTerm(std::string_view folded);
 // The terms of text's words, in order.
 std::vector<std::string> WordTerms(std::string_view text);
+// The terms of a page, made in one pass and held in one buffer: in page
+// order (for the pair filter) and each distinct term once, ascending, with
+// the times it is on the page.
+class PageTerms {
+public:
+    explicit PageTerms(std::string_view text);
+    PageTerms(const PageTerms&) = delete;
+    PageTerms& operator=(const PageTerms&) = delete;
+
+    const std::vector<std::string_view>& InOrder() const { return m_inOrder; }
+    const std::vector<std::pair<std::string_view, uint32_t>>& Counted() const { return m_counted; }
+
+private:
+    std::string m_buffer;
+    std::vector<std::string_view> m_inOrder;
+    std::vector<std::pair<std::string_view, uint32_t>> m_counted;
+};
 // The term every page of a report carries, and the hash it is made of
 // (which also picks the report's shard): two reports may share them, so
 // what they find is checked against the report's machine and path.

@@ -25,8 +25,19 @@ constexpr double SpaceGap = 1.0 / 3;      // of the font height
 // Of the em height, above and below the baseline: a usual Latin face.
 constexpr double Ascent = 0.9, Descent = 0.2;
 
+// QString::fromUcs4 runs a converter, costly on the many short strings of a
+// page; a string of characters of the first plane that need no care (no
+// surrogates, no byte order mark) is copied unit by unit, as the converter
+// would give it.
 QString ToQString(const std::u32string& text) {
-    return QString::fromUcs4(text.data(), qsizetype(text.size()));
+    bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](char32_t c) {
+        return c < 0xD800 || (c >= 0xE000 && c <= 0xFFFF && c != 0xFEFF && c != 0xFFFE);
+    });
+    if (!plain)
+        return QString::fromUcs4(text.data(), qsizetype(text.size()));
+    QString copy(qsizetype(text.size()), Qt::Uninitialized);
+    std::transform(text.begin(), text.end(), copy.data(), [](char32_t c) { return QChar(char16_t(c)); });
+    return copy;
 }
 
 // The page's size in points; text positions need no true size, so a page
@@ -48,6 +59,7 @@ std::vector<double> EdgesInMm(const PlayedText& played) {
         std::abs(along.y()) > 1e-3 * std::max(1.0, std::abs(along.x())))
         return {};
     std::vector<double> edges;
+    edges.reserve(played.text.size() + 1);
     for (size_t i = 0; i < played.text.size(); ++i) {
         const double x = played.charOrigins[i].x() / PointsPerMm;
         if (!std::isfinite(x))
@@ -141,6 +153,8 @@ PageText ReadPageText(const TMetafile& page) {
             std::isfinite(run.end.y()) && std::isfinite(run.emHeight))
             text.runs.push_back(RunInMm(run));
     };
+    // Only where the strings are matters: their glyphs need not be drawn.
+    options.drawString = [](const PlacedString&) {};
     QPainter painter(&device);
     PlayMetafile(painter, QRectF(QPointF(0, 0), points), page, options);
     painter.end();

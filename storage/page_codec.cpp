@@ -24,39 +24,42 @@ TQRCompress::~TQRCompress() {
 // b + 1 in eight bits, and 255 gets nine zero bits.
 void TQRCompress::ResetTree() {
     for (uint16_t i = 0; i < 256; ++i) {
-        LeftChild[i] = uint16_t(2 * i + 1);
-        RightChild[i] = uint16_t(2 * i + 2);
+        Children[2 * i] = uint16_t(2 * i + 1);
+        Children[2 * i + 1] = uint16_t(2 * i + 2);
     }
     for (uint16_t n = 1; n <= 512; ++n)
-        ParentLink[n] = uint8_t((n - 1) / 2);
+        ParentLink[n] = uint16_t((n - 1) / 2);
 }
+
+namespace {
 
 // Semi-splaying: each pass swaps the node with its parent's sibling and goes
 // on from the former grandparent, roughly halving the path just used.
-void TQRCompress::SplayUp(uint16_t value) {
+inline void Splay(uint16_t* children, uint16_t* parents, uint16_t value) {
     uint16_t node = uint16_t(value + 256);
     for (;;) {
-        uint16_t parent = ParentLink[node];
+        uint16_t parent = parents[node];
         if (parent == 0)
             return;
-        uint16_t grand = ParentLink[parent];
-        uint16_t uncle = LeftChild[grand];
-        if (uncle == parent) {
-            uncle = RightChild[grand];
-            RightChild[grand] = node;
-        } else {
-            LeftChild[grand] = node;
-        }
-        if (LeftChild[parent] == node)
-            LeftChild[parent] = uncle;
-        else
-            RightChild[parent] = uncle;
-        ParentLink[node] = uint8_t(grand);
-        ParentLink[uncle] = uint8_t(parent);
+        uint16_t grand = parents[parent];
+        // The grandparent's other child takes the node's place, and the node
+        // takes the uncle's.
+        unsigned uncleSide = children[2 * grand] == parent ? 1 : 0;
+        uint16_t uncle = children[2 * grand + uncleSide];
+        children[2 * grand + uncleSide] = node;
+        children[2 * parent + (children[2 * parent] == node ? 0 : 1)] = uncle;
+        parents[node] = grand;
+        parents[uncle] = parent;
         node = grand;
         if (node == 0)
             return;
     }
+}
+
+} // namespace
+
+void TQRCompress::SplayUp(uint16_t value) {
+    Splay(Children.data(), ParentLink.data(), value);
 }
 
 void TQRCompress::EncodeByte(uint8_t value) {
@@ -65,7 +68,7 @@ void TQRCompress::EncodeByte(uint8_t value) {
     std::array<bool, 256> path;
     int depth = 0;
     for (uint16_t node = uint16_t(value + 256); node != 0; node = ParentLink[node])
-        path[depth++] = RightChild[ParentLink[node]] == node;
+        path[depth++] = Children[2 * ParentLink[node] + 1] == node;
     while (depth > 0)
         SendBit(path[--depth]);
     SplayUp(value);
@@ -97,20 +100,61 @@ void TQRCompress::FlushOutput() {
 }
 
 uint8_t TQRCompress::DecodeByte() {
-    uint16_t node = 0;
-    do {
-        if (BitIndex == 7) {
-            InputByte = NextInputByte();
-            BitIndex = 0;
-        } else {
-            ++BitIndex;
+    uint8_t byte = 0;
+    DecodeInto(&byte, 1);
+    return byte;
+}
+
+// The loop keeps the codec's state in locals (stores into the tree could
+// otherwise alias the members, which would then be read again at every bit)
+// and puts it back at the end, also when the stream ends first. The walk down
+// notes its nodes and the side taken at each, so the splay that follows, the
+// same as SplayUp's, needs no look-ups of parents: the nodes it pairs are the
+// path's, two by two from the leaf.
+void TQRCompress::DecodeInto(uint8_t* out, size_t count) {
+    uint16_t* children = Children.data();
+    uint16_t* parents = ParentLink.data();
+    unsigned bitIndex = BitIndex;
+    unsigned input = InputByte;
+    // A leaf lies at most 256 inner nodes deep.
+    std::array<uint16_t, 258> path;
+    std::array<uint8_t, 258> sides;
+    try {
+        for (size_t i = 0; i < count; ++i) {
+            unsigned node = 0, depth = 0;
+            do {
+                if (bitIndex == 7) {
+                    input = m_next < m_used ? m_buffer[size_t(m_next++)] : NextInputByte();
+                    bitIndex = 0;
+                } else {
+                    ++bitIndex;
+                }
+                unsigned side = (input >> bitIndex) & 1;
+                path[depth] = uint16_t(node);
+                sides[depth] = uint8_t(side);
+                ++depth;
+                node = children[2 * node + side];
+            } while (node <= 255);
+            path[depth] = uint16_t(node);
+            for (unsigned k = depth; k >= 2; k -= 2) {
+                uint16_t moved = path[k], parent = path[k - 1], grand = path[k - 2];
+                unsigned uncleAt = 2u * grand + 1u - sides[k - 2];
+                uint16_t uncle = children[uncleAt];
+                children[uncleAt] = moved;
+                children[2u * parent + sides[k - 1]] = uncle;
+                parents[moved] = grand;
+                parents[uncle] = parent;
+            }
+            // Leaf 512 is reached only by damaged data; it yields 0 and splays as usual.
+            out[i] = uint8_t(node - 256);
         }
-        node = ((InputByte >> BitIndex) & 1) ? RightChild[node] : LeftChild[node];
-    } while (node <= 255);
-    // Leaf 512 is reached only by damaged data; it yields 0 and splays as usual.
-    uint16_t symbol = uint16_t(node - 256);
-    SplayUp(symbol);
-    return uint8_t(symbol);
+    } catch (...) {
+        BitIndex = uint8_t(bitIndex);
+        InputByte = uint16_t(input);
+        throw;
+    }
+    BitIndex = uint8_t(bitIndex);
+    InputByte = uint16_t(input);
 }
 
 uint8_t TQRCompress::NextInputByte() {
@@ -145,8 +189,7 @@ void TQRCompress::Finish() {
 std::vector<uint8_t> DecodeBytes(TStream& stream, size_t count) {
     std::vector<uint8_t> bytes(count);
     TQRCompress decoder(stream, false);
-    for (uint8_t& byte : bytes)
-        byte = decoder.DecodeByte();
+    decoder.DecodeInto(bytes.data(), count);
     decoder.Finish();
     return bytes;
 }

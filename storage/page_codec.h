@@ -48,6 +48,9 @@ public:
     // Decoder only: reads one code and returns its byte, adapting the tree.
     // Raises "Stream read error" when the stream ends first.
     uint8_t DecodeByte();
+    // Decoder only: decodes count bytes into out, as many DecodeByte calls
+    // would, in one tight loop.
+    void DecodeInto(uint8_t* out, size_t count);
     // Completes the coded data as described above; later calls do nothing.
     void Finish();
 
@@ -61,15 +64,16 @@ private:
 
     static constexpr int BufferSize = 4096;
 
-    // The codec's state, in the classic field order.
+    // The codec's state, in the classic field order, but for the children
+    // of inner node n, kept side by side (Children[2n] left, Children[2n + 1]
+    // right) so that a bit of code picks the next node without a branch.
     uint8_t BitIndex = 0;
     bool Compressing = false;
     uint16_t InputByte = 0;
-    std::array<uint16_t, 256> LeftChild{};
-    std::array<uint16_t, 256> RightChild{};
+    std::array<uint16_t, 512> Children{};
     uint16_t OutputByte = 0;
     platform::TStream* DataStream = nullptr; // not owned
-    std::array<uint8_t, 513> ParentLink{};
+    std::array<uint16_t, 513> ParentLink{};  // wider than needed: stores of bytes would alias everything
 
     // Encoder: m_used bytes wait to be written. Decoder: the bytes from
     // m_next to m_used were read ahead and not yet decoded.

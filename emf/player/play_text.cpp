@@ -114,6 +114,7 @@ Glyphs Layout(const TextItem& item, const TextFrame& frame, const QRawFont& raw,
     size_t units = item.dx.size() / (pairs ? 2 : 1);
     size_t unit = 0;
     QPointF pen;
+    glyphs.positions.reserve(glyphs.chars.size());
     for (size_t i = 0; i < glyphs.chars.size(); ++i) {
         glyphs.positions.push_back(pen);
         QPointF advance;
@@ -251,6 +252,8 @@ bool GlyphTransformSane(const QTransform& toOutput, double pixelSize) {
 // Hands the string, placed on the page, to the caller's text-run observer.
 void ReportTextRun(EmfPlayback& pb, const Glyphs& glyphs, const TextFrame& frame, QPointF start, double em) {
     PlayedText run;
+    run.text.reserve(glyphs.chars.size());
+    run.charOrigins.reserve(glyphs.chars.size());
     for (size_t i = 0; i < glyphs.chars.size(); ++i) {
         run.text.push_back(glyphs.chars[i].code);
         run.charOrigins.push_back(frame.toOutput.map(start + glyphs.positions[i]));

@@ -3,8 +3,11 @@
 // and hostile UTF-8 read without harm.
 
 #include "archive/word_tokens.h"
+#include "archive/xapian_terms.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace archive;
 
@@ -29,6 +32,24 @@ std::string Describe(std::string_view text) {
 
 TEST_P(WordTokens, AreFoldedWithTheirRanges) {
     EXPECT_EQ(Describe(GetParam().text), GetParam().words);
+    // Counting finds the same words without folding them.
+    const std::string& words = GetParam().words;
+    EXPECT_EQ(CountWords(GetParam().text),
+              words.empty() ? 0 : std::count(words.begin(), words.end(), ' ') + 1);
+}
+
+// A page's terms, made at once for the Xapian index, are the words' terms in
+// page order and, counted, each distinct term once.
+TEST_P(WordTokens, PageTermsAreTheWordTermsInOrderAndCounted) {
+    using Counted = std::vector<std::pair<std::string, uint32_t>>;
+    std::string text = GetParam().text + " " + std::string(300, 'w') + " " + GetParam().text;
+    std::vector<std::string> expected = WordTerms(text);
+    PageTerms terms(text);
+    EXPECT_EQ(std::vector<std::string>(terms.InOrder().begin(), terms.InOrder().end()), expected);
+    std::map<std::string, uint32_t> counts;
+    for (const std::string& term : expected)
+        ++counts[term];
+    EXPECT_EQ(Counted(terms.Counted().begin(), terms.Counted().end()), Counted(counts.begin(), counts.end()));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -132,6 +132,10 @@ TEST_P(CodecRoundTrip, DecodesWhatWasEncodedAndStopsRightAfterIt) {
     EXPECT_EQ(decoded, input);
     EXPECT_EQ(in.Position(), int32_t(coded.size()));
     EXPECT_EQ(uint32_t(in.ReadInt32()), 0xEFBEADDEu);
+    // The same through the loop that decodes a whole page at once.
+    in.SetPosition(0);
+    EXPECT_EQ(DecodeBytes(in, input.size()), input);
+    EXPECT_EQ(in.Position(), int32_t(coded.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Codec, CodecRoundTrip,
