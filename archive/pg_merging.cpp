@@ -1,6 +1,9 @@
 #include "archive/pg_merging.h"
 
+#include "archive/pg_part_search.h"
 #include "archive/pg_sealing.h"
+
+#include <algorithm>
 
 #include <vector>
 
@@ -53,6 +56,17 @@ std::vector<Segment> NextMerge(const std::vector<Segment>& segments, int64_t seg
         return merged;
     }
     return {};
+}
+
+// How large a merge may make a segment: segments of the segment size are
+// merged into larger ones only while the index still has a part for each
+// of a search's connections, so that a heavy search keeps them all busy;
+// small segments are merged up to the segment size always.
+int64_t LargestMerged(const std::vector<Segment>& segments, int64_t segmentPages) {
+    int64_t pages = 0;
+    for (const Segment& segment : segments)
+        pages += segment.pages;
+    return std::clamp(pages / int64_t(PgSearchConnections), segmentPages, segmentPages * MergeFactor);
 }
 
 std::vector<std::string> Ids(const std::vector<Segment>& segments) {
@@ -150,9 +164,13 @@ void MergeSegments(PgConnection& db, const std::string& rum, int64_t segmentPage
         }
     };
     try {
-        int64_t largest = segmentPages * MergeFactor;
-        for (std::vector<Segment> next; !(next = NextMerge(Segments(db), segmentPages, largest)).empty();)
+        for (std::vector<Segment> segments; !(segments = Segments(db)).empty();) {
+            std::vector<Segment> next =
+                NextMerge(segments, segmentPages, LargestMerged(segments, segmentPages));
+            if (next.empty())
+                break;
             MergeOne(db, rum, next);
+        }
         UnlistEmptied(db);
         DropUnlisted(db);
     } catch (const IndexError& failure) {

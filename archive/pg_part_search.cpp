@@ -12,9 +12,6 @@ namespace archive {
 
 namespace {
 
-// The most connections one search uses.
-constexpr size_t MostConnections = 8;
-
 // A number as the server writes it, whatever the process's locale.
 double Real(const std::string& text) {
     double value = 0;
@@ -70,7 +67,7 @@ std::vector<std::vector<PgRankedPage>> PgPartSearch::Run(const std::vector<PgPar
     PgTransaction transaction(m_db, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
     std::string snapshot = m_db.Exec("SELECT pg_export_snapshot()").Text(0, 0);
     std::vector<std::string> parts = PageParts(m_db);
-    size_t connections = std::min(parts.size(), MostConnections);
+    size_t connections = std::min(parts.size(), PgSearchConnections);
     std::vector<std::vector<std::string>> shares(connections);
     for (size_t i = 0; i < parts.size(); ++i)
         shares[i % connections].push_back(parts[i]);

@@ -17,6 +17,9 @@
 
 namespace archive {
 
+// The most connections one search uses, each searching its share of parts.
+inline constexpr size_t PgSearchConnections = 8;
+
 struct PgRankedPage {
     std::string machine, path;
     int32_t number = 0;

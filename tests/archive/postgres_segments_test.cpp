@@ -183,17 +183,35 @@ IndexedReport RunReport(int run) {
 
 // Under a segment size of two every run seals its three pages into a
 // segment; ten of those are merged, seven at a time, into segments of
-// twenty pages or more, which are merged no more.
+// twenty pages or more, which are merged no more. A merge makes segments
+// no larger than an eighth of the index's pages, so that a search has a
+// part for each of its connections: the index starts with a report of 160
+// pages (one segment of its own, left out of the counts below), so that
+// segments of twenty pages may be made.
 class PostgresMerging : public PostgresSegments {
 protected:
+    void SetUp() override {
+        PostgresSegments::SetUp();
+        if (IsSkipped())
+            return;
+        std::vector<std::string> pages;
+        for (int page = 1; page <= BallastPages; ++page)
+            pages.push_back("ballast page " + std::to_string(page));
+        m_store->PutReport(Report("/b/ballast.qrp", pages));
+        m_store->RecordRun("ballast");
+        m_ballast = std::to_string(Count("SELECT max(id) FROM corvanta.segments"));
+    }
+    static constexpr int64_t BallastPages = 160;
     void Runs(int first, int count) {
         for (int run = first; run < first + count; ++run) {
             m_store->PutReport(RunReport(run));
             m_store->RecordRun("run " + std::to_string(run));
         }
     }
-    int64_t Segments() { return Count("SELECT count(*) FROM corvanta.segments"); }
-    int64_t MergedSegments() { return Count("SELECT count(*) FROM corvanta.segments WHERE pages >= 20"); }
+    int64_t Segments() { return Count("SELECT count(*) FROM corvanta.segments WHERE id <> " + m_ballast); }
+    int64_t MergedSegments() {
+        return Count("SELECT count(*) FROM corvanta.segments WHERE pages >= 20 AND id <> " + m_ballast);
+    }
     // Segment tables left behind, listed no more.
     int64_t Unlisted() {
         return Count("SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE "
@@ -216,6 +234,8 @@ protected:
                      "wait_event_type = 'Lock' AND wait_event = '" +
                      kind + "'") > 0;
     }
+
+    std::string m_ballast; // the id of the ballast report's segment
 };
 
 TEST_F(PostgresMerging, ManySmallRunsLeaveFewSegmentsEveryPageFoundOnceRankedAsInOnePart) {
@@ -223,7 +243,7 @@ TEST_F(PostgresMerging, ManySmallRunsLeaveFewSegmentsEveryPageFoundOnceRankedAsI
     // 180 pages: eight or nine merged segments, fewer than ten small ones.
     EXPECT_LE(Segments(), 180 / 20 + 10);
     EXPECT_EQ(Unlisted(), 0);
-    EXPECT_EQ(m_store->Stats().pages, 180);
+    EXPECT_EQ(m_store->Stats().pages, BallastPages + 180);
     auto gin = GinStore();
     auto unsealed = OpenIndexStore(SharedPgServer().NewDatabase(), true);
     for (int run = 0; run < 60; ++run) {
@@ -251,12 +271,13 @@ TEST_F(PostgresMerging, AReportReplacedOrRemovedInAMergedSegmentLeavesNoPageBehi
     EXPECT_EQ(MergedSegments(), 2);
     EXPECT_EQ(Hits(*m_store, "balance"), std::vector<std::string>{"/r/run3.qrp:1"});
     EXPECT_EQ(Hits(*m_store, "ledger", 1000).size(), 37u);
-    EXPECT_EQ(m_store->Stats().pages, 55);
+    EXPECT_EQ(m_store->Stats().pages, BallastPages + 55);
 }
 
 TEST_F(PostgresMerging, ASegmentEmptiedByRemovalsIsDropped) {
     Runs(0, 3);
-    std::string emptied = std::to_string(Count("SELECT min(id) + 1 FROM corvanta.segments"));
+    std::string emptied =
+        std::to_string(Count("SELECT min(id) + 1 FROM corvanta.segments WHERE id <> " + m_ballast));
     m_store->RemoveReport("/r/run1.qrp");
     // As soon as the server's statistics count the removal: a session
     // reports them a second after it last did, when it next is idle.
@@ -292,7 +313,7 @@ TEST_F(PostgresMerging, AWriterAtAReportAMergeMovesIsNotLost) {
     // Seven merged into one of eighteen pages, three left.
     EXPECT_EQ(Segments(), 4);
     EXPECT_EQ(Hits(*m_store, "\"entry 2\""), std::vector<std::string>{});
-    EXPECT_EQ(m_store->Stats().pages, 27);
+    EXPECT_EQ(m_store->Stats().pages, BallastPages + 27);
 }
 
 // A search that listed the segments before a merge reads them all, though
@@ -304,7 +325,8 @@ TEST_F(PostgresMerging, ASearchDuringAMergeFindsEveryPageOnce) {
     Runs(0, 23);
     ASSERT_EQ(MergedSegments(), 2);
     ASSERT_EQ(Segments(), 11);
-    std::string merged = std::to_string(Count("SELECT min(id) FROM corvanta.segments WHERE pages >= 20"));
+    std::string merged = std::to_string(
+        Count("SELECT min(id) FROM corvanta.segments WHERE pages >= 20 AND id <> " + m_ballast));
     // The search stops at the first merged segment, which no merge reads.
     PgConnection holder(m_db);
     PgTransaction hold(holder);
