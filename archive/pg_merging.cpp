@@ -58,15 +58,19 @@ std::vector<Segment> NextMerge(const std::vector<Segment>& segments, int64_t seg
     return {};
 }
 
-// How large a merge may make a segment: segments of the segment size are
-// merged into larger ones only while the index still has a part for each
-// of a search's connections, so that a heavy search keeps them all busy;
-// small segments are merged up to the segment size always.
+// How large a merge may make a segment: small segments are merged up to
+// the segment size always; segments of that size are merged into larger
+// ones only while the index keeps MergeFactor parts for each of a search's
+// connections. Many parts of the segment size search no slower than a few
+// large ones (at a million pages, a hundred of ten thousand answered a
+// heavy search faster than ten of a hundred thousand), and a merge that is
+// not made costs the run no second index build.
 int64_t LargestMerged(const std::vector<Segment>& segments, int64_t segmentPages) {
     int64_t pages = 0;
     for (const Segment& segment : segments)
         pages += segment.pages;
-    return std::clamp(pages / int64_t(PgSearchConnections), segmentPages, segmentPages * MergeFactor);
+    return std::clamp(pages / (int64_t(PgSearchConnections) * MergeFactor), segmentPages,
+                      segmentPages * MergeFactor);
 }
 
 std::vector<std::string> Ids(const std::vector<Segment>& segments) {

@@ -5,10 +5,10 @@
 // segments fall in tiers by size (below the segment size, then each tier
 // MergeFactor times the one before), and a tier that gathers MergeFactor
 // segments is merged into one, until a segment reaches the largest merged
-// size: MergeFactor times the segment size, and no more than an eighth of
-// the index's pages (PgSearchConnections), so that a heavy search still
-// has a part for each of its connections; a page is so rebuilt about once
-// per tier. A merge moves whole
+// size: MergeFactor times the segment size, and no more than the index's
+// pages over MergeFactor times PgSearchConnections, so that segments of the
+// segment size are merged only in indexes of millions of pages; a page is
+// so rebuilt about once per tier. A merge moves whole
 // reports under their rows' locks, in one transaction that builds the new
 // segment's RUM index, lists it and takes the old ones off the list; a
 // writer replacing a report waits for it, or it for the writer. The tables

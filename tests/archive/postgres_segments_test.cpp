@@ -184,8 +184,8 @@ IndexedReport RunReport(int run) {
 // Under a segment size of two every run seals its three pages into a
 // segment; ten of those are merged, seven at a time, into segments of
 // twenty pages or more, which are merged no more. A merge makes segments
-// no larger than an eighth of the index's pages, so that a search has a
-// part for each of its connections: the index starts with a report of 160
+// no larger than the index's pages over eighty (ten parts for each of a
+// search's eight connections): the index starts with a report of 1,600
 // pages (one segment of its own, left out of the counts below), so that
 // segments of twenty pages may be made.
 class PostgresMerging : public PostgresSegments {
@@ -201,7 +201,7 @@ protected:
         m_store->RecordRun("ballast");
         m_ballast = std::to_string(Count("SELECT max(id) FROM corvanta.segments"));
     }
-    static constexpr int64_t BallastPages = 160;
+    static constexpr int64_t BallastPages = 1600;
     void Runs(int first, int count) {
         for (int run = first; run < first + count; ++run) {
             m_store->PutReport(RunReport(run));
