@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 namespace archive {
@@ -82,8 +83,13 @@ void ParallelFor(size_t count, int workers, const std::atomic<bool>& stop,
             task(index);
     };
     std::vector<std::thread> threads;
-    for (int i = 1; i < std::min<int64_t>(workers, int64_t(count)); ++i)
-        threads.emplace_back(work);
+    for (int i = 1; i < std::min<int64_t>(workers, int64_t(count)); ++i) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break; // no more threads to be had: those started share the work
+        }
+    }
     work();
     for (auto& thread : threads)
         thread.join();

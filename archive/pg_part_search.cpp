@@ -1,12 +1,13 @@
 #include "archive/pg_part_search.h"
 
+#include "archive/parallel_reading.h"
 #include "archive/pg_merging.h"
 #include "archive/pg_sealing.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <exception>
-#include <thread>
 
 namespace archive {
 
@@ -74,29 +75,27 @@ std::vector<std::vector<PgRankedPage>> PgPartSearch::Run(const std::vector<PgPar
     m_helpers.resize(std::max(m_helpers.size(), connections - 1));
     std::vector<std::vector<std::vector<PgRankedPage>>> found(connections);
     std::vector<std::exception_ptr> failures(connections);
-    std::vector<std::thread> helpers;
-    for (size_t c = 1; c < connections; ++c)
-        helpers.emplace_back([&, c] {
-            try {
-                std::unique_ptr<PgConnection>& helper = m_helpers[c - 1];
-                if (!helper)
-                    helper = std::make_unique<PgConnection>(m_uri);
-                PgTransaction share(*helper, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY; "
-                                             "SET TRANSACTION SNAPSHOT '" +
-                                                 snapshot + "'");
-                found[c] = RunShare(*helper, shares[c], queries);
-                share.Commit();
-            } catch (...) {
-                failures[c] = std::current_exception();
+    // The first share is asked on this session, in its transaction; the
+    // others on helper sessions in its snapshot.
+    const std::atomic<bool> never{false};
+    ParallelFor(connections, int(connections), never, [&](size_t c) {
+        try {
+            if (c == 0) {
+                found[0] = RunShare(m_db, shares[0], queries);
+                return;
             }
-        });
-    try {
-        found[0] = RunShare(m_db, shares[0], queries);
-    } catch (...) {
-        failures[0] = std::current_exception();
-    }
-    for (std::thread& helper : helpers)
-        helper.join();
+            std::unique_ptr<PgConnection>& helper = m_helpers[c - 1];
+            if (!helper)
+                helper = std::make_unique<PgConnection>(m_uri);
+            PgTransaction share(*helper, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY; "
+                                         "SET TRANSACTION SNAPSHOT '" +
+                                             snapshot + "'");
+            found[c] = RunShare(*helper, shares[c], queries);
+            share.Commit();
+        } catch (...) {
+            failures[c] = std::current_exception();
+        }
+    });
     for (const std::exception_ptr& failure : failures)
         if (failure)
             std::rethrow_exception(failure);

@@ -1,15 +1,15 @@
 #include "archive/xapian_shard_search.h"
 
 #include "archive/global_bm25_weight.h"
+#include "archive/parallel_reading.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <limits>
 #include <map>
 #include <optional>
-#include <system_error>
-#include <thread>
 
 namespace archive {
 
@@ -105,16 +105,8 @@ std::vector<RankedPage> BestPages(std::vector<Xapian::Database>& shards, const X
             failures[shard] = std::current_exception();
         }
     };
-    std::vector<std::thread> threads;
-    for (size_t shard = 0; shard < shards.size(); ++shard) {
-        try {
-            threads.emplace_back(search, shard);
-        } catch (const std::system_error&) { // no thread to be had: this one searches
-            search(shard);
-        }
-    }
-    for (std::thread& thread : threads)
-        thread.join();
+    const std::atomic<bool> never{false};
+    ParallelFor(shards.size(), int(shards.size()), never, search);
     for (const std::exception_ptr& failure : failures)
         if (failure)
             std::rethrow_exception(failure);

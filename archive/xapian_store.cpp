@@ -4,6 +4,7 @@
 #include "archive/packed_fields.h"
 #include "archive/page_match.h"
 #include "archive/pair_filter.h"
+#include "archive/parallel_reading.h"
 #include "archive/xapian_index_folder.h"
 #include "archive/xapian_shard_search.h"
 #include "archive/xapian_shard_writer.h"
@@ -12,9 +13,9 @@
 #include <xapian.h>
 
 #include <algorithm>
+#include <atomic>
 #include <ctime>
 #include <filesystem>
-#include <thread>
 #include <tuple>
 #include <type_traits>
 
@@ -25,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int NewIndexShards = 8;
-constexpr size_t CompactingAtOnce = 4;
+constexpr int CompactingAtOnce = 4;
 constexpr const char* ReportKeyPrefix = "report:";
 constexpr const char* LastRunKey = "last-run";
 constexpr const char* WriteLockFile = "/corvanta-index.lock";
@@ -312,22 +313,17 @@ private:
             if (m_writers[shard]->WorthCompacting())
                 worth.push_back(shard);
         std::vector<std::exception_ptr> failures(shards.size());
-        for (size_t from = 0; from < worth.size() && std::none_of(failures.begin(), failures.end(),
-                                                                  [](const auto& f) { return bool(f); });
-             from += CompactingAtOnce) {
-            std::vector<std::thread> compacting;
-            for (size_t at = from; at < std::min(worth.size(), from + CompactingAtOnce); ++at)
-                compacting.emplace_back([&, shard = worth[at]] {
-                    try {
-                        m_writers[shard]->CompactInto(NextShardFolder(shards[shard]));
-                        compacted[shard] = NextShardFolder(shards[shard]);
-                    } catch (...) {
-                        failures[shard] = std::current_exception();
-                    }
-                });
-            for (std::thread& thread : compacting)
-                thread.join();
-        }
+        std::atomic<bool> failed{false}; // no shard is begun after a failure
+        ParallelFor(worth.size(), CompactingAtOnce, failed, [&](size_t at) {
+            size_t shard = worth[at];
+            try {
+                m_writers[shard]->CompactInto(NextShardFolder(shards[shard]));
+                compacted[shard] = NextShardFolder(shards[shard]);
+            } catch (...) {
+                failures[shard] = std::current_exception();
+                failed = true;
+            }
+        });
         if (compacted != shards) {
             WriteShardFolders(m_folder, compacted);
             OpenShards(compacted);
