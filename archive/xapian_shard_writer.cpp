@@ -113,8 +113,10 @@ void XapianShardWriter::CommitNow() {
 void XapianShardWriter::Work() {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        auto ready = [&] { return m_closing || m_commitAsked || !m_waiting.empty(); };
-        if (m_uncommitted)
+        // Once a change or commit failed, nothing more is made or committed:
+        // the thread only waits to be asked (its caller then hears why).
+        auto ready = [&] { return m_closing || m_commitAsked || (!m_waiting.empty() && !m_failure); };
+        if (m_uncommitted && !m_failure)
             m_changed.wait_until(lock, m_commitDue, ready);
         else
             m_changed.wait(lock, ready);
