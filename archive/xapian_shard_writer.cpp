@@ -10,7 +10,7 @@ namespace {
 
 constexpr size_t MaxWaiting = 4;
 constexpr int64_t MaxUncommittedPages = 20000;
-constexpr int CommitCostShare = 10; // a commit takes at most a tenth of the time
+constexpr int CommitCostShare = 25; // commits take at most a 25th of the time
 // Blocks of twice Xapian's usual size: the compressed text of a page and its
 // term list each fit in one item, and fuller blocks make the index smaller.
 constexpr int BlockSize = 16384;

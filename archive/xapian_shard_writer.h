@@ -5,8 +5,10 @@
 // that the shards of an index are written side by side. Committing makes the
 // changes durable and visible to searches; a commit rewrites every block the
 // changes touch, so the thread commits when the time since its last commit
-// is ten times what that commit took (then each report costs about a tenth
-// more than it would uncommitted), when many pages wait, and when asked.
+// is 25 times what that commit took (then each report costs about a 25th
+// more than it would uncommitted: as a shard grows, its commits take longer,
+// and with many shards side by side more frequent ones cost a quarter of
+// the writing), when many pages wait, and when asked.
 // A run killed between commits loses only the reports stored since the last
 // one; the index stays whole.
 
