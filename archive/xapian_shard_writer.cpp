@@ -9,7 +9,6 @@ namespace archive {
 namespace {
 
 constexpr size_t MaxWaiting = 4;
-constexpr int64_t MaxUncommittedPages = 20000;
 constexpr int CommitCostShare = 25; // commits take at most a 25th of the time
 // Blocks of twice Xapian's usual size: the compressed text of a page and its
 // term list each fit in one item, and fuller blocks make the index smaller.
@@ -29,9 +28,11 @@ Xapian::WritableDatabase OpenShard(const std::string& folder, const std::string&
 
 } // namespace
 
-XapianShardWriter::XapianShardWriter(const std::string& folder, const std::string& indexName)
-    : m_indexName(indexName), m_folder(folder), m_db(OpenShard(folder, indexName)),
-      m_commitDue(std::chrono::steady_clock::now()), m_thread([this] { Work(); }) {}
+XapianShardWriter::XapianShardWriter(const std::string& folder, const std::string& indexName,
+                                     int64_t mostUncommitted)
+    : m_indexName(indexName), m_folder(folder), m_mostUncommitted(mostUncommitted),
+      m_db(OpenShard(folder, indexName)), m_commitDue(std::chrono::steady_clock::now()),
+      m_thread([this] { Work(); }) {}
 
 XapianShardWriter::~XapianShardWriter() {
     {
@@ -142,7 +143,7 @@ void XapianShardWriter::Work() {
         }
         bool drained = m_waiting.empty() || m_failure;
         bool due = std::chrono::steady_clock::now() >= m_commitDue ||
-                   m_pagesUncommitted >= MaxUncommittedPages || ((m_commitAsked || m_closing) && drained);
+                   m_pagesUncommitted >= m_mostUncommitted || ((m_commitAsked || m_closing) && drained);
         if (m_uncommitted && due && !m_failure) {
             lock.unlock();
             std::exception_ptr failure;

@@ -8,7 +8,8 @@
 // is 25 times what that commit took (then each report costs about a 25th
 // more than it would uncommitted: as a shard grows, its commits take longer,
 // and with many shards side by side more frequent ones cost a quarter of
-// the writing), when many pages wait, and when asked.
+// the writing), when the pages stored since reach a number (Xapian holds
+// their changes in memory, some 70 KB a page), and when asked.
 // A run killed between commits loses only the reports stored since the last
 // one; the index stays whole.
 
@@ -30,8 +31,10 @@ class XapianShardWriter {
 public:
     using Change = std::function<void(Xapian::WritableDatabase&)>;
 
-    // Opens (creating) the shard in folder. Raises IndexError.
-    XapianShardWriter(const std::string& folder, const std::string& indexName);
+    // Opens (creating) the shard in folder, to commit at the latest once
+    // mostUncommitted pages were stored since the last commit. Raises
+    // IndexError.
+    XapianShardWriter(const std::string& folder, const std::string& indexName, int64_t mostUncommitted);
     // Commits what is left (a failure then goes unreported: call Commit).
     ~XapianShardWriter();
 
@@ -58,6 +61,7 @@ private:
 
     std::string m_indexName;
     std::string m_folder;
+    int64_t m_mostUncommitted;
     Xapian::WritableDatabase m_db;
     std::mutex m_mutex;
     std::condition_variable m_changed;

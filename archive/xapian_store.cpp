@@ -28,6 +28,9 @@ namespace fs = std::filesystem;
 
 constexpr int NewIndexShards = 16;
 constexpr int CompactingAtOnce = 4;
+// The pages stored and not yet committed, over all the shards: Xapian holds
+// their changes in memory until a commit (about 2 GB for these).
+constexpr int64_t MostUncommittedPages = 32000;
 constexpr const char* ReportKeyPrefix = "report:";
 constexpr const char* LastRunKey = "last-run";
 constexpr const char* WriteLockFile = "/corvanta-index.lock";
@@ -259,7 +262,8 @@ public:
         }
         for (size_t shard = 0; create && shard < shards.size(); ++shard) {
             m_entries.push_back(std::make_unique<ShardEntries>());
-            m_writers.push_back(std::make_unique<XapianShardWriter>(shards[shard], folder));
+            m_writers.push_back(std::make_unique<XapianShardWriter>(
+                shards[shard], folder, MostUncommittedPages / int64_t(shards.size())));
         }
         OpenShards(shards);
     }

@@ -29,7 +29,7 @@ TEST_P(ShardWriterFailure, TheCallerHearsWhyAndNothingMoreIsMade) {
     qrvtest::TempFolder folder;
     std::atomic<int> applied{0};
     {
-        archive::XapianShardWriter writer(folder.File("shard-0"), "index");
+        archive::XapianShardWriter writer(folder.File("shard-0"), "index", 1000);
         // Taking out a page the shard does not hold fails in Xapian, as a
         // write to a full disk does; two changes wait behind it by then.
         std::promise<void> othersPosted;
