@@ -1,6 +1,6 @@
 #include "archive/pg_part_search.h"
 
-#include "archive/parallel_reading.h"
+#include "archive/parallel_for.h"
 #include "archive/pg_merging.h"
 #include "archive/pg_sealing.h"
 
