@@ -304,10 +304,6 @@ private:
 
 } // namespace
 
-bool IsPostgresUri(const std::string& db) {
-    return db.starts_with("postgresql://") || db.starts_with("postgres://");
-}
-
 std::unique_ptr<IndexStore> OpenPostgresStore(const std::string& uri, const std::string& machine,
                                               bool create) {
     return std::make_unique<PostgresStore>(uri, machine, create);

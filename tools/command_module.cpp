@@ -11,23 +11,23 @@ namespace {
 // The module's path: QRPTOOL_MODULE_FROM_BIN (set by the build, the same in
 // the build tree as installed) from the folder of the executable itself,
 // links resolved.
-std::string ModulePath() {
+std::string ModulePath(const char* module) {
     std::error_code error;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     std::filesystem::path folder = error ? std::filesystem::path(".") : self.parent_path();
-    return (folder / QRPTOOL_MODULE_FROM_BIN / CommandModuleFile).lexically_normal().string();
+    return (folder / QRPTOOL_MODULE_FROM_BIN / module).lexically_normal().string();
 }
 
 } // namespace
 
-int RunInCommandModule(const std::string& name, const ToolArgs& tool) {
-    std::string path = ModulePath();
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr)
+int RunInModule(const char* module, const std::string& name, const ToolArgs& tool) {
+    std::string path = ModulePath(module);
+    void* loaded = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (loaded == nullptr)
         return Complain(std::string("cannot load the commands of qrptool: ") + dlerror(), ExitFailure);
-    auto run = reinterpret_cast<decltype(&QrptoolRunCommand)>(dlsym(module, CommandModuleEntry));
+    auto run = reinterpret_cast<decltype(&QrptoolRunCommand)>(dlsym(loaded, ModuleEntry));
     if (run == nullptr)
-        return Fail(path, "not a module of qrptool's commands (no " + std::string(CommandModuleEntry) + ")");
+        return Fail(path, "not a module of qrptool (no " + std::string(ModuleEntry) + ")");
     return run(name.c_str(), tool);
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 
-// The commands module: every command of qrptool but search, built as a shared
-// module of its own (qrptool-commands.so) beside the executable, or in the
-// folder its run path names once installed. The executable loads it only to
-// run one of those commands, so that a search does not load Qt's GUI, printing
-// and SVG libraries and what they bring, which would take most of its start.
+// qrptool's modules: the commands that need more libraries than search on
+// this machine's index does are built as shared modules of their own,
+// installed in one folder with the executable's build (QRPTOOL_MODULE_DIR),
+// and loaded only to run one of those commands, so that such a search loads
+// Qt Core, Xapian and SQLite alone:
+// - the commands module: every command but search, which read or draw
+//   reports' pages with Qt's GUI, printing and SVG libraries;
+// - the PostgreSQL module: search on a PostgreSQL server's index, with
+//   libpq and what it brings (Kerberos, LDAP, TLS).
 
 #include "tools/tool_command.h"
 
@@ -12,15 +16,17 @@
 
 namespace qrptool {
 
-inline constexpr const char* CommandModuleFile = "qrptool-commands.so";
+inline constexpr const char* CommandsModule = "qrptool-commands.so";
+inline constexpr const char* PostgresModule = "qrptool-postgres.so";
 
-// What the module exports, found by its name CommandModuleEntry: runs the
-// command named as main() would have, or says that it holds no such command.
+// What each module exports, found by its name ModuleEntry: runs the command
+// named as main() would have, or says that the module holds no such command.
 extern "C" int QrptoolRunCommand(const char* name, const ToolArgs& tool);
-inline constexpr const char* CommandModuleEntry = "QrptoolRunCommand";
+inline constexpr const char* ModuleEntry = "QrptoolRunCommand";
 
-// Loads the module and runs the command named there. When the module cannot
-// be loaded, says so and why (naming the file) and returns ExitFailure.
-int RunInCommandModule(const std::string& name, const ToolArgs& tool);
+// Loads the module (one of the files above) and runs the command named
+// there. When the module cannot be loaded, says so and why (naming the file)
+// and returns ExitFailure.
+int RunInModule(const char* module, const std::string& name, const ToolArgs& tool);
 
 } // namespace qrptool

@@ -1,5 +1,5 @@
 // The commands module's one export: the commands that read or draw reports'
-// pages, found by name (see command_module.h).
+// pages, found by name (command_module.h).
 
 #include "tools/command_module.h"
 

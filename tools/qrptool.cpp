@@ -4,7 +4,9 @@
 // damaged or lacks a page, and 2 on wrong usage (search: 2 on trouble, as
 // grep).
 
+#include "archive/postgres_store.h"
 #include "tools/command_module.h"
+#include "tools/index_search.h"
 #include "tools/tool_command.h"
 
 #include <algorithm>
@@ -78,6 +80,14 @@ std::optional<CompressedOption> ParseCompressed(std::string_view value) {
 
 } // namespace
 
+// search reads an index on this machine here, a PostgreSQL server's in the
+// module that holds libpq.
+int RunSearch(const ToolArgs& tool) {
+    if (archive::IsPostgresUri(tool.Option("--db").value_or("")))
+        return RunInModule(PostgresModule, "search", tool);
+    return SearchIndex(tool, archive::OpenLocalIndexStore);
+}
+
 } // namespace qrptool
 
 using namespace qrptool;
@@ -134,7 +144,7 @@ int main(int argc, char** argv) {
                               command.arguments + ")");
         if (CommandRun run = FindRunner(OwnRunners, command.name))
             return run(tool);
-        return RunInCommandModule(command.name, tool);
+        return RunInModule(CommandsModule, command.name, tool);
     }
     return UsageError("unknown command " + *commandName);
 }
