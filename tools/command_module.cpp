@@ -20,14 +20,14 @@ std::string ModulePath(const char* module) {
 
 } // namespace
 
-int RunInModule(const char* module, const std::string& name, const ToolArgs& tool) {
+int RunInModule(const char* module, const std::string& name, const ToolArgs& tool, int failure) {
     std::string path = ModulePath(module);
     void* loaded = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (loaded == nullptr)
-        return Complain(std::string("cannot load the commands of qrptool: ") + dlerror(), ExitFailure);
+        return Complain(std::string("cannot load the commands of qrptool: ") + dlerror(), failure);
     auto run = reinterpret_cast<decltype(&QrptoolRunCommand)>(dlsym(loaded, ModuleEntry));
     if (run == nullptr)
-        return Fail(path, "not a module of qrptool (no " + std::string(ModuleEntry) + ")");
+        return Complain(path + ": not a module of qrptool (no " + ModuleEntry + ")", failure);
     return run(name.c_str(), tool);
 }
 

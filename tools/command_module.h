@@ -26,7 +26,7 @@ inline constexpr const char* ModuleEntry = "QrptoolRunCommand";
 
 // Loads the module (one of the files above) and runs the command named
 // there. When the module cannot be loaded, says so and why (naming the file)
-// and returns ExitFailure.
-int RunInModule(const char* module, const std::string& name, const ToolArgs& tool);
+// and returns failure, the command's status for a file it cannot read.
+int RunInModule(const char* module, const std::string& name, const ToolArgs& tool, int failure);
 
 } // namespace qrptool

@@ -84,7 +84,7 @@ std::optional<CompressedOption> ParseCompressed(std::string_view value) {
 // module that holds libpq.
 int RunSearch(const ToolArgs& tool) {
     if (archive::IsPostgresUri(tool.Option("--db").value_or("")))
-        return RunInModule(PostgresModule, "search", tool);
+        return RunInModule(PostgresModule, "search", tool, ExitTrouble);
     return SearchIndex(tool, archive::OpenLocalIndexStore);
 }
 
@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
                               command.arguments + ")");
         if (CommandRun run = FindRunner(OwnRunners, command.name))
             return run(tool);
-        return RunInModule(CommandsModule, command.name, tool);
+        return RunInModule(CommandsModule, command.name, tool, ExitFailure);
     }
     return UsageError("unknown command " + *commandName);
 }
