@@ -56,7 +56,8 @@ std::vector<SnippetPart> SnippetParts(const std::string& snippet) {
 }
 
 std::string ShownPath(const SearchHit& hit) {
-    return hit.machine == MachineName() ? hit.path : hit.machine + ":" + hit.path;
+    static const std::string here = MachineName(); // asked of the system once, not for every hit
+    return hit.machine == here ? hit.path : hit.machine + ":" + hit.path;
 }
 
 void PrintLine(const SearchHit& hit) {
