@@ -91,14 +91,18 @@ void ListSegment(PgConnection& db, const std::string& rum, const std::string& id
     db.Exec("CREATE INDEX pages_" + id + "_rum ON corvanta.pages_" + id + " USING rum (tsv " + rum +
             ".rum_tsvector_ops)");
     db.Exec("ALTER TABLE corvanta.pages_" + id + " ADD PRIMARY KEY (machine, path, page)");
-    db.Exec("INSERT INTO corvanta.segments (id, pages) VALUES ($1, $2)", {id, std::to_string(pages)});
+    db.Exec("INSERT INTO corvanta.segments (id, pages, approximate_pages) VALUES ($1, $2, (SELECT count(*) "
+            "FROM corvanta.pages_" +
+                id + " WHERE approximate))",
+            {id, std::to_string(pages)});
 }
 
-std::vector<std::string> PageParts(PgConnection& db) {
-    std::vector<std::string> parts = {"corvanta.pages"};
-    PgResult segments = db.Exec("SELECT id FROM corvanta.segments ORDER BY id");
+std::vector<PgPart> PageParts(PgConnection& db) {
+    std::vector<PgPart> parts = {{"corvanta.pages"}};
+    PgResult segments =
+        db.Exec("SELECT id, coalesce(approximate_pages <> 0, true) FROM corvanta.segments ORDER BY id");
     for (int row = 0; row < segments.Rows(); ++row)
-        parts.push_back("corvanta.pages_" + segments.Text(row, 0));
+        parts.push_back({"corvanta.pages_" + segments.Text(row, 0), segments.Text(row, 1) == "t"});
     return parts;
 }
 
