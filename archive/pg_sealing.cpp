@@ -161,7 +161,11 @@ void PgSealer::Background() {
         try {
             if (!db)
                 db = std::make_unique<PgConnection>(m_uri);
-            SealOne(*db, m_rum, m_segmentPages, m_segmentPages);
+            // The room the sealed pages took is given back at once, for
+            // the pages stored next: else the run takes the disk of its
+            // pages twice over until the server's own vacuum comes by.
+            if (SealOne(*db, m_rum, m_segmentPages, m_segmentPages) > 0)
+                db->Exec("VACUUM (SKIP_LOCKED) corvanta.pages");
         } catch (const IndexError&) {
             // The pages stay where they were; the run's end seals them
             // again, and says so if it cannot.
