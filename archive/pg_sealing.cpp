@@ -205,8 +205,7 @@ void PgSealer::SealAll() {
         // What a seal under way had to leave (a writer held it) is sealed too.
         while (SealOne(db, m_rum, m_segmentPages, fewest) > 0) {
         }
-        // The room the pages took before they were sealed goes back.
-        db.Exec("VACUUM corvanta.pages");
+        ReclaimWaitingRoom(db);
         MergeSegments(db, m_rum, m_segmentPages);
     } catch (...) {
         failures[Sealers] = std::current_exception();
