@@ -110,6 +110,22 @@ TEST_F(PostgresSegments, ARunSealsEveryPageUnderRum) {
     EXPECT_EQ(best[0], "/a/march.qrp:2");
 }
 
+// The table the pages waited in gives its room back when the run has sealed
+// them all, though another session's snapshot keeps the server's vacuum
+// from taking the dead rows away.
+TEST_F(PostgresSegments, ARunThatSealsEveryPageGivesBackTheRoomTheyWaitedIn) {
+    PgConnection other(m_db);
+    PgTransaction older(other, "BEGIN ISOLATION LEVEL REPEATABLE READ");
+    other.Exec("SELECT count(*) FROM corvanta.runs");
+    StoreReports(*m_store);
+    m_store->RecordRun("stored");
+    EXPECT_EQ(Count("SELECT count(*) FROM corvanta.pages"), 0);
+    EXPECT_EQ(
+        Count("SELECT pg_relation_size('corvanta.pages') + pg_relation_size(reltoastrelid) FROM pg_class "
+              "WHERE oid = 'corvanta.pages'::regclass"),
+        0);
+}
+
 // A phrase past the places a vector holds is checked in the text of the
 // segments that hold approximate pages, and of those listed before they
 // were counted; the others are not asked.
