@@ -4,7 +4,8 @@
 // a run's wall time. The index (Xapian and SQLite, 20 reports of 10 pages of
 // the archive corpus, bench/archive/archive_corpus.h) is made in a folder of
 // its own under the temporary folder, removed at the end. Cases: search that
-// finds (Xapian, SQLite), search on an index that is not there, and --help.
+// finds (Xapian, SQLite), search on an index that is not there, search on a
+// PostgreSQL server that refuses the connection, and --help.
 // QRPTOOL_BEFORE=PATH times another qrptool (one built from an earlier
 // version, say) beside the one built, with the repetitions of every case
 // interleaved at random, so that both meet the same load on a shared
@@ -126,6 +127,9 @@ int main(int argc, char** argv) {
         {"search/xapian", {"search", "--db", index.folder / "index.xapian", index.word}, 0},
         {"search/sqlite", {"search", "--db", index.folder / "index.sqlite", index.word}, 0},
         {"search/no_index", {"search", "--db", none, index.word}, 2},
+        // A PostgreSQL server that refuses at once (nothing listens on port 1):
+        // what a search on a server costs before the server's part.
+        {"search/postgresql_refused", {"search", "--db", "postgresql://127.0.0.1:1/none", index.word}, 2},
         {"help", {"--help"}, 0},
     };
     for (const Case& c : cases)
