@@ -22,7 +22,8 @@ std::string ModulePath(const char* module) {
 
 int RunInModule(const char* module, const std::string& name, const ToolArgs& tool, int failure) {
     std::string path = ModulePath(module);
-    void* loaded = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Functions bound as they are first called, as the executable's own are.
+    void* loaded = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (loaded == nullptr)
         return Complain(std::string("cannot load the commands of qrptool: ") + dlerror(), failure);
     auto run = reinterpret_cast<decltype(&QrptoolRunCommand)>(dlsym(loaded, ModuleEntry));
