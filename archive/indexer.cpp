@@ -1,6 +1,7 @@
 #include "archive/indexer.h"
 
 #include "archive/folder_walk.h"
+#include "archive/parallel_for.h"
 #include "archive/parallel_reading.h"
 #include "archive/parallel_storing.h"
 #include "archive/report_reader.h"

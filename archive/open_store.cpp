@@ -1,6 +1,5 @@
 #include "archive/open_store.h"
 
-#include "archive/postgres_store.h"
 #include "archive/sqlite_store.h"
 #include "archive/xapian_store.h"
 
@@ -67,9 +66,7 @@ std::string MachineName() {
     return name;
 }
 
-std::unique_ptr<IndexStore> OpenIndexStore(const std::string& db, bool create, const WriteWait& wait) {
-    if (IsPostgresUri(db))
-        return OpenPostgresStore(db, MachineName(), create);
+std::unique_ptr<IndexStore> OpenLocalIndexStore(const std::string& db, bool create, const WriteWait& wait) {
     if (!db.empty() && NamesSqliteFile(db))
         return OpenSqliteStore(db, MachineName(), create);
     std::string folder = db.empty() ? DefaultIndexFolder() : db;

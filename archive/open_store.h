@@ -28,5 +28,9 @@ std::string MachineName();
 // (SQLite waits on its own a while, PostgreSQL takes many writers). Raises
 // IndexError.
 std::unique_ptr<IndexStore> OpenIndexStore(const std::string& db, bool create, const WriteWait& wait = {});
+// The same for an index on this machine (db is no server's URI): what opens
+// only those links none of the PostgreSQL store (nor libpq).
+std::unique_ptr<IndexStore> OpenLocalIndexStore(const std::string& db, bool create,
+                                                const WriteWait& wait = {});
 
 } // namespace archive

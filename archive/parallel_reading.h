@@ -39,10 +39,4 @@ struct ReadingCallbacks {
 void ReadReports(const std::vector<ReportJob>& jobs, int workers, const std::atomic<bool>& stop,
                  const ReadingCallbacks& callbacks);
 
-// Calls task(index) for every index in [0, count) on `workers` threads,
-// the calling one among them (fewer when no more threads can be started);
-// stops handing out indexes when stop is set.
-void ParallelFor(size_t count, int workers, const std::atomic<bool>& stop,
-                 const std::function<void(size_t)>& task);
-
 } // namespace archive

@@ -157,6 +157,26 @@ void PgPartsInUse::InTransaction(PgConnection& db) {
     db.Exec(std::string("SELECT pg_advisory_xact_lock_shared(") + PartsKey + ")");
 }
 
+void ReclaimWaitingRoom(PgConnection& db) {
+    try {
+        PgTransaction transaction(db);
+        // No search's snapshot may still see pages there that were sealed
+        // since, and no writer is storing there; else nothing waits for them.
+        bool alone =
+            db.Exec(std::string("SELECT pg_try_advisory_xact_lock(") + PartsKey + ")").Text(0, 0) == "t";
+        if (alone)
+            db.Exec("LOCK TABLE corvanta.pages IN ACCESS EXCLUSIVE MODE NOWAIT");
+        if (alone && db.Exec("SELECT NOT EXISTS (SELECT FROM corvanta.pages)").Text(0, 0) == "t") {
+            db.Exec("TRUNCATE corvanta.pages");
+            transaction.Commit();
+            return;
+        }
+    } catch (const IndexError&) {
+        // A writer holds the table: vacuumed instead.
+    }
+    db.Exec("VACUUM corvanta.pages");
+}
+
 void MergeSegments(PgConnection& db, const std::string& rum, int64_t segmentPages) {
     if (db.Exec(std::string("SELECT pg_try_advisory_lock(") + MergingKey + ")").Text(0, 0) != "t")
         return;

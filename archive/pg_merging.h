@@ -42,6 +42,12 @@ private:
     PgConnection& m_db;
 };
 
+// Gives back the room of the pages that waited in corvanta.pages for their
+// seal: the table is emptied outright when none is left in it and no search
+// or writer is at it, else vacuumed (which may not give back all of it);
+// waits for neither.
+void ReclaimWaitingRoom(PgConnection& db);
+
 // Merges the tiers that are full and takes emptied segments off the list,
 // then drops every segment table no longer listed. Raises IndexError when a
 // merge failed; the segments it would have merged stay, found as before.

@@ -1,8 +1,7 @@
 #include "archive/pg_part_search.h"
 
-#include "archive/parallel_reading.h"
+#include "archive/parallel_for.h"
 #include "archive/pg_merging.h"
-#include "archive/pg_sealing.h"
 
 #include <algorithm>
 #include <atomic>
@@ -33,7 +32,7 @@ PgPartSearch::PgPartSearch(PgConnection& db, std::string uri, std::string rum)
     : m_db(db), m_uri(std::move(uri)), m_rum(std::move(rum)) {}
 
 std::vector<std::vector<PgRankedPage>> PgPartSearch::RunShare(PgConnection& db,
-                                                              const std::vector<std::string>& parts,
+                                                              const std::vector<PgPart>& parts,
                                                               const std::vector<PgPartQuery>& queries) {
     // Under RUM, in its index's order (computed row by row in the part not
     // sealed yet); else by ts_rank_cd over every page that matches.
@@ -43,15 +42,24 @@ std::vector<std::vector<PgRankedPage>> PgPartSearch::RunShare(PgConnection& db,
     std::vector<std::vector<PgRankedPage>> found;
     for (const PgPartQuery& query : queries) {
         std::string sql;
-        for (const std::string& part : parts)
+        size_t asked = 0;
+        for (const PgPart& part : parts) {
+            if (query.approximateOnly && !part.mayHoldApproximate)
+                continue;
             sql += std::string(sql.empty() ? "" : " UNION ALL ") +
-                   "(SELECT p.machine, p.path, p.page, p.body, " + rank + " AS rank FROM " + part +
+                   "(SELECT p.machine, p.path, p.page, p.body, " + rank + " AS rank FROM " + part.table +
                    " p WHERE p.tsv @@ $1::tsquery" + query.condition + " ORDER BY " + order + " LIMIT " +
                    query.limit + ")";
-        if (parts.size() > 1)
+            ++asked;
+        }
+        std::vector<PgRankedPage> pages;
+        if (asked == 0) {
+            found.push_back(std::move(pages));
+            continue;
+        }
+        if (asked > 1)
             sql = "SELECT * FROM (" + sql + ") u ORDER BY rank DESC LIMIT " + query.limit;
         PgResult rows = db.Exec(sql, {query.tsquery});
-        std::vector<PgRankedPage> pages;
         for (int row = 0; row < rows.Rows(); ++row)
             pages.push_back({rows.Text(row, 0), rows.Text(row, 1), int32_t(rows.Int(row, 2)),
                              rows.Text(row, 3), Real(rows.Text(row, 4))});
@@ -62,14 +70,14 @@ std::vector<std::vector<PgRankedPage>> PgPartSearch::RunShare(PgConnection& db,
 
 std::vector<std::vector<PgRankedPage>> PgPartSearch::Run(const std::vector<PgPartQuery>& queries) {
     if (m_rum.empty())
-        return RunShare(m_db, {"corvanta.pages"}, queries);
+        return RunShare(m_db, {{"corvanta.pages"}}, queries);
     // Held from before the snapshot: no part it lists is dropped meanwhile.
     PgPartsInUse inUse(m_db);
     PgTransaction transaction(m_db, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
     std::string snapshot = m_db.Exec("SELECT pg_export_snapshot()").Text(0, 0);
-    std::vector<std::string> parts = PageParts(m_db);
+    std::vector<PgPart> parts = PageParts(m_db);
     size_t connections = std::min(parts.size(), PgSearchConnections);
-    std::vector<std::vector<std::string>> shares(connections);
+    std::vector<std::vector<PgPart>> shares(connections);
     for (size_t i = 0; i < parts.size(); ++i)
         shares[i % connections].push_back(parts[i]);
     m_helpers.resize(std::max(m_helpers.size(), connections - 1));

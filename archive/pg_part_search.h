@@ -10,6 +10,7 @@
 // by ts_rank_cd.
 
 #include "archive/pg_connection.h"
+#include "archive/pg_sealing.h"
 
 #include <memory>
 #include <string>
@@ -31,6 +32,9 @@ struct PgPartQuery {
     std::string tsquery;
     std::string condition; // on p, after the match: " AND ..."
     std::string limit;     // a number or ALL
+    // Asked only of the parts that may hold approximate pages, for a
+    // condition that keeps no others.
+    bool approximateOnly = false;
 };
 
 class PgPartSearch {
@@ -41,7 +45,7 @@ public:
     std::vector<std::vector<PgRankedPage>> Run(const std::vector<PgPartQuery>& queries);
 
 private:
-    std::vector<std::vector<PgRankedPage>> RunShare(PgConnection& db, const std::vector<std::string>& parts,
+    std::vector<std::vector<PgRankedPage>> RunShare(PgConnection& db, const std::vector<PgPart>& parts,
                                                     const std::vector<PgPartQuery>& queries);
 
     PgConnection& m_db;

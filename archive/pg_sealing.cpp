@@ -91,14 +91,18 @@ void ListSegment(PgConnection& db, const std::string& rum, const std::string& id
     db.Exec("CREATE INDEX pages_" + id + "_rum ON corvanta.pages_" + id + " USING rum (tsv " + rum +
             ".rum_tsvector_ops)");
     db.Exec("ALTER TABLE corvanta.pages_" + id + " ADD PRIMARY KEY (machine, path, page)");
-    db.Exec("INSERT INTO corvanta.segments (id, pages) VALUES ($1, $2)", {id, std::to_string(pages)});
+    db.Exec("INSERT INTO corvanta.segments (id, pages, approximate_pages) VALUES ($1, $2, (SELECT count(*) "
+            "FROM corvanta.pages_" +
+                id + " WHERE approximate))",
+            {id, std::to_string(pages)});
 }
 
-std::vector<std::string> PageParts(PgConnection& db) {
-    std::vector<std::string> parts = {"corvanta.pages"};
-    PgResult segments = db.Exec("SELECT id FROM corvanta.segments ORDER BY id");
+std::vector<PgPart> PageParts(PgConnection& db) {
+    std::vector<PgPart> parts = {{"corvanta.pages"}};
+    PgResult segments =
+        db.Exec("SELECT id, coalesce(approximate_pages <> 0, true) FROM corvanta.segments ORDER BY id");
     for (int row = 0; row < segments.Rows(); ++row)
-        parts.push_back("corvanta.pages_" + segments.Text(row, 0));
+        parts.push_back({"corvanta.pages_" + segments.Text(row, 0), segments.Text(row, 1) == "t"});
     return parts;
 }
 
@@ -157,7 +161,11 @@ void PgSealer::Background() {
         try {
             if (!db)
                 db = std::make_unique<PgConnection>(m_uri);
-            SealOne(*db, m_rum, m_segmentPages, m_segmentPages);
+            // The room the sealed pages took is given back at once, for
+            // the pages stored next: else the run takes the disk of its
+            // pages twice over until the server's own vacuum comes by.
+            if (SealOne(*db, m_rum, m_segmentPages, m_segmentPages) > 0)
+                db->Exec("VACUUM (SKIP_LOCKED) corvanta.pages");
         } catch (const IndexError&) {
             // The pages stay where they were; the run's end seals them
             // again, and says so if it cannot.
@@ -197,8 +205,7 @@ void PgSealer::SealAll() {
         // What a seal under way had to leave (a writer held it) is sealed too.
         while (SealOne(db, m_rum, m_segmentPages, fewest) > 0) {
         }
-        // The room the pages took before they were sealed goes back.
-        db.Exec("VACUUM corvanta.pages");
+        ReclaimWaitingRoom(db);
         MergeSegments(db, m_rum, m_segmentPages);
     } catch (...) {
         failures[Sealers] = std::current_exception();

@@ -23,8 +23,16 @@
 
 namespace archive {
 
+struct PgPart {
+    std::string table;
+    // False only for a segment known to hold no approximate page (one whose
+    // words were cut, archive/pg_text_search.h), which a query that checks
+    // those pages' text need not ask.
+    bool mayHoldApproximate = true;
+};
+
 // Every part of the pages: corvanta.pages, then the segments as sealed.
-std::vector<std::string> PageParts(PgConnection& db);
+std::vector<PgPart> PageParts(PgConnection& db);
 
 // Pages of a segment, unless the database sets corvanta.segment_pages.
 inline constexpr int64_t DefaultSegmentPages = 10'000;
@@ -33,7 +41,7 @@ int64_t SegmentPages(PgConnection& db);
 // A new segment table, empty, in the transaction under way; its id.
 std::string CreateSegment(PgConnection& db);
 // Builds the RUM index of the segment filled in the transaction under way
-// and lists it with its pages.
+// and lists it with its pages and how many of them are approximate.
 void ListSegment(PgConnection& db, const std::string& rum, const std::string& id, int64_t pages);
 
 class PgSealer {

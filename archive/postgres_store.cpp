@@ -14,7 +14,7 @@ namespace archive {
 
 namespace {
 
-constexpr int64_t SchemaVersion = 3;
+constexpr int64_t SchemaVersion = 4;
 // Held while the schema is checked and upgraded, so that two indexers
 // starting at once do not both create it.
 constexpr const char* SchemaLock = "SELECT pg_advisory_lock(hashtext('corvanta archive schema'))";
@@ -62,6 +62,15 @@ const char* const SchemaSteps[] = {
            ALTER TABLE corvanta.pages ALTER COLUMN tsv SET COMPRESSION lz4;
        EXCEPTION WHEN feature_not_supported THEN NULL;
        END $$;)",
+    // A segment's approximate pages are counted as it is listed, so that a
+    // phrase reads the text only in the segments that have some (one not
+    // counted, NULL, is read).
+    R"(ALTER TABLE corvanta.segments ADD COLUMN approximate_pages bigint;
+       DO $$ DECLARE s record; BEGIN
+           FOR s IN SELECT id FROM corvanta.segments LOOP
+               EXECUTE format('UPDATE corvanta.segments SET approximate_pages = (SELECT count(*) FROM '
+                              'corvanta.pages_%s WHERE approximate) WHERE id = %s', s.id, s.id);
+           END LOOP; END $$;)",
 };
 static_assert(std::size(SchemaSteps) == SchemaVersion);
 
@@ -158,7 +167,7 @@ public:
         std::vector<PgPartQuery> queries = {
             {PgTsQuery(query), places ? " AND NOT p.approximate" : "", std::to_string(limit)}};
         if (places)
-            queries.push_back({PgLooseTsQuery(query), " AND p.approximate", "ALL"});
+            queries.push_back({PgLooseTsQuery(query), " AND p.approximate", "ALL", true});
         std::vector<std::vector<PgRankedPage>> ranked = m_search->Run(queries);
         std::vector<PgRankedPage>& found = ranked[0];
         if (places) {
@@ -181,9 +190,9 @@ public:
         PgPartsInUse inUse(m_db);
         PgTransaction transaction(m_db, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
         std::string pages, bytes;
-        for (const std::string& part : PageParts(m_db)) {
-            pages += std::string(pages.empty() ? "" : " UNION ALL ") + "SELECT words FROM " + part;
-            bytes += " + pg_total_relation_size('" + part + "')";
+        for (const PgPart& part : PageParts(m_db)) {
+            pages += std::string(pages.empty() ? "" : " UNION ALL ") + "SELECT words FROM " + part.table;
+            bytes += " + pg_total_relation_size('" + part.table + "')";
         }
         PgResult totals =
             m_db.Exec("SELECT (SELECT count(*) FROM corvanta.reports), count(*), coalesce(sum(words), "
@@ -223,10 +232,10 @@ private:
     void DeleteEverywhere(const std::string& path) {
         std::string sql;
         PgPartsInUse::InTransaction(m_db);
-        std::vector<std::string> parts = PageParts(m_db);
+        std::vector<PgPart> parts = PageParts(m_db);
         for (size_t i = 1; i < parts.size(); ++i)
             sql += std::string(sql.empty() ? "WITH " : ", ") + "s" + std::to_string(i) + " AS (DELETE FROM " +
-                   parts[i] + " WHERE machine = $1 AND path = $2)";
+                   parts[i].table + " WHERE machine = $1 AND path = $2)";
         m_db.Exec(sql + " DELETE FROM corvanta.pages WHERE machine = $1 AND path = $2", {m_machine, path});
     }
 
@@ -303,10 +312,6 @@ private:
 };
 
 } // namespace
-
-bool IsPostgresUri(const std::string& db) {
-    return db.starts_with("postgresql://") || db.starts_with("postgres://");
-}
 
 std::unique_ptr<IndexStore> OpenPostgresStore(const std::string& uri, const std::string& machine,
                                               bool create) {

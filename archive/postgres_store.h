@@ -21,8 +21,11 @@
 
 namespace archive {
 
-// Whether a --db value names a PostgreSQL server.
-bool IsPostgresUri(const std::string& db);
+// Whether a --db value names a PostgreSQL server. Inline, so that what
+// only asks links none of the store (nor libpq).
+inline bool IsPostgresUri(const std::string& db) {
+    return db.starts_with("postgresql://") || db.starts_with("postgres://");
+}
 
 // Connects to the index at uri. With create, the schema is created or
 // upgraded; without it, a missing schema raises IndexError.

@@ -1,6 +1,6 @@
 #include "archive/word_tokens.h"
 
-#include "document/word_search.h"
+#include "document/search_folding.h"
 
 #include <QChar>
 #include <QString>

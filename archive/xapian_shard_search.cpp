@@ -1,7 +1,7 @@
 #include "archive/xapian_shard_search.h"
 
 #include "archive/global_bm25_weight.h"
-#include "archive/parallel_reading.h"
+#include "archive/parallel_for.h"
 
 #include <algorithm>
 #include <atomic>

@@ -5,7 +5,7 @@
 #include "archive/page_data_packing.h"
 #include "archive/page_match.h"
 #include "archive/pair_filter.h"
-#include "archive/parallel_reading.h"
+#include "archive/parallel_for.h"
 #include "archive/xapian_index_folder.h"
 #include "archive/xapian_shard_search.h"
 #include "archive/xapian_shard_writer.h"

@@ -27,3 +27,10 @@ add_dependencies(archive_bench qrptool make-archive-corpus)
 qrv_add_benchmark(archive_postgres_bench ${CMAKE_CURRENT_SOURCE_DIR}/archive/postgres_bench.cpp
     ${PROJECT_SOURCE_DIR}/tests/archive/pg_test_server.cpp
     LIBS archive PkgConfig::BENCH_LIBPQ)
+
+# qrptool search's start: a search end to end on a small index, median and
+# 95th percentile, beside QRPTOOL_BEFORE=PATH when given (Google Benchmark).
+qrv_add_benchmark(search_start_bench ${CMAKE_CURRENT_SOURCE_DIR}/archive/search_start_bench.cpp
+    LIBS archive_bench_corpus)
+target_compile_definitions(search_start_bench PRIVATE QRPTOOL_PATH="$<TARGET_FILE:qrptool>")
+add_dependencies(search_start_bench qrptool)

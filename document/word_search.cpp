@@ -42,16 +42,6 @@ QStringList FoldWords(const QStringList& words) {
 
 } // namespace
 
-QString FoldForSearch(const QString& text) {
-    QString decomposed = text.normalized(QString::NormalizationForm_KD);
-    QString folded;
-    folded.reserve(decomposed.size());
-    for (QChar c : decomposed)
-        if (!c.isMark())
-            folded += c;
-    return folded.toCaseFolded();
-}
-
 std::vector<WordHit> FindWords(const PageText& text, int32_t page, const QStringList& words) {
     QStringList folded = FoldWords(words);
     std::vector<WordHit> hits;

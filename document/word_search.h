@@ -4,6 +4,7 @@
 // searching for "periodo" expects to find "Período".
 
 #include "document/page_text.h"
+#include "document/search_folding.h"
 
 #include <QRectF>
 #include <QString>
@@ -20,10 +21,6 @@ struct PageDamage;
 namespace document {
 
 class ReportDocument;
-
-// Text folded for searching: case folded, accents removed (decomposed, then
-// the combining marks dropped), so "Período" and "PERIODO" match.
-QString FoldForSearch(const QString& text);
 
 // One place a word was found: the page, the line (an index into the page's
 // PageText::lines) and the box of the word on the page in millimetres.

@@ -6,10 +6,11 @@
 // with 0 when something is found, 1 when nothing is, and 2 on trouble: a
 // malformed query or an index that cannot be read.
 
+#include "tools/index_search.h"
+
 #include "archive/index_store.h"
 #include "archive/open_store.h"
 #include "archive/search_query.h"
-#include "tools/report_files.h"
 #include "tools/shown_text.h"
 #include "tools/tool_command.h"
 
@@ -55,7 +56,8 @@ std::vector<SnippetPart> SnippetParts(const std::string& snippet) {
 }
 
 std::string ShownPath(const SearchHit& hit) {
-    return hit.machine == MachineName() ? hit.path : hit.machine + ":" + hit.path;
+    static const std::string here = MachineName(); // asked of the system once, not for every hit
+    return hit.machine == here ? hit.path : hit.machine + ":" + hit.path;
 }
 
 void PrintLine(const SearchHit& hit) {
@@ -106,7 +108,7 @@ std::optional<int> ParseLimit(const ToolArgs& tool) {
 
 } // namespace
 
-int RunSearch(const ToolArgs& tool) {
+int SearchIndex(const ToolArgs& tool, IndexOpening open) {
     auto limit = ParseLimit(tool);
     if (!limit)
         return UsageError("--limit takes a number of hits, 1 or more");
@@ -120,7 +122,7 @@ int RunSearch(const ToolArgs& tool) {
         return Complain(std::string("malformed query: ") + error.what(), ExitUsage);
     }
     try {
-        std::unique_ptr<IndexStore> store = OpenIndexStore(tool.Option("--db").value_or(""), false);
+        std::unique_ptr<IndexStore> store = open(tool.Option("--db").value_or(""), false, {});
         std::vector<SearchHit> hits = store->Search(query, *limit);
         for (const SearchHit& hit : hits)
             if (tool.Option("--json"))

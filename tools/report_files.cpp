@@ -7,11 +7,9 @@
 #include "platform/replacing_file_stream.h"
 #include "storage/page_list.h"
 #include "storage/page_stream.h"
-#include "tools/shown_text.h"
 #include "tools/standard_output_stream.h"
 
 #include <algorithm>
-#include <iostream>
 
 using namespace document;
 using namespace storage;
@@ -19,16 +17,6 @@ using namespace emf;
 using namespace platform;
 
 namespace qrptool {
-
-int Fail(const std::string& file, const std::string& message) {
-    std::cerr << "qrptool: " << ShownText(file) << ": " << ShownText(message) << "\n";
-    return ExitFailure;
-}
-
-int Complain(const std::string& message, int status) {
-    std::cerr << "qrptool: " << ShownText(message) << "\n";
-    return status;
-}
 
 int Attempt(const std::string& file, const std::function<void()>& action) {
     auto failure = TryRun(file, action);

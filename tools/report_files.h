@@ -1,8 +1,8 @@
 #pragma once
 
-// What the qrptool commands share: opening and making reports through the
-// page list, reading and writing single files, and reporting failures as
-// "qrptool: FILE: MESSAGE".
+// What the qrptool commands that read reports share: opening and making
+// reports through the page list, reading and writing single files, and
+// reporting their failures as "qrptool: FILE: MESSAGE" (tool_command.h).
 
 #include "tools/tool_command.h"
 
@@ -28,12 +28,6 @@ class TQRPageList;
 
 namespace qrptool {
 
-// Prints "qrptool: FILE: MESSAGE" on stderr and returns ExitFailure. Here
-// and in every message the tool prints, control characters and bytes that
-// are not UTF-8 are shown escaped (see shown_text.h).
-int Fail(const std::string& file, const std::string& message);
-// Prints "qrptool: MESSAGE" on stderr and returns status.
-int Complain(const std::string& message, int status);
 // Runs action; an error it raises is reported against file (ExitFailure).
 int Attempt(const std::string& file, const std::function<void()>& action);
 

@@ -3,7 +3,8 @@
 // server of the benchmark's own (with --gin, as a plain role that cannot
 // install RUM, so the pages stay under the GIN index): pages stored per
 // second through W writers at once (default 4, as qrptool index -j 4 stores),
-// bytes per page, the parts a search asks (with --runs, the pages are
+// bytes per page (and at the largest the database grew to while they were
+// stored), the parts a search asks (with --runs, the pages are
 // stored by R runs one after the other, as the watch service stores bursts
 // of changes, e.g. --pages=100000 --runs=100), and the median and 95th percentile of 30 queries of each kind
 // the archive is searched with, the 20 best hits with their passages.
@@ -24,10 +25,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace archive;
@@ -95,6 +99,45 @@ struct Index {
     int64_t pages = 0;
     int64_t parts = 0; // corvanta.pages and the segments
     double seconds = 0;
+    int64_t peakBytes = 0; // the database's largest size while it was filled
+};
+
+// The database's largest size, sampled twice a second while this lives.
+class PeakDatabaseSize {
+public:
+    explicit PeakDatabaseSize(const std::string& uri)
+        : m_sampler([this, uri] {
+              PgConnection db(uri);
+              for (std::unique_lock<std::mutex> lock(m_mutex);
+                   !m_done.wait_for(lock, std::chrono::milliseconds(500), [this] { return m_stop; });) {
+                  lock.unlock();
+                  int64_t bytes = db.Exec("SELECT pg_database_size(current_database())").Int(0, 0);
+                  lock.lock();
+                  m_peak = std::max(m_peak, bytes);
+              }
+          }) {}
+    ~PeakDatabaseSize() { Stop(); }
+    int64_t Bytes() {
+        Stop();
+        return m_peak;
+    }
+
+private:
+    void Stop() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_done.notify_all();
+        if (m_sampler.joinable())
+            m_sampler.join();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_stop = false;
+    int64_t m_peak = 0;
+    std::thread m_sampler;
 };
 
 Index& TheIndex() {
@@ -149,6 +192,8 @@ void Storing(benchmark::State& state) {
     state.counters["pages_per_s"] = double(index.pages) / index.seconds;
     state.counters["bytes_per_page"] = double(stats.bytesOnDisk) / double(std::max<int64_t>(stats.pages, 1));
     state.counters["parts"] = double(index.parts);
+    state.counters["peak_bytes_per_page"] =
+        double(index.peakBytes) / double(std::max<int64_t>(stats.pages, 1));
 }
 
 void Searching(benchmark::State& state, std::vector<std::string> queries) {
@@ -242,7 +287,11 @@ int main(int argc, char** argv) {
     index.store = OpenIndexStore(uri, true);
     index.pages = pages;
     auto start = std::chrono::steady_clock::now();
-    Fill(*index.store, pages, words, writers, runs);
+    {
+        PeakDatabaseSize peak(uri);
+        Fill(*index.store, pages, words, writers, runs);
+        index.peakBytes = peak.Bytes();
+    }
     index.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     index.parts = PgConnection(uri).Exec("SELECT count(*) + 1 FROM corvanta.segments").Int(0, 0);
     index.store->Search(ParseSearchQuery(words[0]), 20); // warms the caches

@@ -110,6 +110,50 @@ TEST_F(PostgresSegments, ARunSealsEveryPageUnderRum) {
     EXPECT_EQ(best[0], "/a/march.qrp:2");
 }
 
+// The table the pages waited in gives its room back when the run has sealed
+// them all, though another session's snapshot keeps the server's vacuum
+// from taking the dead rows away.
+TEST_F(PostgresSegments, ARunThatSealsEveryPageGivesBackTheRoomTheyWaitedIn) {
+    PgConnection other(m_db);
+    PgTransaction older(other, "BEGIN ISOLATION LEVEL REPEATABLE READ");
+    other.Exec("SELECT count(*) FROM corvanta.runs");
+    StoreReports(*m_store);
+    m_store->RecordRun("stored");
+    EXPECT_EQ(Count("SELECT count(*) FROM corvanta.pages"), 0);
+    EXPECT_EQ(
+        Count("SELECT pg_relation_size('corvanta.pages') + pg_relation_size(reltoastrelid) FROM pg_class "
+              "WHERE oid = 'corvanta.pages'::regclass"),
+        0);
+}
+
+// A phrase past the places a vector holds is checked in the text of the
+// segments that hold approximate pages, and of those listed before they
+// were counted; the others are not asked.
+TEST_F(PostgresSegments, APhraseIsCheckedInTheSegmentsThatMayHoldApproximatePages) {
+    StoreReports(*m_store);
+    m_store->RecordRun("stored");
+    EXPECT_EQ(Count("SELECT sum(approximate_pages) FROM corvanta.segments"), 1);
+    const std::vector<std::string> found = {"/a/long.qrp:1"};
+    EXPECT_EQ(Hits(*m_store, "\"phrase after the limit\""), found);
+    PgExecute(m_db, "UPDATE corvanta.segments SET approximate_pages = NULL");
+    EXPECT_EQ(Hits(*m_store, "\"phrase after the limit\""), found);
+}
+
+// An index of the third version has its segments' approximate pages
+// counted by the next run's upgrade.
+TEST_F(PostgresSegments, AnUpgradeCountsTheApproximatePagesOfEachSegment) {
+    StoreReports(*m_store);
+    m_store->RecordRun("stored");
+    m_store.reset();
+    PgExecute(m_db, "ALTER TABLE corvanta.segments DROP COLUMN approximate_pages; "
+                    "UPDATE corvanta.schema_version SET version = 3");
+    EXPECT_THROW(OpenIndexStore(m_db, false), IndexError);
+    m_store = OpenIndexStore(m_db, true);
+    EXPECT_EQ(Count("SELECT count(*) FROM corvanta.segments WHERE approximate_pages IS NULL"), 0);
+    EXPECT_EQ(Count("SELECT sum(approximate_pages) FROM corvanta.segments"), 1);
+    EXPECT_EQ(Hits(*m_store, "\"phrase after the limit\""), std::vector<std::string>{"/a/long.qrp:1"});
+}
+
 // Fewer pages than a thousand wait for the next run, found and ranked as
 // the sealed ones.
 TEST_F(PostgresSegments, ARunsFewPagesWaitForTheNext) {

@@ -17,8 +17,13 @@ std::string ReadText(const std::string& name) {
 } // namespace
 
 ToolRun RunQrptool(const std::string& folder, const std::string& args, const std::string& environment) {
+    return RunTool(folder, QRPTOOL_PATH, args, environment);
+}
+
+ToolRun RunTool(const std::string& folder, const std::string& program, const std::string& args,
+                const std::string& environment) {
     // The time limit turns a qrptool that blocks (on a FIFO, say) into a failure.
-    std::string command = "cd '" + folder + "' && " + environment + " timeout -k 10 300 '" + QRPTOOL_PATH +
+    std::string command = "cd '" + folder + "' && " + environment + " timeout -k 10 300 '" + program +
                           "' >qrptool.out 2>qrptool.err </dev/null " + args;
     int raw = std::system(command.c_str());
     ToolRun run;

@@ -16,6 +16,9 @@ struct ToolRun {
 // with folder as the working folder, in the tests' environment changed by
 // the shell assignments of `environment` ("QT_QPA_PLATFORM= HOME=/x").
 ToolRun RunQrptool(const std::string& folder, const std::string& args, const std::string& environment = "");
+// The same with another copy of qrptool.
+ToolRun RunTool(const std::string& folder, const std::string& program, const std::string& args,
+                const std::string& environment = "");
 
 // Whether a program is on PATH (for checks that use poppler's tools).
 bool HaveProgram(const std::string& name);
