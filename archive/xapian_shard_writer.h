@@ -7,8 +7,8 @@
 // changes touch, so the thread commits when the time since its last commit
 // is 25 times what that commit took (then each report costs about a 25th
 // more than it would uncommitted: as a shard grows, its commits take longer,
-// and with many shards side by side more frequent ones cost a quarter of
-// the writing), when the pages stored since reach a number (Xapian holds
+// and with shorter spans they took a seventh of the writing of a million
+// pages), when the pages stored since reach a number (Xapian holds
 // their changes in memory, some 70 KB a page), and when asked.
 // A run killed between commits loses only the reports stored since the last
 // one; the index stays whole.

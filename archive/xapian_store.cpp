@@ -26,7 +26,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int NewIndexShards = 16;
+// More shards would write side by side on more threads, but a prefix query
+// is weighed with estimates that depend on how its words are spread over
+// the shards: its best pages would differ from those of the other stores.
+constexpr int NewIndexShards = 8;
 constexpr int CompactingAtOnce = 4;
 // The pages stored and not yet committed, over all the shards: Xapian holds
 // their changes in memory until a commit (about 2 GB for these).
