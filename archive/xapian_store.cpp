@@ -2,7 +2,6 @@
 
 #include "archive/index_write_lock.h"
 #include "archive/packed_fields.h"
-#include "archive/page_data_packing.h"
 #include "archive/page_match.h"
 #include "archive/pair_filter.h"
 #include "archive/parallel_for.h"
@@ -32,7 +31,7 @@ namespace fs = std::filesystem;
 constexpr int NewIndexShards = 8;
 constexpr int CompactingAtOnce = 4;
 // The pages stored and not yet committed, over all the shards: Xapian holds
-// their changes in memory until a commit (about 2 GB for these).
+// their changes in memory until a commit (about 1 GB for these).
 constexpr int64_t MostUncommittedPages = 32000;
 constexpr const char* ReportKeyPrefix = "report:";
 constexpr const char* LastRunKey = "last-run";
@@ -87,77 +86,16 @@ std::string ReportKey(uint64_t hash) {
     return ReportKeyPrefix + ReportTerm(hash).substr(1);
 }
 
-using Dictionaries = std::map<std::string, std::string>; // name -> bytes
-
-Dictionaries ShardDictionaries(const Xapian::Database& db) {
-    Dictionaries dictionaries;
-    for (auto key = db.metadata_keys_begin(PageDictionaryKeyPrefix);
-         key != db.metadata_keys_end(PageDictionaryKeyPrefix); ++key)
-        dictionaries[(*key).substr(std::string(PageDictionaryKeyPrefix).size())] = db.get_metadata(*key);
-    return dictionaries;
-}
-
-// A page's machine, path, number and text.
-std::vector<std::string> PageFields(const std::string& entry, const Dictionaries& dictionaries,
-                                    const std::string& indexName) {
-    std::optional<std::string> packed = UnpackPageData(entry, dictionaries);
-    auto fields = packed ? UnpackFields(*packed) : std::nullopt;
-    if (!fields || fields->size() != 4)
-        throw IndexError(indexName, "the index is damaged (a page's entry)", IndexFailure::Damaged);
-    return *fields;
-}
-
-// What a shard's thread keeps of the shard's page entries between changes
-// (used on that thread only): the shard's dictionaries, once read, and the
-// packer of the one new entries are deflated with, once the shard has one.
-// Until then the entries stored are gathered to make it.
-struct ShardEntries {
-    bool read = false;
-    Dictionaries dictionaries;
-    std::unique_ptr<PageDataPacker> packer;
-    std::string gathered;
-
-    void Read(const Xapian::Database& db) {
-        if (read)
-            return;
-        dictionaries = ShardDictionaries(db);
-        if (!dictionaries.empty())
-            packer = std::make_unique<PageDataPacker>(dictionaries.begin()->second);
-        read = true;
-    }
-    std::string Entry(const std::string& fields) {
-        if (packer)
-            return packer->Pack(fields);
-        gathered += fields;
-        return fields;
-    }
-    // Once enough entries were gathered: the dictionary, kept in the shard in
-    // the change that stores them, so that no entry is committed without
-    // the dictionary it names (after a failed change the shard takes no more).
-    void MakeDictionary(Xapian::WritableDatabase& db) {
-        std::string dictionary = packer ? std::string() : PageDictionary(gathered);
-        if (dictionary.empty())
-            return;
-        packer = std::make_unique<PageDataPacker>(dictionary);
-        dictionaries[packer->Name()] = dictionary;
-        db.set_metadata(PageDictionaryKey(packer->Name()), dictionary);
-        gathered.clear();
-    }
-};
-
 // Takes the pages of one report out of a shard, and its entry from the list
 // kept under its key; returns the entries left.
 std::vector<ReportRecord> TakeOut(Xapian::WritableDatabase& db, const std::string& machine,
-                                  const std::string& path, ShardEntries& entries,
-                                  const std::string& indexName) {
-    entries.Read(db);
+                                  const std::string& path, const std::string& indexName) {
     uint64_t hash = ReportHash(machine, path);
     std::vector<Xapian::docid> pages;
     std::string term = ReportTerm(hash);
     for (auto it = db.postlist_begin(term); it != db.postlist_end(term); ++it) {
-        std::vector<std::string> fields =
-            PageFields(db.get_document(*it).get_data(), entries.dictionaries, indexName);
-        if (fields[0] == machine && fields[1] == path)
+        auto fields = UnpackFields(db.get_document(*it).get_data());
+        if (fields && fields->size() == 4 && (*fields)[0] == machine && (*fields)[1] == path)
             pages.push_back(*it);
     }
     for (Xapian::docid page : pages)
@@ -168,7 +106,7 @@ std::vector<ReportRecord> TakeOut(Xapian::WritableDatabase& db, const std::strin
 }
 
 Xapian::Document PageDocument(const std::string& machine, const std::string& path, const std::string& term,
-                              const IndexedPage& page, ShardEntries& entries) {
+                              const IndexedPage& page) {
     Xapian::Document document;
     // Each word once, with the times it is on the page: fewer look-ups in
     // the document's own term list than one call per word.
@@ -177,27 +115,34 @@ Xapian::Document PageDocument(const std::string& machine, const std::string& pat
     for (const auto& [word, times] : terms.Counted())
         document.add_term(std::string(word), Xapian::termcount(times));
     document.add_boolean_term(term);
-    document.set_data(entries.Entry(PackFields({machine, path, std::to_string(page.number), page.text})));
+    document.set_data(PackFields({machine, path, std::to_string(page.number), page.text}));
     return document;
 }
 
 void StoreReport(Xapian::WritableDatabase& db, const std::string& machine, const IndexedReport& report,
-                 ShardEntries& entries, const std::string& indexName) {
-    std::vector<ReportRecord> records = TakeOut(db, machine, report.path, entries, indexName);
+                 const std::string& indexName) {
+    std::vector<ReportRecord> records = TakeOut(db, machine, report.path, indexName);
     uint64_t hash = ReportHash(machine, report.path);
     std::string term = ReportTerm(hash);
     for (const IndexedPage& page : report.pages)
-        db.add_document(PageDocument(machine, report.path, term, page, entries));
-    entries.MakeDictionary(db);
+        db.add_document(PageDocument(machine, report.path, term, page));
     records.push_back(
         {machine, report.path, report.stamp, report.pageCount, JoinPageNumbers(report.lostPages)});
     db.set_metadata(ReportKey(hash), PackRecords(records));
 }
 
 void RemoveStoredReport(Xapian::WritableDatabase& db, const std::string& machine, const std::string& path,
-                        ShardEntries& entries, const std::string& indexName) {
-    std::vector<ReportRecord> records = TakeOut(db, machine, path, entries, indexName);
+                        const std::string& indexName) {
+    std::vector<ReportRecord> records = TakeOut(db, machine, path, indexName);
     db.set_metadata(ReportKey(ReportHash(machine, path)), records.empty() ? "" : PackRecords(records));
+}
+
+// A page's machine, path, number and text.
+std::vector<std::string> PageFields(const Xapian::Document& page, const std::string& indexName) {
+    auto fields = UnpackFields(page.get_data());
+    if (!fields || fields->size() != 4)
+        throw IndexError(indexName, "the index is damaged (a page's entry)", IndexFailure::Damaged);
+    return *fields;
 }
 
 // Keeps the pages where the query's phrases may be phrases, by the page's
@@ -216,15 +161,14 @@ private:
 // Keeps the pages where the query's phrases are phrases, by their text.
 class PhraseCheck : public Xapian::MatchDecider {
 public:
-    PhraseCheck(const PageQuery& query, const Dictionaries& dictionaries, const std::string& indexName)
-        : m_query(query), m_dictionaries(dictionaries), m_indexName(indexName) {}
+    PhraseCheck(const PageQuery& query, const std::string& indexName)
+        : m_query(query), m_indexName(indexName) {}
     bool operator()(const Xapian::Document& page) const override {
-        return m_query.Matches(PageFields(page.get_data(), m_dictionaries, m_indexName)[3]);
+        return m_query.Matches(PageFields(page, m_indexName)[3]);
     }
 
 private:
     const PageQuery& m_query;
-    const Dictionaries& m_dictionaries;
     const std::string& m_indexName;
 };
 
@@ -263,11 +207,9 @@ public:
             m_writeLock = std::make_unique<IndexWriteLock>(folder + WriteLockFile, folder, wait);
             shards = ReadShardFolders(folder);
         }
-        for (size_t shard = 0; create && shard < shards.size(); ++shard) {
-            m_entries.push_back(std::make_unique<ShardEntries>());
+        for (size_t shard = 0; create && shard < shards.size(); ++shard)
             m_writers.push_back(std::make_unique<XapianShardWriter>(
                 shards[shard], folder, MostUncommittedPages / int64_t(shards.size())));
-        }
         OpenShards(shards);
     }
 
@@ -283,25 +225,22 @@ public:
     }
 
     void PutReport(const IndexedReport& report) override {
-        size_t shard = ShardOf(report.path);
-        WriterAt(shard).Post(
-            [report, machine = m_machine, name = m_folder, entries = m_entries[shard].get()](
-                Xapian::WritableDatabase& db) { StoreReport(db, machine, report, *entries, name); },
-            int64_t(report.pages.size()));
+        Writer(report.path)
+            .Post([report, machine = m_machine,
+                   name = m_folder](Xapian::WritableDatabase& db) { StoreReport(db, machine, report, name); },
+                  int64_t(report.pages.size()));
     }
 
     void RemoveReport(const std::string& path) override {
-        size_t shard = ShardOf(path);
-        WriterAt(shard).Post(
-            [path, machine = m_machine, name = m_folder, entries = m_entries[shard].get()](
-                Xapian::WritableDatabase& db) { RemoveStoredReport(db, machine, path, *entries, name); },
-            0);
+        Writer(path).Post([path, machine = m_machine, name = m_folder](
+                              Xapian::WritableDatabase& db) { RemoveStoredReport(db, machine, path, name); },
+                          0);
     }
 
     std::vector<SearchHit> Search(const QueryNode& query, int limit) override {
         PageQuery onPage(query);
         PairsCheck mayHold(onPage);
-        PhraseCheck holds(onPage, m_dictionaries, m_folder);
+        PhraseCheck holds(onPage, m_folder);
         PageCheck check;
         if (onPage.HasPhrase())
             check = {&mayHold, &holds};
@@ -309,8 +248,8 @@ public:
             std::vector<SearchHit> hits;
             for (const RankedPage& page :
                  BestPages(m_shards, m_all, XapianQuery(query), Xapian::doccount(limit), check)) {
-                std::vector<std::string> fields = PageFields(
-                    m_shards[page.shard].get_document(page.docid).get_data(), m_dictionaries, m_folder);
+                std::vector<std::string> fields =
+                    PageFields(m_shards[page.shard].get_document(page.docid), m_folder);
                 hits.push_back(
                     {fields[0], fields[1], int32_t(Number(fields[2])), MarkedPassage(query, fields[3])});
             }
@@ -410,8 +349,8 @@ private:
         return *m_writers[shard];
     }
 
-    size_t ShardOf(const std::string& path) const {
-        return ReportHash(m_machine, path) % std::max<size_t>(m_writers.size(), 1);
+    XapianShardWriter& Writer(const std::string& path) {
+        return WriterAt(ReportHash(m_machine, path) % std::max<size_t>(m_writers.size(), 1));
     }
 
     // Runs read on what is committed now (committing this store's own
@@ -423,9 +362,6 @@ private:
                 m_all.reopen();
                 for (Xapian::Database& shard : m_shards)
                     shard.reopen();
-                m_dictionaries.clear();
-                for (const Xapian::Database& shard : m_shards)
-                    m_dictionaries.merge(ShardDictionaries(shard));
                 return read();
             } catch (const Xapian::DatabaseOpeningError&) {
                 // A shard compacted meanwhile: its folder has a new name.
@@ -459,11 +395,8 @@ private:
     std::unique_ptr<IndexWriteLock> m_writeLock; // let go last, once the writers have committed
     std::string m_folder;
     std::string m_machine;
-    // Each shard's entries, beside (and outliving) its writer.
-    std::vector<std::unique_ptr<ShardEntries>> m_entries;
     std::vector<std::unique_ptr<XapianShardWriter>> m_writers;
     std::vector<Xapian::Database> m_shards;
-    Dictionaries m_dictionaries; // every shard's, read with the shards
     Xapian::Database m_all;
 };
 

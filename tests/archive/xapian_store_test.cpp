@@ -9,9 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <xapian.h>
-
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -41,57 +38,6 @@ TEST(XapianIndex, ACompactionCutShortIsWrittenOver) {
     auto reader = archive::OpenIndexStore(index, false);
     EXPECT_EQ(reader->Search(archive::ParseSearchQuery("alpha"), 100).size(), 9u);
     EXPECT_EQ(reader->Stats().reports, 9);
-}
-
-archive::IndexedReport TenPageReport(int report, const std::string& word) {
-    archive::IndexedReport indexed{"/r/report-" + std::to_string(report) + ".qrp", {1, 2, 3}, 10, {}, {}};
-    for (int page = 1; page <= 10; ++page) {
-        std::string text = "Statement of Account " + word + " page " + std::to_string(page) + "\n";
-        for (int line = 0; line < 40; ++line)
-            text += "Date " + std::to_string(report * 1000 + page * 40 + line) + " saldo anterior Goiania\n";
-        indexed.pages.push_back({page, text, archive::CountWords(text)});
-    }
-    return indexed;
-}
-
-// Each shard deflates its pages' entries with a dictionary made of the
-// first ones it stored: the pages stored before and after it are found and
-// shown alike, by this store and by one opened later, after compaction, and
-// a report stored again replaces its pages wherever they were.
-TEST(XapianIndex, PagesStoredBeforeAndAfterTheirShardHadADictionary) {
-    qrvtest::TempFolder folder;
-    std::string index = folder.File("index.xapian");
-    constexpr int Reports = 96; // about 100 KiB of entries in each shard
-    {
-        auto store = archive::OpenIndexStore(index, true);
-        for (int r = 0; r < Reports; ++r)
-            store->PutReport(TenPageReport(r, r % 2 ? "odd" : "even"));
-        store->PutReport(TenPageReport(0, "again"));
-        store->PutReport(TenPageReport(Reports - 1, "again"));
-        auto again = store->Search(archive::ParseSearchQuery("again"), 1000);
-        EXPECT_EQ(again.size(), 20u);
-        store->RecordRun("indexed");
-    }
-    std::vector<size_t> dictionaries;
-    for (const auto& entry : fs::directory_iterator(index))
-        if (entry.is_directory())
-            dictionaries.push_back(
-                Xapian::Database(entry.path().string()).metadata_keys_begin("page-dictionary:") !=
-                Xapian::Database(entry.path().string()).metadata_keys_end("page-dictionary:"));
-    EXPECT_GT(std::count(dictionaries.begin(), dictionaries.end(), 1u), 0) << "no shard made a dictionary";
-    auto reader = archive::OpenIndexStore(index, false);
-    EXPECT_EQ(reader->Search(archive::ParseSearchQuery("even"), 10000).size(), size_t(Reports / 2 - 1) * 10);
-    EXPECT_EQ(reader->Search(archive::ParseSearchQuery("odd"), 10000).size(), size_t(Reports / 2 - 1) * 10);
-    auto phrase = reader->Search(archive::ParseSearchQuery("\"again page 7\""), 100);
-    ASSERT_EQ(phrase.size(), 2u);
-    EXPECT_EQ(phrase[0].page, 7);
-    std::string marked = std::string(1, archive::HitStart) + "again" + archive::HitEnd;
-    EXPECT_NE(phrase[0].snippet.find(marked), std::string::npos) << phrase[0].snippet;
-    auto one = reader->Search(archive::ParseSearchQuery("\"saldo anterior goiania\" 45040"), 10);
-    ASSERT_EQ(one.size(), 1u);
-    EXPECT_EQ(one[0].path, "/r/report-45.qrp");
-    EXPECT_EQ(one[0].page, 1);
-    EXPECT_EQ(reader->Stats().pages, Reports * 10);
 }
 
 // A second store to write it, not told to wait, says at once that another
