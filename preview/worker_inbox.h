@@ -27,9 +27,10 @@ public:
 
 protected:
     bool event(QEvent* event) override {
+        // Before the event is read: a call's was made on its worker.
+        platform::TakeOverFromPool();
         if (event->type() != CallType())
             return QObject::event(event);
-        platform::TakeOverFromPool();
         static_cast<Call*>(event)->run();
         return true;
     }

@@ -83,9 +83,11 @@ protected:
             GTEST_SKIP() << "the server has no RUM extension (postgresql-15-rum)";
     }
 
+    // The first value of the query's one row; -1 when it gives none.
     int64_t Count(const std::string& sql) {
         PgConnection connection(m_db);
-        return connection.Exec(sql).Int(0, 0);
+        PgResult result = connection.Exec(sql);
+        return result.Rows() > 0 ? result.Int(0, 0) : -1;
     }
 
     std::string m_db;
@@ -256,6 +258,17 @@ protected:
     int64_t MergedSegments() {
         return Count("SELECT count(*) FROM corvanta.segments WHERE pages >= 20 AND id <> " + m_ballast);
     }
+    // The id of the segment that holds the report's pages, or empty.
+    std::string SegmentOf(const std::string& path) {
+        PgConnection connection(m_db);
+        PgResult segments = connection.Exec("SELECT id FROM corvanta.segments ORDER BY id");
+        for (int row = 0; row < segments.Rows(); ++row)
+            if (connection
+                    .Exec("SELECT FROM corvanta.pages_" + segments.Text(row, 0) + " WHERE path = $1", {path})
+                    .Rows() > 0)
+                return segments.Text(row, 0);
+        return "";
+    }
     // Segment tables left behind, listed no more.
     int64_t Unlisted() {
         return Count("SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE "
@@ -320,8 +333,8 @@ TEST_F(PostgresMerging, AReportReplacedOrRemovedInAMergedSegmentLeavesNoPageBehi
 
 TEST_F(PostgresMerging, ASegmentEmptiedByRemovalsIsDropped) {
     Runs(0, 3);
-    std::string emptied =
-        std::to_string(Count("SELECT min(id) + 1 FROM corvanta.segments WHERE id <> " + m_ballast));
+    std::string emptied = SegmentOf("/r/run1.qrp");
+    ASSERT_FALSE(emptied.empty());
     m_store->RemoveReport("/r/run1.qrp");
     // As soon as the server's statistics count the removal: a session
     // reports them a second after it last did, when it next is idle.
