@@ -39,14 +39,19 @@ void SaveChosenFolders(const std::vector<std::string>& folders) {
             if (folder.find('\n') == std::string::npos)
                 out << folder << "\n";
         out.flush();
-        if (!out)
+        if (!out) {
+            const int number = errno;
             throw IndexError(file.string(),
-                             std::string("cannot write the list of folders: ") + std::strerror(errno));
+                             std::string("cannot write the list of folders: ") + std::strerror(number),
+                             FailureOfErrno(number));
+        }
     }
     fs::rename(made, file, error);
     if (error) {
+        const std::error_code failed = error;
         fs::remove(made, error);
-        throw IndexError(file.string(), "cannot write the list of folders: " + error.message());
+        throw IndexError(file.string(), "cannot write the list of folders: " + failed.message(),
+                         FailureOfErrno(failed.value()));
     }
 }
 

@@ -1,8 +1,23 @@
 #include "archive/index_store.h"
 
+#include <cerrno>
 #include <charconv>
 
 namespace archive {
+
+IndexFailure FailureOfErrno(int number, IndexFailure otherwise) {
+    switch (number) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return IndexFailure::NoPermission;
+    case ENOSPC:
+    case EDQUOT:
+        return IndexFailure::DiskFull;
+    default:
+        return otherwise;
+    }
+}
 
 std::string JoinPageNumbers(const std::vector<int32_t>& pages) {
     std::string text;

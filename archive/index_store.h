@@ -24,11 +24,21 @@ namespace archive {
 // and say what failed in their detail.
 enum class IndexFailure {
     Other,
-    NoIndexYet, // nothing indexed there yet
-    Damaged,    // the index's files do not read as an index
-    Busy,       // another qrptool index is writing it
-    CannotOpen, // the file, folder or server cannot be opened
+    NoIndexYet,      // nothing indexed there yet
+    Damaged,         // the index's files do not read as an index
+    Busy,            // another qrptool index is writing it
+    CannotOpen,      // the file, folder or server cannot be opened
+    NoPermission,    // the system refuses this user the file or folder
+    DiskFull,        // no room left on the disk (or the user's quota)
+    NewerVersion,    // made by a newer qrptool
+    OlderVersion,    // of an older version, which qrptool index upgrades
+    ChangingTooFast, // written to faster than it can be read
+    NotAnIndex,      // the folder or database holds something else
 };
+
+// The failure a system error number (errno) is: NoPermission, DiskFull, or
+// otherwise.
+IndexFailure FailureOfErrno(int number, IndexFailure otherwise = IndexFailure::Other);
 
 class IndexError : public std::runtime_error {
 public:

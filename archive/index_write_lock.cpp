@@ -18,19 +18,23 @@ constexpr auto RetryPause = std::chrono::milliseconds(100);
 
 IndexWriteLock::IndexWriteLock(const std::string& lockFile, const std::string& index, const WriteWait& wait) {
     m_fd = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (m_fd < 0)
+    if (m_fd < 0) {
+        const int number = errno;
         throw IndexError(index,
-                         "cannot open the index's write lock " + lockFile + ": " + std::strerror(errno),
-                         IndexFailure::CannotOpen);
+                         "cannot open the index's write lock " + lockFile + ": " + std::strerror(number),
+                         FailureOfErrno(number, IndexFailure::CannotOpen));
+    }
     for (bool told = false;;) {
         if (flock(m_fd, LOCK_EX | LOCK_NB) == 0)
             return;
         if (errno == EINTR)
             continue;
         if (errno != EWOULDBLOCK) {
-            const std::string reason = std::strerror(errno);
+            const int number = errno;
             close(m_fd);
-            throw IndexError(index, "cannot lock the index for writing: " + reason, IndexFailure::CannotOpen);
+            throw IndexError(index,
+                             std::string("cannot lock the index for writing: ") + std::strerror(number),
+                             FailureOfErrno(number, IndexFailure::CannotOpen));
         }
         if (!wait.stop || *wait.stop) {
             close(m_fd);

@@ -17,9 +17,11 @@ namespace {
 void MakeFolders(const std::string& folder) {
     for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         std::string part = folder.substr(0, slash);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            throw IndexError(part, std::string("cannot make the index's folder: ") + std::strerror(errno),
-                             IndexFailure::CannotOpen);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+            const int number = errno;
+            throw IndexError(part, std::string("cannot make the index's folder: ") + std::strerror(number),
+                             FailureOfErrno(number, IndexFailure::CannotOpen));
+        }
         if (slash == std::string::npos)
             return;
     }

@@ -248,12 +248,16 @@ private:
 
     void CheckVersion(int64_t version) {
         if (version > SchemaVersion)
-            throw IndexError(Name() + ": the index was made by a newer qrptool (schema version " +
-                             std::to_string(version) + ")");
+            throw IndexError(Name(),
+                             "the index was made by a newer qrptool (schema version " +
+                                 std::to_string(version) + ")",
+                             IndexFailure::NewerVersion);
+        if (version == 0)
+            throw IndexError(Name(), "no index here yet; make one with qrptool index",
+                             IndexFailure::NoIndexYet);
         if (version < SchemaVersion)
-            throw IndexError(Name() + (version == 0
-                                           ? ": no index here yet; make one with qrptool index"
-                                           : ": the index is of an older version; run qrptool index"));
+            throw IndexError(Name(), "the index is of an older version; run qrptool index",
+                             IndexFailure::OlderVersion);
     }
 
     void Upgrade() {

@@ -28,11 +28,22 @@ std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
+// The character (counted from 1) that the byte at `byte` of the UTF-8 query
+// starts.
+size_t CharacterAt(const std::string& query, size_t byte) {
+    size_t characters = 1;
+    for (size_t i = 0; i < byte && i < query.size(); ++i)
+        characters += (static_cast<unsigned char>(query[i]) & 0xC0) != 0x80;
+    return characters;
+}
+
 // A word, phrase or prefix must hold something the index can find.
 void CheckSearchable(const Token& token) {
     if (!HasWordCharacter(token.text))
-        throw QueryError(Quoted(token.text) + " at character " + std::to_string(token.at) +
-                         " has no letter or digit to search for");
+        throw QueryError(QueryFault::NoWordCharacter,
+                         Quoted(token.text) + " at character " + std::to_string(token.at) +
+                             " has no letter or digit to search for",
+                         token.text, token.at);
 }
 
 Token WordToken(std::string word, size_t at) {
@@ -45,13 +56,16 @@ Token WordToken(std::string word, size_t at) {
     if (star == std::string::npos)
         return {Token::Kind::Word, word, at};
     if (star + 1 != word.size())
-        throw QueryError("a * may only end a word (" + Quoted(word) + " at character " + std::to_string(at) +
-                         ")");
+        throw QueryError(QueryFault::StarInsideWord,
+                         "a * may only end a word (" + Quoted(word) + " at character " + std::to_string(at) + ")",
+                         word, at);
     word.pop_back();
     Token prefix{Token::Kind::Prefix, word, at};
     if (!IsSingleWord(word))
-        throw QueryError("a prefix must be letters and digits only (" + Quoted(word + "*") +
-                         " at character " + std::to_string(at) + ")");
+        throw QueryError(QueryFault::PrefixNotWord,
+                         "a prefix must be letters and digits only (" + Quoted(word + "*") + " at character " +
+                             std::to_string(at) + ")",
+                         word + "*", at);
     return prefix;
 }
 
@@ -69,7 +83,7 @@ std::vector<Token> Lex(const std::string& query) {
     size_t i = 0;
     while (i < query.size()) {
         char c = query[i];
-        size_t at = i + 1;
+        size_t at = CharacterAt(query, i);
         if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
             ++i;
         } else if (c == '(' || c == ')') {
@@ -78,13 +92,17 @@ std::vector<Token> Lex(const std::string& query) {
         } else if (c == '"') {
             size_t close = query.find('"', i + 1);
             if (close == std::string::npos)
-                throw QueryError("the quote at character " + std::to_string(at) + " is not closed");
+                throw QueryError(QueryFault::QuoteNotClosed,
+                                 "the quote at character " + std::to_string(at) + " is not closed", "\"", at);
             tokens.push_back({Token::Kind::Phrase, query.substr(i + 1, close - i - 1), at});
             CheckSearchable(tokens.back());
             i = close + 1;
-            if (i < query.size() && query[i] == '*')
-                throw QueryError("a phrase cannot be a prefix (the * at character " + std::to_string(i + 1) +
-                                 ")");
+            if (i < query.size() && query[i] == '*') {
+                const size_t star = CharacterAt(query, i);
+                throw QueryError(QueryFault::PhrasePrefix,
+                                 "a phrase cannot be a prefix (the * at character " + std::to_string(star) + ")",
+                                 "*", star);
+            }
         } else {
             size_t end = i;
             while (end < query.size() && !IsSeparator(query[end]))
@@ -97,9 +115,11 @@ std::vector<Token> Lex(const std::string& query) {
         terms += tokens.size() > counted ? Terms(tokens.back()) : 0;
         counted = tokens.size();
         if (terms > MaxTerms)
-            throw QueryError("the query has more than " + std::to_string(MaxTerms) + " words and operators");
+            throw QueryError(QueryFault::TooManyTerms,
+                             "the query has more than " + std::to_string(MaxTerms) + " words and operators", {},
+                             0, MaxTerms);
     }
-    tokens.push_back({Token::Kind::End, "", query.size() + 1});
+    tokens.push_back({Token::Kind::End, "", CharacterAt(query, query.size())});
     return tokens;
 }
 
@@ -112,10 +132,12 @@ public:
 
     QueryNode Query() {
         if (Peek().kind == Token::Kind::End)
-            throw QueryError("the query is empty");
+            throw QueryError(QueryFault::Empty, "the query is empty");
         QueryNode node = Or();
         if (Peek().kind == Token::Kind::Close)
-            throw QueryError("the ) at character " + std::to_string(Peek().at) + " has no ( before it");
+            throw QueryError(QueryFault::CloseWithoutOpen,
+                             "the ) at character " + std::to_string(Peek().at) + " has no ( before it", ")",
+                             Peek().at);
         return node;
     }
 
@@ -165,21 +187,28 @@ private:
         case Token::Kind::Open:
             return Group(token);
         case Token::Kind::End:
-            throw QueryError("the query ends where a word was expected");
+            throw QueryError(QueryFault::EndsEarly, "the query ends where a word was expected", {}, token.at);
         default:
-            throw QueryError(token.text + " at character " + std::to_string(token.at) +
-                             " needs a word or phrase before and after it");
+            throw QueryError(QueryFault::OperatorAlone,
+                             token.text + " at character " + std::to_string(token.at) +
+                                 " needs a word or phrase before and after it",
+                             token.text, token.at);
         }
     }
 
     QueryNode Group(const Token& open) {
         if (++m_depth > MaxNesting)
-            throw QueryError("parentheses are nested more than " + std::to_string(MaxNesting) + " deep");
+            throw QueryError(QueryFault::TooDeep,
+                             "parentheses are nested more than " + std::to_string(MaxNesting) + " deep", {}, 0,
+                             MaxNesting);
         if (Peek().kind == Token::Kind::Close)
-            throw QueryError("the parentheses at character " + std::to_string(open.at) + " hold nothing");
+            throw QueryError(QueryFault::EmptyParentheses,
+                             "the parentheses at character " + std::to_string(open.at) + " hold nothing", "()",
+                             open.at);
         QueryNode inner = Or();
         if (Peek().kind != Token::Kind::Close)
-            throw QueryError("the ( at character " + std::to_string(open.at) + " is not closed");
+            throw QueryError(QueryFault::OpenNotClosed,
+                             "the ( at character " + std::to_string(open.at) + " is not closed", "(", open.at);
         Take();
         --m_depth;
         return inner;

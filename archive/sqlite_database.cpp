@@ -48,9 +48,11 @@ SqliteDatabase::SqliteDatabase(const std::string& fileName, Mode mode) : m_fileN
 void SqliteDatabase::Open(const std::string& name, int flags) {
     if (sqlite3_open_v2(name.c_str(), &m_db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         std::string message = m_db ? sqlite3_errmsg(m_db) : "out of memory";
+        const int number = m_db ? sqlite3_system_errno(m_db) : 0;
         sqlite3_close(m_db);
         m_db = nullptr;
-        throw IndexError(m_fileName, "cannot open the index: " + message, IndexFailure::CannotOpen);
+        throw IndexError(m_fileName, "cannot open the index: " + message,
+                         FailureOfErrno(number, IndexFailure::CannotOpen));
     }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, BusyTimeoutMs);
@@ -71,10 +73,14 @@ void SqliteDatabase::Exec(const std::string& sql) {
 
 void SqliteDatabase::Fail(const std::string& what) const {
     const int code = sqlite3_extended_errcode(m_db) & 0xFF;
-    const IndexFailure failure = code == SQLITE_CORRUPT || code == SQLITE_NOTADB ? IndexFailure::Damaged
-                                 : code == SQLITE_BUSY || code == SQLITE_LOCKED  ? IndexFailure::Busy
-                                 : code == SQLITE_CANTOPEN                       ? IndexFailure::CannotOpen
-                                                                                 : IndexFailure::Other;
+    const IndexFailure failure = code == SQLITE_CORRUPT || code == SQLITE_NOTADB  ? IndexFailure::Damaged
+                                 : code == SQLITE_BUSY || code == SQLITE_LOCKED   ? IndexFailure::Busy
+                                 : code == SQLITE_FULL                            ? IndexFailure::DiskFull
+                                 : code == SQLITE_PERM || code == SQLITE_READONLY ? IndexFailure::NoPermission
+                                 : code == SQLITE_CANTOPEN
+                                     ? FailureOfErrno(sqlite3_system_errno(m_db), IndexFailure::CannotOpen)
+                                 : code == SQLITE_IOERR ? FailureOfErrno(sqlite3_system_errno(m_db))
+                                                        : IndexFailure::Other;
     throw IndexError(m_fileName, what + ": " + sqlite3_errmsg(m_db), failure);
 }
 

@@ -174,7 +174,8 @@ private:
             m_db.Fail("not an index");
         }
         if (objects > 0 && StoredVersion() == 0)
-            throw IndexError(Name(), "not an index: the database holds other tables");
+            throw IndexError(Name(), "not an index: the database holds other tables",
+                             IndexFailure::NotAnIndex);
     }
 
     int64_t StoredVersion() {
@@ -188,14 +189,17 @@ private:
     void Upgrade(bool create) {
         int64_t version = StoredVersion();
         if (version > SchemaVersion)
-            throw IndexError(Name(), "the index was made by a newer qrptool (schema version " +
-                                         std::to_string(version) + ")");
+            throw IndexError(Name(),
+                             "the index was made by a newer qrptool (schema version " +
+                                 std::to_string(version) + ")",
+                             IndexFailure::NewerVersion);
         if (version == SchemaVersion)
             return;
         if (!create)
             throw version == 0 ? IndexError(Name(), "no index here yet; make one with qrptool index",
                                             IndexFailure::NoIndexYet)
-                               : IndexError(Name(), "the index is of an older version; run qrptool index");
+                               : IndexError(Name(), "the index is of an older version; run qrptool index",
+                                            IndexFailure::OlderVersion);
         SqliteTransaction transaction(m_db);
         for (version = StoredVersion(); version < SchemaVersion; ++version)
             m_db.Exec(SchemaSteps[version]);

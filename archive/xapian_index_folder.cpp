@@ -1,9 +1,11 @@
 #include "archive/xapian_index_folder.h"
 
 #include "archive/index_store.h"
+#include "archive/xapian_failure.h"
 
 #include <xapian.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -14,7 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* FormatFile = "corvanta-index";
-constexpr const char* FormatLine = "corvanta archive index, Xapian, version 1";
+constexpr const char* FormatLead = "corvanta archive index, Xapian, version ";
+constexpr int FormatVersion = 1;
+const std::string FormatLine = FormatLead + std::to_string(FormatVersion);
 constexpr const char* ShardLine = "shard: ";
 constexpr size_t MaxShards = 64;
 
@@ -25,12 +29,28 @@ bool IsShardName(const std::string& name) {
     return name.find_first_not_of("0123456789.", 6) == std::string::npos && name.size() > 6;
 }
 
+// Refuses the index of a newer qrptool, whose format file this one would
+// otherwise take for no index at all (and replace).
+void CheckNotNewer(const std::string& folder, const std::string& line) {
+    if (!line.starts_with(FormatLead))
+        return;
+    const std::string version = line.substr(std::string(FormatLead).size());
+    if (version.empty() || version.size() > 9 || version.find_first_not_of("0123456789") != std::string::npos)
+        return;
+    if (std::stoi(version) > FormatVersion)
+        throw IndexError(folder, "the index was made by a newer qrptool (format version " + version + ")",
+                         IndexFailure::NewerVersion);
+}
+
 } // namespace
 
 std::vector<std::string> ReadShardFolders(const std::string& folder) {
     std::ifstream file(folder + "/" + FormatFile);
     std::string line;
-    if (!std::getline(file, line) || line != FormatLine)
+    if (!std::getline(file, line))
+        return {};
+    CheckNotNewer(folder, line);
+    if (line != FormatLine)
         return {};
     std::vector<std::string> shards;
     while (std::getline(file, line) && shards.size() <= MaxShards) {
@@ -50,24 +70,30 @@ void WriteShardFolders(const std::string& folder, const std::vector<std::string>
         for (const std::string& shard : shards)
             file << ShardLine << fs::path(shard).filename().string() << "\n";
         file.flush();
-        if (!file)
-            throw IndexError(folder + ": cannot write the index's format file " + temporary);
+        if (!file) {
+            const int number = errno;
+            throw IndexError(folder, "cannot write the index's format file " + temporary,
+                             FailureOfErrno(number));
+        }
     }
     std::error_code error;
     fs::rename(temporary, folder + "/" + FormatFile, error);
     if (error)
-        throw IndexError(folder + ": cannot write the index's format file: " + error.message());
+        throw IndexError(folder, "cannot write the index's format file: " + error.message(),
+                         FailureOfErrno(error.value()));
 }
 
 std::vector<std::string> MakeIndexFolder(const std::string& folder, int shards) {
     std::error_code error;
     fs::create_directory(folder, error);
     if (error)
-        throw IndexError(folder + ": cannot make the index's folder: " + error.message());
+        throw IndexError(folder, "cannot make the index's folder: " + error.message(),
+                         FailureOfErrno(error.value(), IndexFailure::CannotOpen));
     for (const auto& entry : fs::directory_iterator(folder, error)) {
         std::string name = entry.path().filename().string();
         if (!IsShardName(name) && !name.starts_with(FormatFile))
-            throw IndexError(folder + ": the folder holds other files; an index needs a folder of its own");
+            throw IndexError(folder, "the folder holds other files; an index needs a folder of its own",
+                             IndexFailure::NotAnIndex);
     }
     std::vector<std::string> made;
     try {
@@ -76,7 +102,7 @@ std::vector<std::string> MakeIndexFolder(const std::string& folder, int shards) 
             Xapian::WritableDatabase(made.back(), Xapian::DB_CREATE_OR_OPEN | Xapian::DB_BACKEND_GLASS);
         }
     } catch (const Xapian::Error& error) {
-        throw IndexError(folder + ": cannot make the index: " + error.get_description());
+        throw IndexError(folder, "cannot make the index: " + error.get_description(), FailureOfXapian(error));
     }
     WriteShardFolders(folder, made);
     return made;

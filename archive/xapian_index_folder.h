@@ -13,7 +13,8 @@
 namespace archive {
 
 // The shard folders the format file in folder names (full paths); empty
-// when folder holds no index.
+// when folder holds no index. Raises IndexError (NewerVersion) for the
+// index of a newer qrptool.
 std::vector<std::string> ReadShardFolders(const std::string& folder);
 // Replaces the format file. Raises IndexError.
 void WriteShardFolders(const std::string& folder, const std::vector<std::string>& shards);

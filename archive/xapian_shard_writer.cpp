@@ -1,6 +1,7 @@
 #include "archive/xapian_shard_writer.h"
 
 #include "archive/index_store.h"
+#include "archive/xapian_failure.h"
 
 #include <filesystem>
 
@@ -22,7 +23,7 @@ Xapian::WritableDatabase OpenShard(const std::string& folder, const std::string&
         throw IndexError(indexName, "another qrptool index is writing this index", IndexFailure::Busy);
     } catch (const Xapian::Error& error) {
         throw IndexError(indexName, "cannot open the index for writing: " + error.get_description(),
-                         IndexFailure::CannotOpen);
+                         FailureOfXapian(error, IndexFailure::CannotOpen));
     }
 }
 
@@ -79,8 +80,9 @@ void XapianShardWriter::CompactInto(const std::string& into) {
         m_db = compacted;
     } catch (const Xapian::Error& error) {
         std::filesystem::remove_all(into, ignored);
-        throw IndexError(m_indexName + ": cannot compact the index into " + into + ": " +
-                         error.get_description());
+        throw IndexError(m_indexName,
+                         "cannot compact the index into " + into + ": " + error.get_description(),
+                         FailureOfXapian(error));
     }
     m_folder = into;
     m_pagesStored = 0;
@@ -96,7 +98,8 @@ void XapianShardWriter::Apply(Change& change) {
             m_db.cancel_transaction();
         } catch (const Xapian::Error&) {
         }
-        throw IndexError(m_indexName + ": cannot store a change: " + error.get_description());
+        throw IndexError(m_indexName, "cannot store a change: " + error.get_description(),
+                         FailureOfXapian(error));
     }
 }
 
@@ -105,7 +108,8 @@ void XapianShardWriter::CommitNow() {
     try {
         m_db.commit();
     } catch (const Xapian::Error& error) {
-        throw IndexError(m_indexName + ": cannot commit the index: " + error.get_description());
+        throw IndexError(m_indexName, "cannot commit the index: " + error.get_description(),
+                         FailureOfXapian(error));
     }
     auto end = std::chrono::steady_clock::now();
     m_commitDue = end + (end - start) * (CommitCostShare - 1);

@@ -5,6 +5,7 @@
 #include "archive/page_match.h"
 #include "archive/pair_filter.h"
 #include "archive/parallel_for.h"
+#include "archive/xapian_failure.h"
 #include "archive/xapian_index_folder.h"
 #include "archive/xapian_shard_search.h"
 #include "archive/xapian_shard_writer.h"
@@ -298,12 +299,9 @@ private:
                 m_shards.emplace_back(shard);
                 m_all.add_database(m_shards.back());
             }
-        } catch (const Xapian::DatabaseCorruptError& error) {
-            throw IndexError(m_folder, "cannot open the index: " + error.get_description(),
-                             IndexFailure::Damaged);
         } catch (const Xapian::Error& error) {
             throw IndexError(m_folder, "cannot open the index: " + error.get_description(),
-                             IndexFailure::CannotOpen);
+                             FailureOfXapian(error, IndexFailure::CannotOpen));
         }
     }
 
@@ -366,16 +364,15 @@ private:
             } catch (const Xapian::DatabaseOpeningError&) {
                 // A shard compacted meanwhile: its folder has a new name.
                 if (attempt == ModifiedRetries)
-                    throw IndexError(m_folder + ": cannot open the index's shards");
+                    throw IndexError(m_folder, "cannot open the index's shards", IndexFailure::CannotOpen);
                 OpenShards(ReadShardFolders(m_folder));
             } catch (const Xapian::DatabaseModifiedError&) {
                 if (attempt == ModifiedRetries)
-                    throw IndexError(m_folder + ": the index changes too fast to be read; try again");
-            } catch (const Xapian::DatabaseCorruptError& error) {
-                throw IndexError(m_folder, "cannot read the index: " + error.get_description(),
-                                 IndexFailure::Damaged);
+                    throw IndexError(m_folder, "the index changes too fast to be read; try again",
+                                     IndexFailure::ChangingTooFast);
             } catch (const Xapian::Error& error) {
-                throw IndexError(m_folder + ": cannot read the index: " + error.get_description());
+                throw IndexError(m_folder, "cannot read the index: " + error.get_description(),
+                                 FailureOfXapian(error));
             }
         }
     }
