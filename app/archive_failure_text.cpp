@@ -81,9 +81,9 @@ QString ArchiveFailureText(ArchiveTask task, const std::exception& failure) {
                                         QString::fromStdString(error->code().message())));
     if (dynamic_cast<const std::bad_alloc*>(&failure))
         return ArchiveFailureWords::Lead(task, QString(), ArchiveFailureWords::OutOfMemory());
-    return ArchiveFailureWords::Lead(task, QString(),
-                                     ArchiveFailureWords::Detail(archive::IndexFailure::Other,
-                                                                 QString::fromUtf8(failure.what())));
+    return ArchiveFailureWords::Lead(
+        task, QString(),
+        ArchiveFailureWords::Detail(archive::IndexFailure::Other, QString::fromUtf8(failure.what())));
 }
 
 } // namespace app

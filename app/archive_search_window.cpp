@@ -2,6 +2,7 @@
 
 #include "app/archive_failure_text.h"
 #include "app/open_report.h"
+#include "app/search_query_text.h"
 #include "archive/chosen_folders.h"
 #include "archive/index_store.h"
 #include "archive/indexer.h"
@@ -186,7 +187,7 @@ void TArchiveSearch::StartSearch() {
     try {
         query = archive::ParseSearchQuery(text.toStdString());
     } catch (const archive::QueryError& error) {
-        ShowHits(generation, {}, tr("Query not finished: %1").arg(QString::fromUtf8(error.what())));
+        ShowHits(generation, {}, SearchQueryText(error));
         return;
     }
     const QPointer<TArchiveSearch> window(this);

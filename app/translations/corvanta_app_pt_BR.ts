@@ -43,6 +43,101 @@
         <source>cannot open it (%1)</source>
         <translation>não é possível abri-lo (%1)</translation>
     </message>
+    <message>
+        <source>no permission to read or write it</source>
+        <translation>sem permissão de leitura ou gravação</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>o disco está cheio</translation>
+    </message>
+    <message>
+        <source>the index was made by a newer version of the program</source>
+        <translation>o índice foi feito por uma versão mais nova do programa</translation>
+    </message>
+    <message>
+        <source>the index is of an older version; index the folders with &quot;Index now&quot;</source>
+        <translation>o índice é de uma versão anterior; indexe as pastas com &quot;Indexar agora&quot;</translation>
+    </message>
+    <message>
+        <source>the index is changing too fast to be read; try again</source>
+        <translation>o índice está mudando rápido demais para ser lido; tente de novo</translation>
+    </message>
+    <message>
+        <source>it holds other files or data, not an index</source>
+        <translation>contém outros arquivos ou dados, não um índice</translation>
+    </message>
+    <message>
+        <source>unexpected failure (%1)</source>
+        <translation>falha inesperada (%1)</translation>
+    </message>
+    <message>
+        <source>not enough memory</source>
+        <translation>falta memória</translation>
+    </message>
+</context>
+<context>
+    <name>app::SearchQueryFault</name>
+    <message>
+        <source>the quote at character %1 is not closed</source>
+        <translation>as aspas no caractere %1 não foram fechadas</translation>
+    </message>
+    <message>
+        <source>the ( at character %1 is not closed</source>
+        <translation>o ( no caractere %1 não foi fechado</translation>
+    </message>
+    <message>
+        <source>the query ends where a word was expected</source>
+        <translation>a pesquisa termina onde se esperava uma palavra</translation>
+    </message>
+    <message>
+        <source>the query is empty</source>
+        <translation>a pesquisa está vazia</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; at character %2 has no letter or digit to search for</source>
+        <translation>&quot;%1&quot; no caractere %2 não tem letra nem dígito para pesquisar</translation>
+    </message>
+    <message>
+        <source>a * may only end a word (&quot;%1&quot; at character %2)</source>
+        <translation>um * só pode vir no fim de uma palavra (&quot;%1&quot; no caractere %2)</translation>
+    </message>
+    <message>
+        <source>a prefix must be letters and digits only (&quot;%1&quot; at character %2)</source>
+        <translation>um prefixo deve ter só letras e dígitos (&quot;%1&quot; no caractere %2)</translation>
+    </message>
+    <message>
+        <source>a phrase cannot be a prefix (the * at character %1)</source>
+        <translation>uma frase não pode ser um prefixo (o * no caractere %1)</translation>
+    </message>
+    <message>
+        <source>the query has more than %1 words and operators</source>
+        <translation>a pesquisa tem mais de %1 palavras e operadores</translation>
+    </message>
+    <message>
+        <source>%1 at character %2 needs a word or phrase before and after it</source>
+        <translation>%1 no caractere %2 precisa de uma palavra ou frase antes e depois</translation>
+    </message>
+    <message>
+        <source>the ) at character %1 has no ( before it</source>
+        <translation>o ) no caractere %1 não tem um ( antes</translation>
+    </message>
+    <message>
+        <source>the parentheses at character %1 hold nothing</source>
+        <translation>os parênteses no caractere %1 estão vazios</translation>
+    </message>
+    <message>
+        <source>parentheses are nested more than %1 deep</source>
+        <translation>os parênteses estão aninhados em mais de %1 níveis</translation>
+    </message>
+    <message>
+        <source>Query not finished: %1</source>
+        <translation>Pesquisa incompleta: %1</translation>
+    </message>
+    <message>
+        <source>Query not understood: %1</source>
+        <translation>Pesquisa não entendida: %1</translation>
+    </message>
 </context>
 <context>
     <name>app::TArchiveSearch</name>
@@ -93,10 +188,6 @@
     <message>
         <source>S&amp;top</source>
         <translation>&amp;Parar</translation>
-    </message>
-    <message>
-        <source>Query not finished: %1</source>
-        <translation>Pesquisa incompleta: %1</translation>
     </message>
     <message>
         <source>No page found</source>
