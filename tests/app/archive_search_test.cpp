@@ -15,6 +15,7 @@
 #include "preview/standard_preview_interface.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/report_road_support.h"
+#include "tests/app/unwritable_folder.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +34,42 @@ using namespace road;
 
 namespace {
 const QString Word = QStringLiteral("SAO");
+
+// An environment variable set for as long as the object lives.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const QString& value) : m_name(name), m_old(qgetenv(name)) {
+        qputenv(name, QFile::encodeName(value));
+    }
+    ~ScopedVariable() { qputenv(m_name, m_old); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* m_name;
+    QByteArray m_old;
+};
+
+// Gives a SQLite database the schema version (user_version, in its header)
+// a later program would have stored.
+bool StoreSqliteVersion(const QString& file, quint32 version) {
+    QFile database(file);
+    if (!database.open(QIODevice::ReadWrite) || !database.seek(60))
+        return false;
+    const char bytes[4] = {char(version >> 24), char(version >> 16), char(version >> 8), char(version)};
+    return database.write(bytes, 4) == 4;
+}
+
+// Rewrites a Xapian index's format file as a later program would write it.
+bool StoreXapianFormatVersion(const QString& index, int version) {
+    QFile format(index + QStringLiteral("/corvanta-index"));
+    if (!format.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray text = format.readAll();
+    format.close();
+    text.replace("version 1\n", "version " + QByteArray::number(version) + '\n');
+    return format.open(QIODevice::WriteOnly | QIODevice::Truncate) && format.write(text) == text.size();
+}
 } // namespace
 
 class ArchiveSearchTest : public QObject {
@@ -238,6 +275,153 @@ private slots:
             QStringLiteral("Não foi possível pesquisar no índice %1/%2: ").arg(corvanta, index);
         const QString text = search->CountLabel->text();
         QVERIFY2(text.startsWith(lead + said), qPrintable(text));
+        QCOMPARE(search->HitList->count(), 0);
+    }
+
+    // What the archive tells apart is said in Portuguese, naming the index or
+    // file: met searching, indexing from the window or saving the list of
+    // folders. `named` is under the test's own folder, which holds the data
+    // folder (data) and the configuration folder (config).
+    void saysInPortugueseWhatFailed_data() {
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<QString>("task");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("said");
+        const QString newer = QStringLiteral("o índice foi feito por uma versão mais nova do programa");
+        QTest::newRow("searching an older program's index of a newer one")
+            << QStringLiteral("newer SQLite index") << QStringLiteral("search")
+            << QStringLiteral("data/corvanta/index.sqlite") << newer;
+        QTest::newRow("searching an index of a newer program")
+            << QStringLiteral("newer Xapian index") << QStringLiteral("search")
+            << QStringLiteral("data/corvanta/index.xapian") << newer;
+        QTest::newRow("indexing into an index of a newer program")
+            << QStringLiteral("newer Xapian index") << QStringLiteral("index")
+            << QStringLiteral("data/corvanta/index.xapian") << newer;
+        QTest::newRow("indexing into a folder of other files")
+            << QStringLiteral("other files in the index's folder") << QStringLiteral("index")
+            << QStringLiteral("data/corvanta/index.xapian")
+            << QStringLiteral("contém outros arquivos ou dados, não um índice");
+        QTest::newRow("indexing where no folder can be made")
+            << QStringLiteral("unwritable data folder") << QStringLiteral("index")
+            << QStringLiteral("data/corvanta") << QStringLiteral("sem permissão de leitura ou gravação");
+        QTest::newRow("indexing on a full disk")
+            << QStringLiteral("format file on a full disk") << QStringLiteral("index")
+            << QStringLiteral("data/corvanta/index.xapian") << QStringLiteral("o disco está cheio");
+        QTest::newRow("saving the folders where no file can be made")
+            << QStringLiteral("unwritable configuration folder") << QStringLiteral("save")
+            << QStringLiteral("config/corvanta/archive-folders")
+            << QStringLiteral("sem permissão de leitura ou gravação");
+        QTest::newRow("saving the folders on a full disk")
+            << QStringLiteral("list of folders on a full disk") << QStringLiteral("save")
+            << QStringLiteral("config/corvanta/archive-folders") << QStringLiteral("o disco está cheio");
+    }
+    void saysInPortugueseWhatFailed() {
+        QFETCH(QString, made);
+        QFETCH(QString, task);
+        QFETCH(QString, named);
+        QFETCH(QString, said);
+        QTemporaryDir root;
+        const QString data = root.filePath(QStringLiteral("data"));
+        const QString config = root.filePath(QStringLiteral("config"));
+        const QString corvanta = data + QStringLiteral("/corvanta");
+        const QString xapian = corvanta + QStringLiteral("/index.xapian");
+        QVERIFY(QDir().mkpath(corvanta) && QDir().mkpath(config + QStringLiteral("/corvanta")));
+        const ScopedVariable dataHome("XDG_DATA_HOME", data);
+        const ScopedVariable configHome("XDG_CONFIG_HOME", config);
+        // Two, so that a list is still written once one is removed.
+        archive::SaveChosenFolders({QFile::encodeName(m_reports).toStdString(),
+                                    QFile::encodeName(root.filePath(QStringLiteral("more"))).toStdString()});
+        // The writes /dev/full takes fail as on a disk with no room left.
+        const QString full = QStringLiteral("/dev/full");
+        std::unique_ptr<UnwritableFolder> unwritable;
+        if (made == QStringLiteral("newer SQLite index")) {
+            const QString file = corvanta + QStringLiteral("/index.sqlite");
+            archive::OpenIndexStore(QFile::encodeName(file).toStdString(), true);
+            QVERIFY(StoreSqliteVersion(file, 99));
+        } else if (made == QStringLiteral("newer Xapian index")) {
+            archive::OpenIndexStore(QFile::encodeName(xapian).toStdString(), true);
+            QVERIFY(StoreXapianFormatVersion(xapian, 2));
+        } else if (made == QStringLiteral("other files in the index's folder")) {
+            QVERIFY(QDir().mkpath(xapian));
+            QFile notes(xapian + QStringLiteral("/notes.txt"));
+            QVERIFY(notes.open(QIODevice::WriteOnly));
+        } else if (made == QStringLiteral("unwritable data folder")) {
+            QVERIFY(QDir(corvanta).removeRecursively());
+            unwritable = std::make_unique<UnwritableFolder>(data);
+        } else if (made == QStringLiteral("format file on a full disk")) {
+            QVERIFY(QDir().mkpath(xapian));
+            QVERIFY(QFile::link(full, xapian + QStringLiteral("/corvanta-index.new")));
+        } else if (made == QStringLiteral("unwritable configuration folder")) {
+            unwritable = std::make_unique<UnwritableFolder>(config + QStringLiteral("/corvanta"));
+        } else if (made == QStringLiteral("list of folders on a full disk")) {
+            QVERIFY(QFile::link(full, config + QStringLiteral("/corvanta/archive-folders.new")));
+        }
+        if (unwritable && !unwritable->Made())
+            QSKIP("the file system cannot keep files from being made in a folder");
+
+        TArchiveSearch* search = OpenSearch();
+        QVERIFY(search != nullptr);
+        QString lead;
+        QLabel* shown = search->IndexStatus;
+        if (task == QStringLiteral("search")) {
+            lead = QStringLiteral("Não foi possível pesquisar no índice %1: ");
+            shown = search->CountLabel;
+            QSignalSpy answered(search, &TArchiveSearch::SearchShown);
+            search->QueryField->setText(Word.toLower());
+            QVERIFY(answered.wait(10000));
+        } else if (task == QStringLiteral("index")) {
+            lead = QStringLiteral("Não foi possível indexar no índice %1: ");
+            QVERIFY(Index(search));
+        } else {
+            lead = QStringLiteral("Não foi possível gravar a lista de pastas %1: ");
+            search->FolderList->setCurrentRow(0);
+            search->RemoveFolder->click();
+        }
+        QCOMPARE(shown->text(), lead.arg(root.filePath(named)) + said);
+    }
+
+    // What keeps a query typed from being searched is said in Portuguese,
+    // naming the word and its character.
+    void saysInPortugueseWhatIsWrongWithAQuery_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("quote not closed")
+            << QStringLiteral("\"sao")
+            << QStringLiteral("Pesquisa incompleta: as aspas no caractere 1 não foram fechadas");
+        QTest::newRow("parenthesis not closed")
+            << QStringLiteral("(sao OR nota")
+            << QStringLiteral("Pesquisa incompleta: o ( no caractere 1 não foi fechado");
+        QTest::newRow("operator at the end")
+            << QStringLiteral("sao AND")
+            << QStringLiteral("Pesquisa incompleta: a pesquisa termina onde se esperava uma palavra");
+        QTest::newRow("operator with nothing before it")
+            << QStringLiteral("NOT sao")
+            << QStringLiteral(
+                   "Pesquisa não entendida: NOT no caractere 1 precisa de uma palavra ou frase antes e "
+                   "depois");
+        QTest::newRow("star inside a word")
+            << QStringLiteral("st*ment")
+            << QStringLiteral(
+                   "Pesquisa não entendida: um * só pode vir no fim de uma palavra (\"st*ment\" no "
+                   "caractere 1)");
+        QTest::newRow("no letter or digit")
+            << QStringLiteral("sao --")
+            << QStringLiteral("Pesquisa não entendida: \"--\" no caractere 5 não tem letra nem dígito para "
+                              "pesquisar");
+        // Characters, not bytes, after accented letters.
+        QTest::newRow("parenthesis closed after accented words")
+            << QStringLiteral("ação )")
+            << QStringLiteral("Pesquisa não entendida: o ) no caractere 6 não tem um ( antes");
+    }
+    void saysInPortugueseWhatIsWrongWithAQuery() {
+        QFETCH(QString, query);
+        QFETCH(QString, said);
+        TArchiveSearch* search = OpenSearch();
+        QVERIFY(search != nullptr);
+        QSignalSpy answered(search, &TArchiveSearch::SearchShown);
+        search->QueryField->setText(query);
+        QVERIFY(answered.wait(10000));
+        QCOMPARE(search->CountLabel->text(), said);
         QCOMPARE(search->HitList->count(), 0);
     }
 

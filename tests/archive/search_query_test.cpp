@@ -81,6 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Malformed{"a AND OR b", "OR at character 7 needs a word or phrase before and after it"},
                     Malformed{"(a OR b", "the ( at character 1 is not closed"},
                     Malformed{"a) b", "the ) at character 2 has no ( before it"},
+                    Malformed{"ação )", "the ) at character 6 has no ( before it"},
                     Malformed{"a () b", "the parentheses at character 3 hold nothing"},
                     Malformed{"st*ment", "a * may only end a word (\"st*ment\" at character 1)"},
                     Malformed{"due-da*",

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace archivetest {
 namespace {
@@ -38,6 +39,29 @@ TEST(XapianIndex, ACompactionCutShortIsWrittenOver) {
     auto reader = archive::OpenIndexStore(index, false);
     EXPECT_EQ(reader->Search(archive::ParseSearchQuery("alpha"), 100).size(), 9u);
     EXPECT_EQ(reader->Stats().reports, 9);
+}
+
+// The index of a newer qrptool (a format of a later version) is refused as
+// such, to search or to index, and left as it was: not taken for no index
+// and made anew over it.
+TEST(XapianIndex, AnIndexOfANewerFormatIsRefusedAndLeftAsItIs) {
+    qrvtest::TempFolder folder;
+    const std::string index = folder.File("index.xapian");
+    archive::OpenIndexStore(index, true)->PutReport(OnePageReport("/r/first.qrp", "alpha"));
+    const std::string newer = "corvanta archive index, Xapian, version 2\nshard: shard-0\n";
+    std::ofstream(index + "/corvanta-index", std::ios::trunc) << newer;
+    for (bool create : {false, true}) {
+        try {
+            archive::OpenIndexStore(index, create);
+            ADD_FAILURE() << "opened, create " << create;
+        } catch (const archive::IndexError& error) {
+            EXPECT_EQ(error.Failure(), archive::IndexFailure::NewerVersion);
+            EXPECT_EQ(std::string(error.what()),
+                      index + ": the index was made by a newer qrptool (format version 2)");
+        }
+    }
+    std::ifstream format(index + "/corvanta-index");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(format), {}), newer);
 }
 
 // A second store to write it, not told to wait, says at once that another
