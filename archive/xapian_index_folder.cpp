@@ -15,10 +15,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* FormatFile = "corvanta-index";
+// Version 2 may keep pages compressed with a dictionary of their shard
+// (archive/xapian_page_data.h). Its format file has a name of its own, so
+// that a qrptool that reads version 1 alone finds no index there, and
+// refuses to make one in a folder that holds another's.
+constexpr const char* FormatFile = "index-format";
 constexpr const char* FormatLead = "corvanta archive index, Xapian, version ";
-constexpr int FormatVersion = 1;
+constexpr int FormatVersion = 2;
 const std::string FormatLine = FormatLead + std::to_string(FormatVersion);
+constexpr const char* FirstFormatFile = "corvanta-index";
+constexpr const char* FirstFormatLine = "corvanta archive index, Xapian, version 1";
 constexpr const char* ShardLine = "shard: ";
 constexpr size_t MaxShards = 64;
 
@@ -47,11 +53,17 @@ void CheckNotNewer(const std::string& folder, const std::string& line) {
 std::vector<std::string> ReadShardFolders(const std::string& folder) {
     std::ifstream file(folder + "/" + FormatFile);
     std::string line;
-    if (!std::getline(file, line))
-        return {};
-    CheckNotNewer(folder, line);
-    if (line != FormatLine)
-        return {};
+    if (!file.is_open()) {
+        file.open(folder + "/" + FirstFormatFile);
+        if (!std::getline(file, line) || line != FirstFormatLine)
+            return {};
+    } else {
+        if (!std::getline(file, line))
+            return {};
+        CheckNotNewer(folder, line);
+        if (line != FormatLine)
+            return {};
+    }
     std::vector<std::string> shards;
     while (std::getline(file, line) && shards.size() <= MaxShards) {
         std::string name = line.substr(std::min(line.size(), std::string(ShardLine).size()));
@@ -81,6 +93,12 @@ void WriteShardFolders(const std::string& folder, const std::vector<std::string>
     if (error)
         throw IndexError(folder, "cannot write the index's format file: " + error.message(),
                          FailureOfErrno(error.value()));
+    fs::remove(folder + "/" + FirstFormatFile, error); // the index is of this version from now on
+}
+
+bool IsFirstVersion(const std::string& folder) {
+    std::error_code error;
+    return !fs::exists(folder + "/" + FormatFile, error) && !ReadShardFolders(folder).empty();
 }
 
 std::vector<std::string> MakeIndexFolder(const std::string& folder, int shards) {
@@ -91,7 +109,7 @@ std::vector<std::string> MakeIndexFolder(const std::string& folder, int shards) 
                          FailureOfErrno(error.value(), IndexFailure::CannotOpen));
     for (const auto& entry : fs::directory_iterator(folder, error)) {
         std::string name = entry.path().filename().string();
-        if (!IsShardName(name) && !name.starts_with(FormatFile))
+        if (!IsShardName(name) && !name.starts_with(FormatFile) && !name.starts_with(FirstFormatFile))
             throw IndexError(folder, "the folder holds other files; an index needs a folder of its own",
                              IndexFailure::NotAnIndex);
     }

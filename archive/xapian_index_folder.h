@@ -16,8 +16,11 @@ namespace archive {
 // when folder holds no index. Raises IndexError (NewerVersion) for the
 // index of a newer qrptool.
 std::vector<std::string> ReadShardFolders(const std::string& folder);
-// Replaces the format file. Raises IndexError.
+// Replaces the format file, with one of this version. Raises IndexError.
 void WriteShardFolders(const std::string& folder, const std::vector<std::string>& shards);
+// Whether the index in folder is of the first version: its pages are all
+// packed fields, which a qrptool of that version reads.
+bool IsFirstVersion(const std::string& folder);
 // Makes a new index of `shards` empty shards in folder (a new or empty
 // folder); its shard folders. Raises IndexError.
 std::vector<std::string> MakeIndexFolder(const std::string& folder, int shards);

@@ -29,21 +29,36 @@ Xapian::docid CombinedDocid(const RankedPage& page, size_t shards) {
     return (page.docid - 1) * Xapian::docid(shards) + Xapian::docid(page.shard) + 1;
 }
 
+// Where an enquire's pages are: in one shard, or in the database of all
+// the shards (their docids interleaved).
+struct PagesOf {
+    size_t shard = 0;
+    size_t together = 0; // the shards of that database, when searched together
+
+    RankedPage Page(Xapian::docid docid, double weight) const {
+        if (together == 0)
+            return {shard, docid, weight};
+        return {(docid - 1) % together, (docid - 1) / Xapian::docid(together) + 1, weight};
+    }
+};
+
 // Xapian ranks the pages `check.mayKeep` keeps; check.keeps then reads them
 // in that order until `limit` are kept, and asks for more when too few
 // were: so a costly test reads only the pages that rank best among those
 // the cheap one keeps, not every page the cheap one keeps that weighs enough
 // to be among the best while the search runs.
-std::vector<RankedPage> Ranked(Xapian::Enquire& enquire, size_t shard, Xapian::doccount limit,
+std::vector<RankedPage> Ranked(Xapian::Enquire& enquire, const PagesOf& where, Xapian::doccount limit,
                                const PageCheck& check) {
     std::vector<RankedPage> pages;
     Xapian::doccount asked = check.keeps ? Times(limit, RankedPerCheck) : limit;
     for (Xapian::doccount read = 0;; asked = Times(asked, 4)) {
         Xapian::MSet best = enquire.get_mset(0, asked, 0, nullptr, check.mayKeep);
         // The best `read` were read in an earlier round: they rank the same.
-        for (auto it = best[read]; it != best.end() && pages.size() < limit; ++it, ++read)
-            if (!check.keeps || (*check.keeps)(it.get_document()))
-                pages.push_back({shard, *it, it.get_weight()});
+        for (auto it = best[read]; it != best.end() && pages.size() < limit; ++it, ++read) {
+            RankedPage page = where.Page(*it, it.get_weight());
+            if (!check.keeps || (*check.keeps)(page.shard, it.get_document()))
+                pages.push_back(page);
+        }
         if (!check.keeps || pages.size() >= limit || best.size() < asked)
             return pages;
     }
@@ -55,12 +70,7 @@ std::vector<RankedPage> SearchedTogether(const Xapian::Database& all, size_t sha
     Xapian::Enquire enquire(all);
     enquire.set_query(query);
     enquire.set_weighting_scheme(Bm25());
-    std::vector<RankedPage> pages = Ranked(enquire, 0, limit, check);
-    for (RankedPage& page : pages) {
-        page.shard = (page.docid - 1) % shards;
-        page.docid = (page.docid - 1) / Xapian::docid(shards) + 1;
-    }
-    return pages;
+    return Ranked(enquire, PagesOf{0, shards}, limit, check);
 }
 
 } // namespace
@@ -100,7 +110,7 @@ std::vector<RankedPage> BestPages(std::vector<Xapian::Database>& shards, const X
             Xapian::Enquire enquire(shards[shard]);
             enquire.set_query(scaled[shard]);
             enquire.set_weighting_scheme(GlobalBm25Weight(averageLength));
-            best[shard] = Ranked(enquire, shard, limit, check);
+            best[shard] = Ranked(enquire, PagesOf{shard, 0}, limit, check);
         } catch (...) {
             failures[shard] = std::current_exception();
         }

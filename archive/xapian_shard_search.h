@@ -22,12 +22,21 @@ struct RankedPage {
     double weight;
 };
 
+// Whether a page found is kept, told the shard the page is in: a shard's
+// pages are told on one thread at a time, those of several shards on
+// several threads at once.
+class PageKeeper {
+public:
+    virtual ~PageKeeper() = default;
+    virtual bool operator()(size_t shard, const Xapian::Document& page) const = 0;
+};
+
 // Which of the pages the query finds are kept: those keeps accepts, when
 // given; mayKeep, when given, accepts at least those and costs less (it is
-// asked first). Both are called on several threads at once.
+// asked first, on several threads at once).
 struct PageCheck {
     const Xapian::MatchDecider* mayKeep = nullptr;
-    const Xapian::MatchDecider* keeps = nullptr;
+    const PageKeeper* keeps = nullptr;
 };
 
 // The pages of a query's terms (summed) from which searching the shards

@@ -7,6 +7,7 @@
 #include "archive/parallel_for.h"
 #include "archive/xapian_failure.h"
 #include "archive/xapian_index_folder.h"
+#include "archive/xapian_page_data.h"
 #include "archive/xapian_shard_search.h"
 #include "archive/xapian_shard_writer.h"
 #include "archive/xapian_terms.h"
@@ -89,13 +90,14 @@ std::string ReportKey(uint64_t hash) {
 
 // Takes the pages of one report out of a shard, and its entry from the list
 // kept under its key; returns the entries left.
-std::vector<ReportRecord> TakeOut(Xapian::WritableDatabase& db, const std::string& machine,
-                                  const std::string& path, const std::string& indexName) {
+std::vector<ReportRecord> TakeOut(Xapian::WritableDatabase& db, PageDataWriter& pageData,
+                                  const std::string& machine, const std::string& path,
+                                  const std::string& indexName) {
     uint64_t hash = ReportHash(machine, path);
     std::vector<Xapian::docid> pages;
     std::string term = ReportTerm(hash);
     for (auto it = db.postlist_begin(term); it != db.postlist_end(term); ++it) {
-        auto fields = UnpackFields(db.get_document(*it).get_data());
+        auto fields = pageData.Fields(db.get_document(*it).get_data(), db);
         if (fields && fields->size() == 4 && (*fields)[0] == machine && (*fields)[1] == path)
             pages.push_back(*it);
     }
@@ -106,7 +108,8 @@ std::vector<ReportRecord> TakeOut(Xapian::WritableDatabase& db, const std::strin
     return records;
 }
 
-Xapian::Document PageDocument(const std::string& machine, const std::string& path, const std::string& term,
+Xapian::Document PageDocument(Xapian::WritableDatabase& db, PageDataWriter& pageData,
+                              const std::string& machine, const std::string& path, const std::string& term,
                               const IndexedPage& page) {
     Xapian::Document document;
     // Each word once, with the times it is on the page: fewer look-ups in
@@ -116,31 +119,32 @@ Xapian::Document PageDocument(const std::string& machine, const std::string& pat
     for (const auto& [word, times] : terms.Counted())
         document.add_term(std::string(word), Xapian::termcount(times));
     document.add_boolean_term(term);
-    document.set_data(PackFields({machine, path, std::to_string(page.number), page.text}));
+    document.set_data(pageData.Pack({machine, path, std::to_string(page.number), page.text}, db));
     return document;
 }
 
-void StoreReport(Xapian::WritableDatabase& db, const std::string& machine, const IndexedReport& report,
-                 const std::string& indexName) {
-    std::vector<ReportRecord> records = TakeOut(db, machine, report.path, indexName);
+void StoreReport(Xapian::WritableDatabase& db, PageDataWriter& pageData, const std::string& machine,
+                 const IndexedReport& report, const std::string& indexName) {
+    std::vector<ReportRecord> records = TakeOut(db, pageData, machine, report.path, indexName);
     uint64_t hash = ReportHash(machine, report.path);
     std::string term = ReportTerm(hash);
     for (const IndexedPage& page : report.pages)
-        db.add_document(PageDocument(machine, report.path, term, page));
+        db.add_document(PageDocument(db, pageData, machine, report.path, term, page));
     records.push_back(
         {machine, report.path, report.stamp, report.pageCount, JoinPageNumbers(report.lostPages)});
     db.set_metadata(ReportKey(hash), PackRecords(records));
 }
 
-void RemoveStoredReport(Xapian::WritableDatabase& db, const std::string& machine, const std::string& path,
-                        const std::string& indexName) {
-    std::vector<ReportRecord> records = TakeOut(db, machine, path, indexName);
+void RemoveStoredReport(Xapian::WritableDatabase& db, PageDataWriter& pageData, const std::string& machine,
+                        const std::string& path, const std::string& indexName) {
+    std::vector<ReportRecord> records = TakeOut(db, pageData, machine, path, indexName);
     db.set_metadata(ReportKey(ReportHash(machine, path)), records.empty() ? "" : PackRecords(records));
 }
 
 // A page's machine, path, number and text.
-std::vector<std::string> PageFields(const Xapian::Document& page, const std::string& indexName) {
-    auto fields = UnpackFields(page.get_data());
+std::vector<std::string> PageFields(PageDataReader& pageData, const Xapian::Database& shard,
+                                    const Xapian::Document& page, const std::string& indexName) {
+    auto fields = pageData.Fields(page.get_data(), shard);
     if (!fields || fields->size() != 4)
         throw IndexError(indexName, "the index is damaged (a page's entry)", IndexFailure::Damaged);
     return *fields;
@@ -160,16 +164,19 @@ private:
 };
 
 // Keeps the pages where the query's phrases are phrases, by their text.
-class PhraseCheck : public Xapian::MatchDecider {
+class PhraseCheck : public PageKeeper {
 public:
-    PhraseCheck(const PageQuery& query, const std::string& indexName)
-        : m_query(query), m_indexName(indexName) {}
-    bool operator()(const Xapian::Document& page) const override {
-        return m_query.Matches(PageFields(page, m_indexName)[3]);
+    PhraseCheck(const PageQuery& query, std::vector<Xapian::Database>& shards,
+                std::vector<PageDataReader>& pageData, const std::string& indexName)
+        : m_query(query), m_shards(shards), m_pageData(pageData), m_indexName(indexName) {}
+    bool operator()(size_t shard, const Xapian::Document& page) const override {
+        return m_query.Matches(PageFields(m_pageData[shard], m_shards[shard], page, m_indexName)[3]);
     }
 
 private:
     const PageQuery& m_query;
+    std::vector<Xapian::Database>& m_shards;
+    std::vector<PageDataReader>& m_pageData;
     const std::string& m_indexName;
 };
 
@@ -207,10 +214,14 @@ public:
             // again once it is done.
             m_writeLock = std::make_unique<IndexWriteLock>(folder + WriteLockFile, folder, wait);
             shards = ReadShardFolders(folder);
+            if (IsFirstVersion(folder)) // before a page is compressed in it
+                WriteShardFolders(folder, shards);
         }
-        for (size_t shard = 0; create && shard < shards.size(); ++shard)
+        for (size_t shard = 0; create && shard < shards.size(); ++shard) {
             m_writers.push_back(std::make_unique<XapianShardWriter>(
                 shards[shard], folder, MostUncommittedPages / int64_t(shards.size())));
+            m_pageWriters.push_back(std::make_unique<PageDataWriter>());
+        }
         OpenShards(shards);
     }
 
@@ -225,23 +236,33 @@ public:
         return known;
     }
 
+    // A shard's page data is made on its writer's thread alone.
     void PutReport(const IndexedReport& report) override {
-        Writer(report.path)
-            .Post([report, machine = m_machine,
-                   name = m_folder](Xapian::WritableDatabase& db) { StoreReport(db, machine, report, name); },
-                  int64_t(report.pages.size()));
+        size_t shard = ShardOf(report.path);
+        XapianShardWriter& writer = WriterAt(shard);
+        writer.Post(
+            [report, machine = m_machine, name = m_folder,
+             pageData = m_pageWriters[shard].get()](Xapian::WritableDatabase& db) {
+                StoreReport(db, *pageData, machine, report, name);
+            },
+            int64_t(report.pages.size()));
     }
 
     void RemoveReport(const std::string& path) override {
-        Writer(path).Post([path, machine = m_machine, name = m_folder](
-                              Xapian::WritableDatabase& db) { RemoveStoredReport(db, machine, path, name); },
-                          0);
+        size_t shard = ShardOf(path);
+        XapianShardWriter& writer = WriterAt(shard);
+        writer.Post(
+            [path, machine = m_machine, name = m_folder,
+             pageData = m_pageWriters[shard].get()](Xapian::WritableDatabase& db) {
+                RemoveStoredReport(db, *pageData, machine, path, name);
+            },
+            0);
     }
 
     std::vector<SearchHit> Search(const QueryNode& query, int limit) override {
         PageQuery onPage(query);
         PairsCheck mayHold(onPage);
-        PhraseCheck holds(onPage, m_folder);
+        PhraseCheck holds(onPage, m_shards, m_pageReaders, m_folder);
         PageCheck check;
         if (onPage.HasPhrase())
             check = {&mayHold, &holds};
@@ -250,7 +271,8 @@ public:
             for (const RankedPage& page :
                  BestPages(m_shards, m_all, XapianQuery(query), Xapian::doccount(limit), check)) {
                 std::vector<std::string> fields =
-                    PageFields(m_shards[page.shard].get_document(page.docid), m_folder);
+                    PageFields(m_pageReaders[page.shard], m_shards[page.shard],
+                               m_shards[page.shard].get_document(page.docid), m_folder);
                 hits.push_back(
                     {fields[0], fields[1], int32_t(Number(fields[2])), MarkedPassage(query, fields[3])});
             }
@@ -294,9 +316,11 @@ private:
     void OpenShards(const std::vector<std::string>& shards) {
         try {
             m_shards.clear();
+            m_pageReaders.clear();
             m_all = Xapian::Database();
             for (const std::string& shard : shards) {
                 m_shards.emplace_back(shard);
+                m_pageReaders.emplace_back();
                 m_all.add_database(m_shards.back());
             }
         } catch (const Xapian::Error& error) {
@@ -347,8 +371,8 @@ private:
         return *m_writers[shard];
     }
 
-    XapianShardWriter& Writer(const std::string& path) {
-        return WriterAt(ReportHash(m_machine, path) % std::max<size_t>(m_writers.size(), 1));
+    size_t ShardOf(const std::string& path) const {
+        return ReportHash(m_machine, path) % std::max<size_t>(m_writers.size(), 1);
     }
 
     // Runs read on what is committed now (committing this store's own
@@ -392,8 +416,12 @@ private:
     std::unique_ptr<IndexWriteLock> m_writeLock; // let go last, once the writers have committed
     std::string m_folder;
     std::string m_machine;
+    // A shard's, used on its writer's thread by the changes, which the
+    // writers may still make as they close.
+    std::vector<std::unique_ptr<PageDataWriter>> m_pageWriters;
     std::vector<std::unique_ptr<XapianShardWriter>> m_writers;
     std::vector<Xapian::Database> m_shards;
+    std::vector<PageDataReader> m_pageReaders; // a shard's, on the thread searching it
     Xapian::Database m_all;
 };
 

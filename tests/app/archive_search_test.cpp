@@ -62,12 +62,15 @@ bool StoreSqliteVersion(const QString& file, quint32 version) {
 
 // Rewrites a Xapian index's format file as a later program would write it.
 bool StoreXapianFormatVersion(const QString& index, int version) {
-    QFile format(index + QStringLiteral("/corvanta-index"));
+    QFile format(index + QStringLiteral("/index-format"));
     if (!format.open(QIODevice::ReadOnly))
         return false;
     QByteArray text = format.readAll();
     format.close();
-    text.replace("version 1\n", "version " + QByteArray::number(version) + '\n');
+    const qsizetype lineEnd = text.indexOf('\n');
+    if (lineEnd < 0)
+        return false;
+    text.replace(0, lineEnd, "corvanta archive index, Xapian, version " + QByteArray::number(version));
     return format.open(QIODevice::WriteOnly | QIODevice::Truncate) && format.write(text) == text.size();
 }
 } // namespace
@@ -340,7 +343,7 @@ private slots:
             QVERIFY(StoreSqliteVersion(file, 99));
         } else if (made == QStringLiteral("newer Xapian index")) {
             archive::OpenIndexStore(QFile::encodeName(xapian).toStdString(), true);
-            QVERIFY(StoreXapianFormatVersion(xapian, 2));
+            QVERIFY(StoreXapianFormatVersion(xapian, 3));
         } else if (made == QStringLiteral("other files in the index's folder")) {
             QVERIFY(QDir().mkpath(xapian));
             QFile notes(xapian + QStringLiteral("/notes.txt"));
@@ -350,7 +353,7 @@ private slots:
             unwritable = std::make_unique<UnwritableFolder>(data);
         } else if (made == QStringLiteral("format file on a full disk")) {
             QVERIFY(QDir().mkpath(xapian));
-            QVERIFY(QFile::link(full, xapian + QStringLiteral("/corvanta-index.new")));
+            QVERIFY(QFile::link(full, xapian + QStringLiteral("/index-format.new")));
         } else if (made == QStringLiteral("unwritable configuration folder")) {
             unwritable = std::make_unique<UnwritableFolder>(config + QStringLiteral("/corvanta"));
         } else if (made == QStringLiteral("list of folders on a full disk")) {

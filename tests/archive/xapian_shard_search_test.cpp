@@ -60,7 +60,7 @@ protected:
                 Xapian::Document document;
                 for (const std::string& word : pages[page])
                     document.add_term(word);
-                document.set_data(std::to_string(page));
+                document.set_data(std::to_string(page) + " " + std::to_string(shard));
                 db.add_document(document);
             }
             db.commit();
@@ -95,6 +95,20 @@ private:
     int m_of;
 };
 
+// As PagesNumbered, told the shard of each page, which must be the page's.
+class KeptNumbered : public archive::PageKeeper {
+public:
+    explicit KeptNumbered(int of) : m_numbered(of) {}
+    bool operator()(size_t shard, const Xapian::Document& page) const override {
+        const std::string data = page.get_data();
+        EXPECT_EQ(data.substr(data.find(' ') + 1), std::to_string(shard)) << "page " << data;
+        return m_numbered(page);
+    }
+
+private:
+    PagesNumbered m_numbered;
+};
+
 struct SearchCase {
     const char* name;
     Xapian::Query query;
@@ -121,12 +135,13 @@ class ShardSearchRanking : public ShardSearch, public ::testing::WithParamInterf
 
 TEST_P(ShardSearchRanking, IsThatOfAllShardsAsOne) {
     const SearchCase& c = GetParam();
-    PagesNumbered cheaplyKept(c.cheaplyKeptEvery), kept(c.keptEvery);
+    PagesNumbered cheaplyKept(c.cheaplyKeptEvery), numbered(c.keptEvery);
+    KeptNumbered kept(c.keptEvery);
     archive::PageCheck check{c.cheaplyKeptEvery ? &cheaplyKept : nullptr, c.keptEvery ? &kept : nullptr};
     Xapian::Enquire enquire(*s_all);
     enquire.set_query(c.query);
     enquire.set_weighting_scheme(archive::Bm25());
-    Xapian::MSet expected = enquire.get_mset(0, c.limit, 0, nullptr, check.keeps);
+    Xapian::MSet expected = enquire.get_mset(0, c.limit, 0, nullptr, c.keptEvery ? &numbered : nullptr);
     ASSERT_GT(expected.size(), 0u);
 
     std::vector<archive::RankedPage> found =
