@@ -87,6 +87,12 @@ QString RunSummary(const archive::IndexRunSummary& run) {
         text += TArchiveSearch::tr(", %1 problem(s)").arg(run.problems);
     if (run.stopped)
         text += TArchiveSearch::tr(" (stopped)");
+    if (!run.missingRoots.empty()) {
+        QStringList folders;
+        for (const std::string& folder : run.missingRoots)
+            folders << QFile::decodeName(QByteArray::fromStdString(folder));
+        text += TArchiveSearch::tr("; folder(s) not found: %1").arg(folders.join(QStringLiteral(", ")));
+    }
     return text;
 }
 

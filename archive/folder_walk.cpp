@@ -38,8 +38,11 @@ public:
             // saying. A root that is not there (a share not mounted, a
             // mistyped name) keeps what was indexed under it.
             if (depth == 0) {
-                Problem(path, std::string(std::strerror(errno)) + " (what was indexed there stays indexed)");
+                const int number = errno;
+                Problem(path, std::string(std::strerror(number)) + " (what was indexed there stays indexed)");
                 m_result.unreadFolders.push_back(path);
+                if (number == ENOENT)
+                    m_result.missingRoots.push_back(path);
             } else if (errno != ENOENT) {
                 Problem(path, std::strerror(errno));
             }

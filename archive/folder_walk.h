@@ -30,6 +30,8 @@ struct FolderWalk {
     // Folders that could not be read, and roots that are not there: what
     // was indexed below them stays.
     std::vector<std::string> unreadFolders;
+    // The roots that are not there (among unreadFolders).
+    std::vector<std::string> missingRoots;
 };
 
 // Walks roots (folders or files); stops early when stop is set.

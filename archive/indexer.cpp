@@ -22,6 +22,7 @@ public:
         FolderWalk walk = WalkFolders(m_options.roots, m_stop);
         for (const WalkProblem& problem : walk.problems)
             Problem(problem.path, problem.message);
+        m_summary.missingRoots = walk.missingRoots;
         std::map<std::string, FileStamp> known = m_store.KnownReports();
         std::vector<FoundFile> changed;
         for (const FoundFile& file : walk.files) {

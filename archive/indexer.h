@@ -40,8 +40,9 @@ struct IndexRunSummary {
     int64_t removed = 0;
     int64_t notReports = 0; // files that are not reports
     int64_t problems = 0;
-    std::vector<DamagedReport> damaged; // reports stored this run with pages lost
-    std::vector<CutTextReport> cutText; // reports stored this run with text left out
+    std::vector<DamagedReport> damaged;    // reports stored this run with pages lost
+    std::vector<CutTextReport> cutText;    // reports stored this run with text left out
+    std::vector<std::string> missingRoots; // folders to index that are not there (among the problems)
     bool stopped = false;
 
     std::string Describe() const;

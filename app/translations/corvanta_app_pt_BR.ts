@@ -231,6 +231,10 @@
         <source>Waiting for another qrptool index to finish with the index %1…</source>
         <translation>Aguardando outro qrptool index terminar com o índice %1…</translation>
     </message>
+    <message>
+        <source>; folder(s) not found: %1</source>
+        <translation>; pasta(s) não encontrada(s): %1</translation>
+    </message>
 </context>
 <context>
     <name>app::TPrincipal</name>

@@ -383,6 +383,24 @@ private slots:
         QCOMPARE(shown->text(), lead.arg(root.filePath(named)) + said);
     }
 
+    // A folder to index that is not there (a share not mounted, a folder
+    // moved) is named after what the run did.
+    void namesTheFoldersToIndexThatAreNotThere() {
+        QTemporaryDir root;
+        const QString gone = root.filePath(QStringLiteral("moved away"));
+        const ScopedVariable dataHome("XDG_DATA_HOME", root.filePath(QStringLiteral("data")));
+        const ScopedVariable configHome("XDG_CONFIG_HOME", root.filePath(QStringLiteral("config")));
+        archive::SaveChosenFolders(
+            {QFile::encodeName(m_reports).toStdString(), QFile::encodeName(gone).toStdString()});
+        TArchiveSearch* search = OpenSearch();
+        QVERIFY(search != nullptr);
+        QVERIFY(Index(search));
+        QCOMPARE(search->IndexStatus->text(),
+                 QStringLiteral("1 relatório(s) indexado(s) (6 páginas), 0 sem mudança, 0 removido(s), 1 "
+                                "problema(s); pasta(s) não encontrada(s): %1")
+                     .arg(gone));
+    }
+
     // What keeps a query typed from being searched is said in Portuguese,
     // naming the word and its character.
     void saysInPortugueseWhatIsWrongWithAQuery_data() {
