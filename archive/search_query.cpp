@@ -57,14 +57,15 @@ Token WordToken(std::string word, size_t at) {
         return {Token::Kind::Word, word, at};
     if (star + 1 != word.size())
         throw QueryError(QueryFault::StarInsideWord,
-                         "a * may only end a word (" + Quoted(word) + " at character " + std::to_string(at) + ")",
+                         "a * may only end a word (" + Quoted(word) + " at character " + std::to_string(at) +
+                             ")",
                          word, at);
     word.pop_back();
     Token prefix{Token::Kind::Prefix, word, at};
     if (!IsSingleWord(word))
         throw QueryError(QueryFault::PrefixNotWord,
-                         "a prefix must be letters and digits only (" + Quoted(word + "*") + " at character " +
-                             std::to_string(at) + ")",
+                         "a prefix must be letters and digits only (" + Quoted(word + "*") +
+                             " at character " + std::to_string(at) + ")",
                          word + "*", at);
     return prefix;
 }
@@ -100,7 +101,8 @@ std::vector<Token> Lex(const std::string& query) {
             if (i < query.size() && query[i] == '*') {
                 const size_t star = CharacterAt(query, i);
                 throw QueryError(QueryFault::PhrasePrefix,
-                                 "a phrase cannot be a prefix (the * at character " + std::to_string(star) + ")",
+                                 "a phrase cannot be a prefix (the * at character " + std::to_string(star) +
+                                     ")",
                                  "*", star);
             }
         } else {
@@ -116,8 +118,8 @@ std::vector<Token> Lex(const std::string& query) {
         counted = tokens.size();
         if (terms > MaxTerms)
             throw QueryError(QueryFault::TooManyTerms,
-                             "the query has more than " + std::to_string(MaxTerms) + " words and operators", {},
-                             0, MaxTerms);
+                             "the query has more than " + std::to_string(MaxTerms) + " words and operators",
+                             {}, 0, MaxTerms);
     }
     tokens.push_back({Token::Kind::End, "", CharacterAt(query, query.size())});
     return tokens;
@@ -199,16 +201,17 @@ private:
     QueryNode Group(const Token& open) {
         if (++m_depth > MaxNesting)
             throw QueryError(QueryFault::TooDeep,
-                             "parentheses are nested more than " + std::to_string(MaxNesting) + " deep", {}, 0,
-                             MaxNesting);
+                             "parentheses are nested more than " + std::to_string(MaxNesting) + " deep", {},
+                             0, MaxNesting);
         if (Peek().kind == Token::Kind::Close)
             throw QueryError(QueryFault::EmptyParentheses,
-                             "the parentheses at character " + std::to_string(open.at) + " hold nothing", "()",
-                             open.at);
+                             "the parentheses at character " + std::to_string(open.at) + " hold nothing",
+                             "()", open.at);
         QueryNode inner = Or();
         if (Peek().kind != Token::Kind::Close)
             throw QueryError(QueryFault::OpenNotClosed,
-                             "the ( at character " + std::to_string(open.at) + " is not closed", "(", open.at);
+                             "the ( at character " + std::to_string(open.at) + " is not closed", "(",
+                             open.at);
         Take();
         --m_depth;
         return inner;

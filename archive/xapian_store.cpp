@@ -240,22 +240,17 @@ public:
     void PutReport(const IndexedReport& report) override {
         size_t shard = ShardOf(report.path);
         XapianShardWriter& writer = WriterAt(shard);
-        writer.Post(
-            [report, machine = m_machine, name = m_folder,
-             pageData = m_pageWriters[shard].get()](Xapian::WritableDatabase& db) {
-                StoreReport(db, *pageData, machine, report, name);
-            },
-            int64_t(report.pages.size()));
+        writer.Post([report, machine = m_machine, name = m_folder, pageData = m_pageWriters[shard].get()](
+                        Xapian::WritableDatabase& db) { StoreReport(db, *pageData, machine, report, name); },
+                    int64_t(report.pages.size()));
     }
 
     void RemoveReport(const std::string& path) override {
         size_t shard = ShardOf(path);
         XapianShardWriter& writer = WriterAt(shard);
         writer.Post(
-            [path, machine = m_machine, name = m_folder,
-             pageData = m_pageWriters[shard].get()](Xapian::WritableDatabase& db) {
-                RemoveStoredReport(db, *pageData, machine, path, name);
-            },
+            [path, machine = m_machine, name = m_folder, pageData = m_pageWriters[shard].get()](
+                Xapian::WritableDatabase& db) { RemoveStoredReport(db, *pageData, machine, path, name); },
             0);
     }
 
