@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace archive {
 
@@ -14,13 +15,15 @@ IndexFailure FailureOfXapian(const Xapian::Error& error, IndexFailure otherwise)
     if (std::strcmp(error.get_type(), "DatabaseLockError") == 0)
         return IndexFailure::Busy;
     // Xapian keeps the system's error number to itself and gives its text,
-    // which strerror words alike.
+    // worded as strerror words it: its own, or, for an error met while
+    // handling another, in parentheses within its message.
     const char* system = error.get_error_string();
-    if (!system)
-        return otherwise;
-    for (int number : {EACCES, EPERM, EROFS, ENOSPC, EDQUOT})
-        if (std::strcmp(system, std::strerror(number)) == 0)
+    const std::string description = error.get_description();
+    for (int number : {EACCES, EPERM, EROFS, ENOSPC, EDQUOT}) {
+        const std::string text = std::strerror(number);
+        if ((system && text == system) || description.find("(" + text + ")") != std::string::npos)
             return FailureOfErrno(number, otherwise);
+    }
     return otherwise;
 }
 

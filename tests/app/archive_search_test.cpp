@@ -25,7 +25,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 using namespace platform;
 using namespace preview;
@@ -307,6 +309,10 @@ private slots:
         QTest::newRow("indexing where no folder can be made")
             << QStringLiteral("unwritable data folder") << QStringLiteral("index")
             << QStringLiteral("data/corvanta") << QStringLiteral("sem permissão de leitura ou gravação");
+        QTest::newRow("indexing into shards where no file can be made")
+            << QStringLiteral("unwritable shard folders") << QStringLiteral("index")
+            << QStringLiteral("data/corvanta/index.xapian")
+            << QStringLiteral("sem permissão de leitura ou gravação");
         QTest::newRow("indexing on a full disk")
             << QStringLiteral("format file on a full disk") << QStringLiteral("index")
             << QStringLiteral("data/corvanta/index.xapian") << QStringLiteral("o disco está cheio");
@@ -336,7 +342,7 @@ private slots:
                                     QFile::encodeName(root.filePath(QStringLiteral("more"))).toStdString()});
         // The writes /dev/full takes fail as on a disk with no room left.
         const QString full = QStringLiteral("/dev/full");
-        std::unique_ptr<UnwritableFolder> unwritable;
+        std::vector<std::unique_ptr<UnwritableFolder>> unwritable;
         if (made == QStringLiteral("newer SQLite index")) {
             const QString file = corvanta + QStringLiteral("/index.sqlite");
             archive::OpenIndexStore(QFile::encodeName(file).toStdString(), true);
@@ -350,16 +356,22 @@ private slots:
             QVERIFY(notes.open(QIODevice::WriteOnly));
         } else if (made == QStringLiteral("unwritable data folder")) {
             QVERIFY(QDir(corvanta).removeRecursively());
-            unwritable = std::make_unique<UnwritableFolder>(data);
+            unwritable.push_back(std::make_unique<UnwritableFolder>(data));
+        } else if (made == QStringLiteral("unwritable shard folders")) {
+            archive::OpenIndexStore(QFile::encodeName(xapian).toStdString(), true);
+            for (const QString& shard : QDir(xapian).entryList({QStringLiteral("shard-*")}, QDir::Dirs))
+                unwritable.push_back(std::make_unique<UnwritableFolder>(xapian + '/' + shard));
+            QVERIFY(!unwritable.empty());
         } else if (made == QStringLiteral("format file on a full disk")) {
             QVERIFY(QDir().mkpath(xapian));
             QVERIFY(QFile::link(full, xapian + QStringLiteral("/index-format.new")));
         } else if (made == QStringLiteral("unwritable configuration folder")) {
-            unwritable = std::make_unique<UnwritableFolder>(config + QStringLiteral("/corvanta"));
+            unwritable.push_back(std::make_unique<UnwritableFolder>(config + QStringLiteral("/corvanta")));
         } else if (made == QStringLiteral("list of folders on a full disk")) {
             QVERIFY(QFile::link(full, config + QStringLiteral("/corvanta/archive-folders.new")));
         }
-        if (unwritable && !unwritable->Made())
+        if (std::any_of(unwritable.begin(), unwritable.end(),
+                        [](const auto& folder) { return !folder->Made(); }))
             QSKIP("the file system cannot keep files from being made in a folder");
 
         TArchiveSearch* search = OpenSearch();
