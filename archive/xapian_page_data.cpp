@@ -50,12 +50,18 @@ PageDataReader& PageDataReader::operator=(PageDataReader&&) noexcept = default;
 bool PageDataReader::UseDictionary(const std::string& dictionary) {
     if (dictionary.empty())
         return false;
-    std::unique_ptr<ZSTD_DDict, ContextFree> forReading(ZSTD_createDDict(dictionary.data(), dictionary.size()));
+    std::unique_ptr<ZSTD_DDict, ContextFree> forReading(
+        ZSTD_createDDict(dictionary.data(), dictionary.size()));
     if (!forReading || !m_codec->reading)
         return false;
     m_codec->dictionaryId = ZSTD_getDictID_fromDict(dictionary.data(), dictionary.size());
     m_codec->forReading = std::move(forReading);
     return true;
+}
+
+void PageDataReader::ReadDictionary(const Xapian::Database& shard) {
+    if (!m_codec->forReading)
+        UseDictionary(shard.get_metadata(DictionaryKey));
 }
 
 std::optional<std::vector<std::string>> PageDataReader::Fields(const std::string& data,

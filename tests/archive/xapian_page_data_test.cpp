@@ -25,8 +25,9 @@ using Fields = std::vector<std::string>;
 
 // A ledger page: a heading, then lines of accounts, dates and amounts.
 std::string LedgerText(std::mt19937& random, int page) {
-    static const char* const Accounts[] = {"Caixa", "Bancos conta movimento", "Clientes", "Fornecedores",
-                                           "Impostos a recolher", "Receita de vendas", "Despesas gerais"};
+    static const char* const Accounts[] = {"Caixa",          "Bancos conta movimento", "Clientes",
+                                           "Fornecedores",   "Impostos a recolher",    "Receita de vendas",
+                                           "Despesas gerais"};
     std::string text = "Razão analítico — Comércio de Peças Ltda.   Página " + std::to_string(page) + "\n";
     for (int line = 0; line < 40; ++line)
         text += std::to_string(1 + random() % 28) + "/07/2015  " + Accounts[random() % 7] + "  NF " +
@@ -92,9 +93,8 @@ TEST_P(PageDataStoring, ReadsBackInEveryRunAndOnceCompacted) {
             std::string data = shard.get_document(page).get_data();
             bool compressed = data.front() == 'Z';
             EXPECT_EQ(compressed, int(page) >= c.samplePages) << "page " << page;
-            if (compressed) {
-                EXPECT_LT(data.size(), archive::PackFields(m_stored[page - 1]).size()) << "page " << page;
-            }
+            EXPECT_TRUE(!compressed || data.size() < archive::PackFields(m_stored[page - 1]).size())
+                << "page " << page << " was compressed into more bytes";
         }
     }
     ExpectEveryPageReadsBack(m_shard);
@@ -108,7 +108,8 @@ TEST_P(PageDataStoring, ReadsBackInEveryRunAndOnceCompacted) {
 INSTANTIATE_TEST_SUITE_P(Pages, PageDataStoring,
                          ::testing::Values(StoringCase{"LedgersWithATrainedDictionary", LedgerText, 300, 400},
                                            // too little for Zstandard to train on
-                                           StoringCase{"ShortPagesWithTheirTextAsDictionary", ShortText, 8, 30}),
+                                           StoringCase{"ShortPagesWithTheirTextAsDictionary", ShortText, 8,
+                                                       30}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Data marked as compressed that does not read back with the shard's
@@ -150,16 +151,17 @@ TEST_P(PageDataDamaged, ReadsAsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Data, PageDataDamaged,
-    ::testing::Values(DamagedCase{"MarkAlone", [](const std::string&) { return std::string("Z"); }},
-                      DamagedCase{"NotAFrame", [](const std::string&) { return std::string("Zebra crossing"); }},
-                      DamagedCase{"CutShort", [](const std::string& page) { return page.substr(0, page.size() / 2); }},
-                      DamagedCase{"ABitFlipped",
-                                  [](const std::string& page) {
-                                      std::string flipped = page;
-                                      flipped[flipped.size() / 2] ^= 0x40;
-                                      return flipped;
-                                  }},
-                      DamagedCase{"ClaimingATerabyte", ClaimingATerabyte}),
+    ::testing::Values(
+        DamagedCase{"MarkAlone", [](const std::string&) { return std::string("Z"); }},
+        DamagedCase{"NotAFrame", [](const std::string&) { return std::string("Zebra crossing"); }},
+        DamagedCase{"CutShort", [](const std::string& page) { return page.substr(0, page.size() / 2); }},
+        DamagedCase{"ABitFlipped",
+                    [](const std::string& page) {
+                        std::string flipped = page;
+                        flipped[flipped.size() / 2] ^= 0x40;
+                        return flipped;
+                    }},
+        DamagedCase{"ClaimingATerabyte", ClaimingATerabyte}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A shard whose dictionary is gone cannot read its compressed pages.
