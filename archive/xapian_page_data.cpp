@@ -59,6 +59,11 @@ bool PageDataReader::UseDictionary(const std::string& dictionary) {
     return true;
 }
 
+void PageDataReader::ReadDictionary(const Xapian::Database& shard) {
+    if (!m_codec->forReading)
+        UseDictionary(shard.get_metadata(DictionaryKey));
+}
+
 std::optional<std::vector<std::string>> PageDataReader::Fields(const std::string& data,
                                                                const Xapian::Database& shard) {
     if (data.empty() || data.front() != CompressedMark)

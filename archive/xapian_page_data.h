@@ -21,7 +21,7 @@
 namespace archive {
 
 // Pages a shard stores before its dictionary is made of them.
-constexpr size_t DictionarySamplePages = 3000;
+constexpr size_t DictionarySamplePages = 1500;
 
 // Reads the pages of one shard, on one thread at a time.
 class PageDataReader {
@@ -35,6 +35,9 @@ public:
     // page's (a damaged index). The shard's dictionary is read from shard
     // when a page first needs it.
     std::optional<std::vector<std::string>> Fields(const std::string& data, const Xapian::Database& shard);
+    // Reads the shard's dictionary now, if it has one, for the pages read
+    // later.
+    void ReadDictionary(const Xapian::Database& shard);
 
 protected:
     // Takes dictionary as the shard's; false when Zstandard refuses it.

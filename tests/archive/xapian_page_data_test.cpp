@@ -93,8 +93,8 @@ TEST_P(PageDataStoring, ReadsBackInEveryRunAndOnceCompacted) {
             std::string data = shard.get_document(page).get_data();
             bool compressed = data.front() == 'Z';
             EXPECT_EQ(compressed, int(page) >= c.samplePages) << "page " << page;
-            if (compressed)
-                EXPECT_LT(data.size(), archive::PackFields(m_stored[page - 1]).size()) << "page " << page;
+            EXPECT_TRUE(!compressed || data.size() < archive::PackFields(m_stored[page - 1]).size())
+                << "page " << page << " was compressed into more bytes";
         }
     }
     ExpectEveryPageReadsBack(m_shard);
