@@ -12,7 +12,7 @@ namespace archive {
 namespace {
 
 constexpr const char* DictionaryKey = "page-dictionary";
-// Packed fields begin with a digit; compressed ones with this.
+// Compressed fields begin with this (a later form would begin otherwise).
 constexpr char CompressedMark = 'Z';
 // What a dictionary may hold, and the samples it is made of at most: a
 // larger one keeps pages no smaller, and takes longer to read at a search.
@@ -64,10 +64,13 @@ void PageDataReader::ReadDictionary(const Xapian::Database& shard) {
         UseDictionary(shard.get_metadata(DictionaryKey));
 }
 
-std::optional<std::vector<std::string>> PageDataReader::Fields(const std::string& data,
+std::optional<std::vector<std::string>> PageDataReader::Fields(const Xapian::Document& page,
                                                                const Xapian::Database& shard) {
+    if (std::string packed = page.get_data(); !packed.empty())
+        return UnpackFields(packed);
+    const std::string data = page.get_value(CompressedPageSlot);
     if (data.empty() || data.front() != CompressedMark)
-        return UnpackFields(data);
+        return std::nullopt;
     const char* frame = data.data() + 1;
     const size_t frameBytes = data.size() - 1;
     if (!m_codec->forReading && !UseDictionary(shard.get_metadata(DictionaryKey)))
@@ -86,7 +89,8 @@ std::optional<std::vector<std::string>> PageDataReader::Fields(const std::string
 
 PageDataWriter::PageDataWriter(size_t samplePages) : m_samplePages(std::max<size_t>(samplePages, 1)) {}
 
-std::string PageDataWriter::Pack(const std::vector<std::string>& fields, Xapian::WritableDatabase& shard) {
+void PageDataWriter::Put(const std::vector<std::string>& fields, Xapian::Document& page,
+                         Xapian::WritableDatabase& shard) {
     std::string packed = PackFields(fields);
     if (!m_dictionaryLookedFor) {
         m_dictionaryLookedFor = true;
@@ -101,13 +105,22 @@ std::string PageDataWriter::Pack(const std::vector<std::string>& fields, Xapian:
         if (m_sampleSizes.size() >= m_samplePages || m_samples.size() >= MostSampleBytes)
             MakeDictionary(shard);
     }
+    std::string compressed = Compressed(packed);
+    if (compressed.empty())
+        page.set_data(packed);
+    else
+        page.add_value(CompressedPageSlot, compressed);
+}
+
+// The packed fields compressed, or nothing when they are not.
+std::string PageDataWriter::Compressed(const std::string& packed) {
     if (!m_codec->forWriting || packed.size() > MostPageBytes)
-        return packed;
+        return {};
     std::string compressed(1 + ZSTD_compressBound(packed.size()), CompressedMark);
     size_t made = ZSTD_compress2(m_codec->writing.get(), compressed.data() + 1, compressed.size() - 1,
                                  packed.data(), packed.size());
     if (ZSTD_isError(made) || 1 + made >= packed.size())
-        return packed;
+        return {};
     compressed.resize(1 + made);
     return compressed;
 }

@@ -98,7 +98,7 @@ std::vector<ReportRecord> TakeOut(Xapian::WritableDatabase& db, PageDataWriter& 
     std::vector<Xapian::docid> pages;
     std::string term = ReportTerm(hash);
     for (auto it = db.postlist_begin(term); it != db.postlist_end(term); ++it) {
-        auto fields = pageData.Fields(db.get_document(*it).get_data(), db);
+        auto fields = pageData.Fields(db.get_document(*it), db);
         if (fields && fields->size() == 4 && (*fields)[0] == machine && (*fields)[1] == path)
             pages.push_back(*it);
     }
@@ -120,7 +120,7 @@ Xapian::Document PageDocument(Xapian::WritableDatabase& db, PageDataWriter& page
     for (const auto& [word, times] : terms.Counted())
         document.add_term(std::string(word), Xapian::termcount(times));
     document.add_boolean_term(term);
-    document.set_data(pageData.Pack({machine, path, std::to_string(page.number), page.text}, db));
+    pageData.Put({machine, path, std::to_string(page.number), page.text}, document, db);
     return document;
 }
 
@@ -145,7 +145,7 @@ void RemoveStoredReport(Xapian::WritableDatabase& db, PageDataWriter& pageData, 
 // A page's machine, path, number and text.
 std::vector<std::string> PageFields(PageDataReader& pageData, const Xapian::Database& shard,
                                     const Xapian::Document& page, const std::string& indexName) {
-    auto fields = pageData.Fields(page.get_data(), shard);
+    auto fields = pageData.Fields(page, shard);
     if (!fields || fields->size() != 4)
         throw IndexError(indexName, "the index is damaged (a page's entry)", IndexFailure::Damaged);
     return *fields;

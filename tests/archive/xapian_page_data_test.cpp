@@ -62,7 +62,7 @@ protected:
         for (int page = from; page < to; ++page) {
             m_stored.push_back(PageFields(page));
             Xapian::Document document;
-            document.set_data(writer.Pack(m_stored.back(), shard));
+            writer.Put(m_stored.back(), document, shard);
             shard.add_document(document);
         }
         shard.commit();
@@ -73,7 +73,7 @@ protected:
         archive::PageDataReader reader;
         ASSERT_EQ(shard.get_doccount(), m_stored.size());
         for (Xapian::docid page = 1; page <= shard.get_doccount(); ++page)
-            ASSERT_EQ(reader.Fields(shard.get_document(page).get_data(), shard), m_stored[page - 1])
+            ASSERT_EQ(reader.Fields(shard.get_document(page), shard), m_stored[page - 1])
                 << "page " << page << " of " << folder;
     }
 
@@ -90,10 +90,12 @@ TEST_P(PageDataStoring, ReadsBackInEveryRunAndOnceCompacted) {
         Xapian::Database shard(m_shard);
         EXPECT_FALSE(shard.get_metadata("page-dictionary").empty());
         for (Xapian::docid page = 1; page <= Xapian::docid(c.pages); ++page) {
-            std::string data = shard.get_document(page).get_data();
-            bool compressed = data.front() == 'Z';
-            EXPECT_EQ(compressed, int(page) >= c.samplePages) << "page " << page;
-            EXPECT_TRUE(!compressed || data.size() < archive::PackFields(m_stored[page - 1]).size())
+            Xapian::Document document = shard.get_document(page);
+            std::string compressed = document.get_value(archive::CompressedPageSlot);
+            EXPECT_EQ(!compressed.empty(), int(page) >= c.samplePages) << "page " << page;
+            EXPECT_EQ(compressed.empty(), !document.get_data().empty()) << "page " << page;
+            EXPECT_TRUE(compressed.empty() ||
+                        compressed.size() < archive::PackFields(m_stored[page - 1]).size())
                 << "page " << page << " was compressed into more bytes";
         }
     }
@@ -135,18 +137,20 @@ TEST_P(PageDataDamaged, ReadsAsNothing) {
     qrvtest::TempFolder folder;
     std::mt19937 random(3);
     Fields fields{"machine", "/reports/r.qrp", "1", LedgerText(random, 1)};
-    std::string compressed;
+    Xapian::Document page;
     {
         Xapian::WritableDatabase shard(folder.File("shard-0"), Xapian::DB_CREATE | Xapian::DB_BACKEND_GLASS);
         archive::PageDataWriter writer(1);
-        compressed = writer.Pack(fields, shard);
+        writer.Put(fields, page, shard);
         shard.commit();
     }
+    const std::string compressed = page.get_value(archive::CompressedPageSlot);
     ASSERT_EQ(compressed.front(), 'Z');
     Xapian::Database shard(folder.File("shard-0"));
     archive::PageDataReader reader;
-    ASSERT_EQ(reader.Fields(compressed, shard), fields);
-    EXPECT_EQ(reader.Fields(GetParam().data(compressed), shard), std::nullopt);
+    ASSERT_EQ(reader.Fields(page, shard), fields);
+    page.add_value(archive::CompressedPageSlot, GetParam().data(compressed));
+    EXPECT_EQ(reader.Fields(page, shard), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -167,17 +171,17 @@ INSTANTIATE_TEST_SUITE_P(
 // A shard whose dictionary is gone cannot read its compressed pages.
 TEST(PageData, ACompressedPageWithoutItsShardsDictionaryReadsAsNothing) {
     qrvtest::TempFolder folder;
-    std::string compressed;
+    Xapian::Document page;
     {
         Xapian::WritableDatabase shard(folder.File("shard-0"), Xapian::DB_CREATE | Xapian::DB_BACKEND_GLASS);
         archive::PageDataWriter writer(1);
-        compressed = writer.Pack({"machine", "/reports/r.qrp", "1", "text of the page"}, shard);
+        writer.Put({"machine", "/reports/r.qrp", "1", "text of the page"}, page, shard);
         shard.commit();
     }
-    ASSERT_EQ(compressed.front(), 'Z');
+    ASSERT_FALSE(page.get_value(archive::CompressedPageSlot).empty());
     Xapian::WritableDatabase other(folder.File("shard-1"), Xapian::DB_CREATE | Xapian::DB_BACKEND_GLASS);
     archive::PageDataReader reader;
-    EXPECT_EQ(reader.Fields(compressed, other), std::nullopt);
+    EXPECT_EQ(reader.Fields(page, other), std::nullopt);
 }
 
 } // namespace

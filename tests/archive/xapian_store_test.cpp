@@ -50,7 +50,7 @@ int CompressedPages(const std::string& index) {
             continue;
         Xapian::Database shard(entry.path().string());
         for (auto page = shard.postlist_begin(""); page != shard.postlist_end(""); ++page)
-            compressed += shard.get_document(*page).get_data().starts_with('Z');
+            compressed += !shard.get_document(*page).get_value(archive::CompressedPageSlot).empty();
     }
     return compressed;
 }
