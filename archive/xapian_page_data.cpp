@@ -19,7 +19,8 @@ constexpr char CompressedMark = 'Z';
 constexpr size_t DictionaryBytes = 256 * 1024;
 constexpr size_t MostSampleBytes = 16 * 1024 * 1024;
 // Zstandard's level 4 takes a third of the time Xapian's deflate takes for a
-// page; level 5 would keep it 2 % smaller for half as much time again.
+// page; level 5 kept a million pages 24 bytes a page smaller, and took 4 %
+// longer to index them.
 constexpr int CompressionLevel = 4;
 // No page's fields are larger once uncompressed (its text is bounded by its
 // report's size): larger ones are kept packed.
