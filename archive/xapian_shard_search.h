@@ -12,6 +12,7 @@
 #include <xapian.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace archive {
@@ -44,9 +45,12 @@ struct PageCheck {
 // does less work.
 constexpr uint64_t PostingsWorthThreads = 50000;
 
-// all holds shards, in their order. Raises Xapian::Error.
+// all holds shards, in their order. When the shards are searched side by
+// side, ranked(shard) is called on each shard's thread once its pages are
+// ranked (to read what its hits will need, say). Raises Xapian::Error.
 std::vector<RankedPage> BestPages(std::vector<Xapian::Database>& shards, const Xapian::Database& all,
                                   const Xapian::Query& query, Xapian::doccount limit,
-                                  const PageCheck& check = {}, uint64_t threadsFrom = PostingsWorthThreads);
+                                  const PageCheck& check = {}, uint64_t threadsFrom = PostingsWorthThreads,
+                                  const std::function<void(size_t shard)>& ranked = {});
 
 } // namespace archive
