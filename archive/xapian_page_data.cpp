@@ -36,7 +36,6 @@ struct ContextFree {
 } // namespace
 
 struct PageDataReader::Codec {
-    bool lookedFor = false;
     unsigned dictionaryId = 0;
     std::unique_ptr<ZSTD_DDict, ContextFree> forReading;
     std::unique_ptr<ZSTD_DCtx, ContextFree> reading{ZSTD_createDCtx()};
@@ -64,11 +63,6 @@ bool PageDataReader::UseDictionary(const std::string& dictionary) {
 void PageDataReader::ReadDictionary(const Xapian::Database& shard) {
     if (!m_codec->forReading)
         UseDictionary(shard.get_metadata(DictionaryKey));
-    m_codec->lookedFor = true;
-}
-
-bool PageDataReader::LookedForDictionary() const {
-    return m_codec->lookedFor;
 }
 
 std::optional<std::vector<std::string>> PageDataReader::Fields(const Xapian::Document& page,

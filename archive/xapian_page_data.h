@@ -44,8 +44,6 @@ public:
     // Reads the shard's dictionary now, if it has one, for the pages read
     // later.
     void ReadDictionary(const Xapian::Database& shard);
-    // Whether the shard's dictionary was read, or looked for and not found.
-    bool LookedForDictionary() const;
 
 protected:
     // Takes dictionary as the shard's; false when Zstandard refuses it.

@@ -77,7 +77,7 @@ std::vector<RankedPage> SearchedTogether(const Xapian::Database& all, size_t sha
 
 std::vector<RankedPage> BestPages(std::vector<Xapian::Database>& shards, const Xapian::Database& all,
                                   const Xapian::Query& query, Xapian::doccount limit, const PageCheck& check,
-                                  uint64_t threadsFrom, const std::function<void(size_t shard)>& ranked) {
+                                  uint64_t threadsFrom) {
     std::map<std::string, double> termWeights;
     Xapian::doccount pages = all.get_doccount();
     uint64_t postings = 0; // the pages of the query's terms, summed
@@ -111,8 +111,6 @@ std::vector<RankedPage> BestPages(std::vector<Xapian::Database>& shards, const X
             enquire.set_query(scaled[shard]);
             enquire.set_weighting_scheme(GlobalBm25Weight(averageLength));
             best[shard] = Ranked(enquire, PagesOf{shard, 0}, limit, check);
-            if (ranked)
-                ranked(shard);
         } catch (...) {
             failures[shard] = std::current_exception();
         }

@@ -12,7 +12,6 @@
 #include <xapian.h>
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 namespace archive {
@@ -45,12 +44,9 @@ struct PageCheck {
 // does less work.
 constexpr uint64_t PostingsWorthThreads = 50000;
 
-// all holds shards, in their order. When the shards are searched side by
-// side, ranked(shard) is called on each shard's thread once its pages are
-// ranked (to read what its hits will need, say). Raises Xapian::Error.
+// all holds shards, in their order. Raises Xapian::Error.
 std::vector<RankedPage> BestPages(std::vector<Xapian::Database>& shards, const Xapian::Database& all,
                                   const Xapian::Query& query, Xapian::doccount limit,
-                                  const PageCheck& check = {}, uint64_t threadsFrom = PostingsWorthThreads,
-                                  const std::function<void(size_t shard)>& ranked = {});
+                                  const PageCheck& check = {}, uint64_t threadsFrom = PostingsWorthThreads);
 
 } // namespace archive

@@ -262,26 +262,28 @@ public:
         PageCheck check;
         if (onPage.HasPhrase())
             check = {&mayHold, &holds};
-        auto readDictionary = [&](size_t shard) { m_pageReaders[shard].ReadDictionary(m_shards[shard]); };
         return Reading([&] {
             if (check.keeps) // the texts of any shard may be read, on one thread
-                OnShards(ShardsToRead(AllShards()), readDictionary);
+                OnShards(AllShards(),
+                         [&](size_t shard) { m_pageReaders[shard].ReadDictionary(m_shards[shard]); });
             std::vector<RankedPage> best =
-                BestPages(m_shards, m_all, XapianQuery(query), Xapian::doccount(limit), check,
-                          PostingsWorthThreads, readDictionary);
+                BestPages(m_shards, m_all, XapianQuery(query), Xapian::doccount(limit), check);
             std::vector<size_t> shardsHit;
             for (const RankedPage& page : best)
                 if (std::find(shardsHit.begin(), shardsHit.end(), page.shard) == shardsHit.end())
                     shardsHit.push_back(page.shard);
-            OnShards(ShardsToRead(shardsHit), readDictionary);
-            std::vector<SearchHit> hits;
-            for (const RankedPage& page : best) {
-                std::vector<std::string> fields =
-                    PageFields(m_pageReaders[page.shard], m_shards[page.shard],
-                               m_shards[page.shard].get_document(page.docid), m_folder);
-                hits.push_back(
-                    {fields[0], fields[1], int32_t(Number(fields[2])), MarkedPassage(query, fields[3])});
-            }
+            std::vector<SearchHit> hits(best.size());
+            OnShards(shardsHit, [&](size_t shard) {
+                for (size_t rank = 0; rank < best.size(); ++rank) {
+                    if (best[rank].shard != shard)
+                        continue;
+                    std::vector<std::string> fields =
+                        PageFields(m_pageReaders[shard], m_shards[shard],
+                                   m_shards[shard].get_document(best[rank].docid), m_folder);
+                    hits[rank] = {fields[0], fields[1], int32_t(Number(fields[2])),
+                                  MarkedPassage(query, fields[3])};
+                }
+            });
             return hits;
         });
     }
@@ -378,18 +380,10 @@ private:
         return all;
     }
 
-    // Those of shards whose dictionaries were not looked for yet: reading
-    // one takes about half a millisecond, so they are read side by side.
-    std::vector<size_t> ShardsToRead(const std::vector<size_t>& shards) const {
-        std::vector<size_t> toRead;
-        for (size_t shard : shards)
-            if (!m_pageReaders[shard].LookedForDictionary())
-                toRead.push_back(shard);
-        return toRead;
-    }
-
     // Calls work for each of shards on a thread of its own, each reading
-    // its shard alone; raises the first failure.
+    // its shard alone (a shard's first compressed page read reads its
+    // dictionary, which takes about half a millisecond); raises the first
+    // failure.
     void OnShards(const std::vector<size_t>& shards, const std::function<void(size_t shard)>& work) {
         std::vector<std::exception_ptr> failures(shards.size());
         const std::atomic<bool> never{false};
