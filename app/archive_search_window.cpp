@@ -126,6 +126,7 @@ void TArchiveSearch::CreateSearchPart(QVBoxLayout* layout) {
     layout->addLayout(row);
     CountLabel = new QLabel(this);
     CountLabel->setObjectName(QStringLiteral("CountLabel"));
+    CountLabel->setWordWrap(true); // a failure names its index and what failed
     layout->addWidget(CountLabel);
     HitList = new QListWidget(this);
     HitList->setObjectName(QStringLiteral("HitList"));

@@ -281,6 +281,8 @@ private slots:
         const QString text = search->CountLabel->text();
         QVERIFY2(text.startsWith(lead + said), qPrintable(text));
         QCOMPARE(search->HitList->count(), 0);
+        // Said whole, on as many lines as it takes, not cut at the window's edge.
+        QVERIFY2(search->CountLabel->minimumSizeHint().width() <= search->width(), qPrintable(text));
     }
 
     // What the archive tells apart is said in Portuguese, naming the index or
