@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -26,6 +27,21 @@ void ParallelFor(size_t count, int workers, const std::atomic<bool>& stop,
     work();
     for (auto& thread : threads)
         thread.join();
+}
+
+void ParallelForAll(size_t count, int workers, const std::function<void(size_t)>& task) {
+    std::vector<std::exception_ptr> failures(count);
+    const std::atomic<bool> never{false};
+    ParallelFor(count, workers, never, [&](size_t index) {
+        try {
+            task(index);
+        } catch (...) {
+            failures[index] = std::current_exception();
+        }
+    });
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
 }
 
 } // namespace archive

@@ -14,5 +14,8 @@ namespace archive {
 // stops handing out indexes when stop is set.
 void ParallelFor(size_t count, int workers, const std::atomic<bool>& stop,
                  const std::function<void(size_t)>& task);
+// As ParallelFor, never stopped: every index is done, and once all are, the
+// first failure (by index) of task is raised.
+void ParallelForAll(size_t count, int workers, const std::function<void(size_t)>& task);
 
 } // namespace archive

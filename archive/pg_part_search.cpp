@@ -4,9 +4,7 @@
 #include "archive/pg_merging.h"
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
-#include <exception>
 
 namespace archive {
 
@@ -82,31 +80,22 @@ std::vector<std::vector<PgRankedPage>> PgPartSearch::Run(const std::vector<PgPar
         shares[i % connections].push_back(parts[i]);
     m_helpers.resize(std::max(m_helpers.size(), connections - 1));
     std::vector<std::vector<std::vector<PgRankedPage>>> found(connections);
-    std::vector<std::exception_ptr> failures(connections);
     // The first share is asked on this session, in its transaction; the
     // others on helper sessions in its snapshot.
-    const std::atomic<bool> never{false};
-    ParallelFor(connections, int(connections), never, [&](size_t c) {
-        try {
-            if (c == 0) {
-                found[0] = RunShare(m_db, shares[0], queries);
-                return;
-            }
-            std::unique_ptr<PgConnection>& helper = m_helpers[c - 1];
-            if (!helper)
-                helper = std::make_unique<PgConnection>(m_uri);
-            PgTransaction share(*helper, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY; "
-                                         "SET TRANSACTION SNAPSHOT '" +
-                                             snapshot + "'");
-            found[c] = RunShare(*helper, shares[c], queries);
-            share.Commit();
-        } catch (...) {
-            failures[c] = std::current_exception();
+    ParallelForAll(connections, int(connections), [&](size_t c) {
+        if (c == 0) {
+            found[0] = RunShare(m_db, shares[0], queries);
+            return;
         }
+        std::unique_ptr<PgConnection>& helper = m_helpers[c - 1];
+        if (!helper)
+            helper = std::make_unique<PgConnection>(m_uri);
+        PgTransaction share(*helper, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY; "
+                                     "SET TRANSACTION SNAPSHOT '" +
+                                         snapshot + "'");
+        found[c] = RunShare(*helper, shares[c], queries);
+        share.Commit();
     });
-    for (const std::exception_ptr& failure : failures)
-        if (failure)
-            std::rethrow_exception(failure);
     transaction.Commit();
     std::vector<std::vector<PgRankedPage>> merged(queries.size());
     for (size_t q = 0; q < queries.size(); ++q) {

@@ -4,9 +4,7 @@
 #include "archive/parallel_for.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
-#include <exception>
 #include <limits>
 #include <map>
 #include <optional>
@@ -104,22 +102,12 @@ std::vector<RankedPage> BestPages(std::vector<Xapian::Database>& shards, const X
     // As Xapian's own average length of all.
     double averageLength = pages ? double(all.get_total_length()) / pages : 0;
     std::vector<std::vector<RankedPage>> best(shards.size());
-    std::vector<std::exception_ptr> failures(shards.size());
-    auto search = [&](size_t shard) {
-        try {
-            Xapian::Enquire enquire(shards[shard]);
-            enquire.set_query(scaled[shard]);
-            enquire.set_weighting_scheme(GlobalBm25Weight(averageLength));
-            best[shard] = Ranked(enquire, PagesOf{shard, 0}, limit, check);
-        } catch (...) {
-            failures[shard] = std::current_exception();
-        }
-    };
-    const std::atomic<bool> never{false};
-    ParallelFor(shards.size(), int(shards.size()), never, search);
-    for (const std::exception_ptr& failure : failures)
-        if (failure)
-            std::rethrow_exception(failure);
+    ParallelForAll(shards.size(), int(shards.size()), [&](size_t shard) {
+        Xapian::Enquire enquire(shards[shard]);
+        enquire.set_query(scaled[shard]);
+        enquire.set_weighting_scheme(GlobalBm25Weight(averageLength));
+        best[shard] = Ranked(enquire, PagesOf{shard, 0}, limit, check);
+    });
     std::vector<RankedPage> merged;
     for (const std::vector<RankedPage>& some : best)
         merged.insert(merged.end(), some.begin(), some.end());

@@ -18,7 +18,6 @@
 #include <atomic>
 #include <ctime>
 #include <filesystem>
-#include <functional>
 #include <tuple>
 #include <type_traits>
 
@@ -263,9 +262,12 @@ public:
         if (onPage.HasPhrase())
             check = {&mayHold, &holds};
         return Reading([&] {
-            if (check.keeps) // the texts of any shard may be read, on one thread
-                OnShards(AllShards(),
-                         [&](size_t shard) { m_pageReaders[shard].ReadDictionary(m_shards[shard]); });
+            // Reading a shard's dictionary takes about half a millisecond:
+            // each shard reads its own on a thread of its own. With a phrase,
+            // the texts of any shard may be read, on one thread.
+            if (check.keeps)
+                ParallelForAll(m_shards.size(), int(m_shards.size()),
+                               [&](size_t shard) { m_pageReaders[shard].ReadDictionary(m_shards[shard]); });
             std::vector<RankedPage> best =
                 BestPages(m_shards, m_all, XapianQuery(query), Xapian::doccount(limit), check);
             std::vector<size_t> shardsHit;
@@ -273,7 +275,8 @@ public:
                 if (std::find(shardsHit.begin(), shardsHit.end(), page.shard) == shardsHit.end())
                     shardsHit.push_back(page.shard);
             std::vector<SearchHit> hits(best.size());
-            OnShards(shardsHit, [&](size_t shard) {
+            ParallelForAll(shardsHit.size(), int(shardsHit.size()), [&](size_t at) {
+                const size_t shard = shardsHit[at];
                 for (size_t rank = 0; rank < best.size(); ++rank) {
                     if (best[rank].shard != shard)
                         continue;
@@ -368,32 +371,6 @@ private:
                 if (compacted[shard] != shards[shard])
                     fs::remove_all(shards[shard]);
         }
-        for (const std::exception_ptr& failure : failures)
-            if (failure)
-                std::rethrow_exception(failure);
-    }
-
-    std::vector<size_t> AllShards() const {
-        std::vector<size_t> all(m_shards.size());
-        for (size_t shard = 0; shard < all.size(); ++shard)
-            all[shard] = shard;
-        return all;
-    }
-
-    // Calls work for each of shards on a thread of its own, each reading
-    // its shard alone (a shard's first compressed page read reads its
-    // dictionary, which takes about half a millisecond); raises the first
-    // failure.
-    void OnShards(const std::vector<size_t>& shards, const std::function<void(size_t shard)>& work) {
-        std::vector<std::exception_ptr> failures(shards.size());
-        const std::atomic<bool> never{false};
-        ParallelFor(shards.size(), int(shards.size()), never, [&](size_t at) {
-            try {
-                work(shards[at]);
-            } catch (...) {
-                failures[at] = std::current_exception();
-            }
-        });
         for (const std::exception_ptr& failure : failures)
             if (failure)
                 std::rethrow_exception(failure);

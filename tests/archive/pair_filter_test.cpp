@@ -3,6 +3,7 @@
 // the size every page had in earlier versions.
 
 #include "archive/pair_filter.h"
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +20,7 @@ struct PageLength {
     size_t filterBytes;
 };
 
-void PrintTo(const PageLength& page, std::ostream* out) {
-    *out << page.name;
-}
+QRV_ROW_PRINTS_NAME(PageLength)
 
 class PairFilterSize : public ::testing::TestWithParam<PageLength> {};
 
